@@ -1,0 +1,85 @@
+// The team record: where each field lies after the team marker and how it is encoded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace teamfile {
+
+using Byte = std::uint8_t;
+
+// The 20 bytes that precede every team record. Byte 0 (0x62) occurs only once,
+// so two markers can never overlap.
+inline constexpr std::array<Byte, 20> kTeamMarker = {0x62, 0x6D, 0x59, 0x00, 0xFF, 0xFF, 0xFF,
+                                                     0xFF, 0x00, 0xFF, 0x12, 0x00, 0x3F, 0x76,
+                                                     0x58, 0x00, 0x00, 0x00, 0x00, 0x00};
+inline constexpr int kMarkerSize = static_cast<int>(kTeamMarker.size());
+
+// Offsets are 32-bit signed, so nothing past this offset can be addressed.
+inline constexpr std::int64_t kLargestOffset = 2147483647;
+
+inline constexpr int kNameSize = 15;
+inline constexpr int kCounterSize = 3;
+inline constexpr int kNameFieldCount = 9;  // team name, then worms 1 to 8
+inline constexpr int kWormCount = 8;
+
+// Name field n: 0 is the team name, 1 to 8 are worms 1 to 8 (stride 17).
+constexpr std::int32_t nameOffset(int n) { return 17 * n; }
+
+// The six counters in window order: match group first, then deathmatch.
+enum class Counter { MatchPlayed, MatchKilled, DMWon, DMLost, DMKilled, DMDied };
+inline constexpr std::array<Counter, 6> kCountersInWindowOrder = {
+    Counter::MatchPlayed, Counter::MatchKilled, Counter::DMWon,
+    Counter::DMLost,      Counter::DMKilled,    Counter::DMDied};
+inline constexpr int kCounterCount = static_cast<int>(kCountersInWindowOrder.size());
+
+constexpr std::int32_t counterOffset(Counter c) {
+    switch (c) {
+        case Counter::DMWon: return 219;
+        case Counter::DMLost: return 226;
+        case Counter::MatchPlayed: return 230;
+        case Counter::DMKilled: return 234;
+        case Counter::MatchKilled: return 246;
+        case Counter::DMDied: return 258;
+    }
+    return -1;
+}
+
+inline constexpr std::int32_t kRankOffset = 2019;
+inline constexpr std::int32_t kRecordSize = kRankOffset + 1;  // a complete record ends here
+
+inline constexpr int kRankCount = 20;
+inline constexpr std::array<std::string_view, kRankCount> kRankNames = {
+    "Absolute Beginner", "Beginner",   "Rookie",           "Novice",
+    "Below Average",     "Average",    "Reasonable",       "Above Average",
+    "Fairly Competent",  "Competent",  "Highly Competent", "Veteran",
+    "Distinguished",     "Highly Distinguished", "Major",  "General",
+    "Field Marshall",    "Hero",       "Superstar",        "Elite"};
+
+using CounterBytes = std::array<Byte, kCounterSize>;
+using NameBytes = std::array<Byte, kNameSize>;
+
+// Little-endian 24-bit value, 0 to 16777215.
+std::int32_t decodeCounter(const CounterBytes& bytes);
+
+// The three bytes for v, in file order. 0..16777215 gives plain little-endian;
+// negative values follow the record's historic rule (see the tests' table).
+CounterBytes encodeCounter(std::int32_t v);
+
+// The text's bytes, then zero bytes up to 15. Bytes past the 15th are dropped:
+// nothing may ever be written beyond the field.
+NameBytes encodeName(std::string_view text);
+
+// The name the game shows: the bytes up to, not including, the first zero byte.
+std::string nameUpToFirstZero(std::string_view field);
+
+// Rank byte to list position: byte div 2 (0 to 127; 20 and above name no rank).
+int rankPositionFromByte(Byte b);
+
+// List position (0 to 19) to the byte that rankPositionFromByte reads back as it.
+// Position -1 (no rank) gives 0.
+Byte rankByteFromPosition(int position);
+
+}  // namespace teamfile

@@ -1,0 +1,33 @@
+// Finds team markers in a stream fed block by block, also where a marker straddles two
+// blocks. Reports each by its team position: the offset of the byte after the marker.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "layout.h"
+
+namespace teamfile {
+
+class MarkerFinder {
+public:
+    using OnMarker = std::function<void(std::int64_t teamPosition)>;
+
+    // The next `size` bytes of the stream; `onMarker` runs for every marker that
+    // ends inside them, in stream order.
+    void feed(const Byte* data, std::size_t size, const OnMarker& onMarker);
+
+    std::int64_t bytesSeen() const { return seen_; }
+
+private:
+    static constexpr std::size_t kCarry = kTeamMarker.size() - 1;
+
+    // The last bytes seen (at most 19): the start of a marker that may end in the next block.
+    std::array<Byte, kCarry> tail_{};
+    std::size_t tailSize_ = 0;
+    std::int64_t seen_ = 0;
+};
+
+}  // namespace teamfile

@@ -1,0 +1,96 @@
+#include "save.h"
+
+#include <algorithm>
+
+#include "integer_text.h"
+#include "messages.h"
+
+namespace teamfile {
+
+namespace {
+
+constexpr std::int32_t kCounterLimit = 15000000;
+
+SaveResult refused(std::string_view message) { return {false, std::string(message)}; }
+
+// The first counter that fails decides; those after it are not looked at.
+std::optional<SaveResult> checkCounters(const TeamEdits& edits) {
+    for (const std::string& text : edits.counterTexts) {
+        const std::int32_t value = textToInteger(text);
+        if (value >= kCounterLimit) return refused(messages::kCounterTooLarge);
+        if (value < 0) return refused(messages::kCounterNegative);
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::array<Byte, N> readField(FileAccess& file, std::int64_t offset) {
+    file.seek(offset);
+    std::array<Byte, N> bytes{};
+    for (Byte& b : bytes) b = file.readByte();
+    return bytes;
+}
+
+template <std::size_t N>
+void writeField(FileAccess& file, std::int64_t offset, const std::array<Byte, N>& bytes) {
+    file.seek(offset);
+    for (Byte b : bytes) file.writeByte(b);
+}
+
+bool markerPrecedes(FileAccess& file, std::int64_t teamPosition) {
+    return readField<kTeamMarker.size()>(file, teamPosition - kMarkerSize) == kTeamMarker;
+}
+
+std::string shownName(const NameBytes& field) {
+    return nameUpToFirstZero(std::string_view(reinterpret_cast<const char*>(field.data()),
+                                              field.size()));
+}
+
+}  // namespace
+
+SaveResult saveTeam(FileAccess& file, const std::string& path,
+                    std::optional<std::int32_t> teamPosition, const TeamEdits& edits) {
+    if (auto refusal = checkCounters(edits)) return *refusal;
+    if (!teamPosition) return refused(messages::kChooseTeamFirst);
+    const std::int64_t base = *teamPosition;
+
+    file.open(path);
+    CloseOnExit closer(file);
+    // Writing past the end would grow the game's file.
+    if (file.size() < base + kRecordSize) return refused(messages::kRecordPastEnd);
+    // Positions come from the last scan; a file rewritten since would be written blind.
+    if (!markerPrecedes(file, base)) return refused(messages::kFileChangedSinceScan);
+
+    // Each field is left alone when the file already shows what the window shows, so a
+    // save without edits writes nothing.
+    for (int field = 0; field < kNameFieldCount; ++field) {
+        const NameBytes wanted = encodeName(edits.names[field]);
+        file.open(path);
+        const std::int64_t offset = base + nameOffset(field);
+        if (shownName(readField<kNameSize>(file, offset)) != shownName(wanted)) {
+            writeField(file, offset, wanted);
+        }
+    }
+
+    for (std::size_t i = 0; i < kCountersInWindowOrder.size(); ++i) {
+        const std::int32_t value = textToInteger(edits.counterTexts[i]);
+        file.open(path);
+        const std::int64_t offset = base + counterOffset(kCountersInWindowOrder[i]);
+        if (decodeCounter(readField<kCounterSize>(file, offset)) != value) {
+            writeField(file, offset, encodeCounter(value));
+        }
+    }
+
+    if (edits.rankPosition >= 0) {
+        file.open(path);
+        const std::int64_t offset = base + kRankOffset;
+        if (rankPositionFromByte(readField<1>(file, offset)[0]) != edits.rankPosition) {
+            writeField(file, offset, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)});
+        }
+    }
+
+    file.close();
+    return {true, std::string(messages::kTeamSaved)};
+}
+
+}  // namespace teamfile

@@ -1,0 +1,56 @@
+#include "windows1252.h"
+
+#include <algorithm>
+#include <array>
+
+namespace teamfile {
+
+namespace {
+
+// 0x80 to 0x9F; every other byte is its own code point. The five bytes the code page
+// leaves unassigned map to the C1 controls of the same value.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+char16_t unicodeFromWindows1252(Byte b) {
+    if (b >= 0x80 && b <= 0x9F) return kHighControls[b - 0x80];
+    return b;
+}
+
+std::optional<Byte> windows1252FromUnicode(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<Byte>(c);
+    const auto* it = std::find(kHighControls.begin(), kHighControls.end(), c);
+    if (it == kHighControls.end()) return std::nullopt;
+    return static_cast<Byte>(0x80 + (it - kHighControls.begin()));
+}
+
+std::u16string decodeWindows1252(std::string_view bytes) {
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (char b : bytes) text.push_back(unicodeFromWindows1252(static_cast<Byte>(b)));
+    return text;
+}
+
+std::optional<std::string> encodeWindows1252(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (char16_t c : text) {
+        const auto b = windows1252FromUnicode(c);
+        if (!b) return std::nullopt;
+        bytes.push_back(static_cast<char>(*b));
+    }
+    return bytes;
+}
+
+bool isNameCharacter(char16_t c) { return c != 0 && windows1252FromUnicode(c).has_value(); }
+
+bool isNameText(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), isNameCharacter);
+}
+
+}  // namespace teamfile

@@ -1,0 +1,26 @@
+// Name bytes and window text pass through windows-1252 as web browsers define it: all
+// 256 byte values map one to one, so every byte of a name survives a round trip.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "layout.h"
+
+namespace teamfile {
+
+char16_t unicodeFromWindows1252(Byte b);
+std::optional<Byte> windows1252FromUnicode(char16_t c);
+
+std::u16string decodeWindows1252(std::string_view bytes);
+
+// The bytes of a text, or nothing when one of its characters has no byte.
+std::optional<std::string> encodeWindows1252(std::u16string_view text);
+
+// What a name box accepts: a character with a byte of its own, other than zero
+// (a zero byte would end the name in the file).
+bool isNameCharacter(char16_t c);
+bool isNameText(std::u16string_view text);
+
+}  // namespace teamfile
