@@ -1,0 +1,318 @@
+#include "Unit1.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <exception>
+
+#include "box_text.h"
+#include "teamfile/messages.h"
+#include "teamfile/posix_file.h"
+#include "teamfile/save.h"
+
+TForm1* Form1 = nullptr;
+
+// The picture and icon live in this static library; make sure they are registered.
+static void initWindowResources() { Q_INIT_RESOURCE(rostermill); }
+
+namespace {
+
+constexpr int kNameMaxLength = 15;
+constexpr int kCounterMaxLength = 8;
+constexpr int kListRowsShown = 8;
+
+// The designed font where it exists; otherwise a sans-serif of like width at the same
+// pixel height, so the fixed layout keeps its proportions.
+QFont designFont(int pixelHeight, bool bold = false) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    if (!QFontInfo(font).exactMatch()) {
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    }
+    return font;
+}
+
+template <typename W>
+W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+// A label sizes itself to its text, as it would with the designed font: at least the
+// designed size, wider where the stand-in font needs it.
+QLabel* autoLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
+    auto* label = new QLabel(text, parent);
+    const QSize hint = label->sizeHint();
+    label->setGeometry(left, top, std::max(width, hint.width()), std::max(height, hint.height()));
+    return label;
+}
+
+QLineEdit* editBox(QWidget* parent, int left, int top, int width, int maxLength) {
+    auto* box = place(new QLineEdit(parent), left, top, width, 21);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    return box;
+}
+
+QLineEdit* nameEditBox(QWidget* parent, int left, int top, int width) {
+    auto* box = editBox(parent, left, top, width, kNameMaxLength);
+    box->setValidator(new NameValidator(box));
+    return box;
+}
+
+QComboBox* pickList(QWidget* parent, int left, int top, int width) {
+    auto* list = place(new QComboBox(parent), left, top, width, 21);
+    list->setEditable(false);
+    list->setMaxVisibleItems(kListRowsShown);
+    return list;
+}
+
+}  // namespace
+
+TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      file_(file ? std::move(file) : std::make_unique<teamfile::PosixFile>()) {
+    initWindowResources();
+    buildControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls() {
+    setWindowTitle(QStringLiteral("Rostermill beta ver. 0.7 - by Ilvanor"));
+    setFixedSize(636, 469);
+    move(192, 114);
+    setFont(designFont(11));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    Image1 = new QLabel(this);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/rostermill/picture.jpg")));
+    Image1->setGeometry(392, 8, 236, 236);
+    Image1->setScaledContents(false);
+
+    Label1 = autoLabel(this, QStringLiteral("WWP File"), 8, 8, 48, 13);
+    editFile = editBox(this, 80, 8, 193, 0);
+    editFile->setEnabled(false);
+    Button1 = place(new QPushButton(QStringLiteral("Browse..."), this), 280, 8, 97, 25);
+    Label2 = autoLabel(this, QStringLiteral("Team"), 8, 40, 27, 13);
+    cmbTeam = pickList(this, 80, 40, 297);
+
+    GroupBox1 = place(new QGroupBox(QStringLiteral("Team Details"), this), 8, 88, 369, 177);
+    Label3 = autoLabel(GroupBox1, QStringLiteral("Name"), 8, 32, 28, 13);
+    editTeam = nameEditBox(GroupBox1, 64, 32, 289);
+    Label4 = autoLabel(GroupBox1, QStringLiteral("Worm 1"), 8, 64, 37, 13);
+    editPlayer1 = nameEditBox(GroupBox1, 64, 64, 113);
+    Label8 = autoLabel(GroupBox1, QStringLiteral("Worm 2"), 208, 64, 37, 13);
+    editPlayer2 = nameEditBox(GroupBox1, 256, 64, 97);
+    Label5 = autoLabel(GroupBox1, QStringLiteral("Worm 3"), 8, 88, 37, 13);
+    editPlayer3 = nameEditBox(GroupBox1, 64, 88, 113);
+    Label9 = autoLabel(GroupBox1, QStringLiteral("Worm 4"), 208, 88, 37, 13);
+    editPlayer4 = nameEditBox(GroupBox1, 256, 88, 97);
+    Label6 = autoLabel(GroupBox1, QStringLiteral("Worm 5"), 8, 112, 37, 13);
+    editPlayer5 = nameEditBox(GroupBox1, 64, 112, 113);
+    Label10 = autoLabel(GroupBox1, QStringLiteral("Worm 6"), 208, 112, 37, 13);
+    editPlayer6 = nameEditBox(GroupBox1, 256, 112, 97);
+    Label7 = autoLabel(GroupBox1, QStringLiteral("Worm 7"), 8, 136, 37, 13);
+    editPlayer7 = nameEditBox(GroupBox1, 64, 136, 113);
+    Label11 = autoLabel(GroupBox1, QStringLiteral("Worm 8"), 208, 136, 37, 13);
+    editPlayer8 = nameEditBox(GroupBox1, 256, 136, 97);
+
+    GroupBox2 = place(new QGroupBox(QStringLiteral("Match Statistics"), this), 8, 280, 177, 177);
+    Label15 = autoLabel(GroupBox2, QStringLiteral("Games Played"), 8, 32, 68, 13);
+    editMPlay = editBox(GroupBox2, 88, 32, 81, kCounterMaxLength);
+    Label17 = autoLabel(GroupBox2, QStringLiteral("Worms Killed"), 8, 56, 61, 13);
+    editMKill = editBox(GroupBox2, 88, 56, 81, kCounterMaxLength);
+
+    GroupBox3 =
+        place(new QGroupBox(QStringLiteral("Deathmatch Statistics"), this), 192, 280, 185, 177);
+    Label18 = autoLabel(GroupBox3, QStringLiteral("Games Won"), 8, 32, 59, 13);
+    editDMWon = editBox(GroupBox3, 80, 32, 97, kCounterMaxLength);
+    Label19 = autoLabel(GroupBox3, QStringLiteral("Games Lost"), 8, 56, 56, 13);
+    editDMLost = editBox(GroupBox3, 80, 56, 97, kCounterMaxLength);
+    Label20 = autoLabel(GroupBox3, QStringLiteral("Worms Killed"), 8, 80, 61, 13);
+    editDMKill = editBox(GroupBox3, 80, 80, 97, kCounterMaxLength);
+    Label21 = autoLabel(GroupBox3, QStringLiteral("Worms Lost"), 8, 104, 56, 13);
+    editDMDie = editBox(GroupBox3, 80, 104, 97, kCounterMaxLength);
+    Label22 = autoLabel(GroupBox3, QStringLiteral("Rank"), 8, 128, 26, 13);
+    cmbDMRank = pickList(GroupBox3, 80, 128, 97);
+
+    Label12 = new QLabel(QStringLiteral("WARNING!"), this);
+    Label12->setFont(designFont(16, true));
+    Label12->setGeometry(392, 256, std::max(91, Label12->sizeHint().width()),
+                         std::max(20, Label12->sizeHint().height()));
+    Label13 = place(new QLabel(QStringLiteral("This program should be used to edit fresh teams "
+                                              "only. Editing experienced teams may cause data "
+                                              "loss. You have been warned!"),
+                               this),
+                    392, 288, 233, 49);
+    Label13->setWordWrap(true);
+    Label13->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label14 = autoLabel(this, QStringLiteral("E-Mail: rostermill@example.org"), 392, 352, 147, 13);
+    Button2 = place(new QPushButton(QStringLiteral("Save Team"), this), 392, 400, 233, 57);
+
+    // Neither button answers Enter: there is no default button in this window.
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+
+    // The keyboard cycle: Browse, team list, team details, match, deathmatch, Save.
+    const QWidget* order[] = {Button1,     cmbTeam,     editTeam,    editPlayer1, editPlayer2,
+                              editPlayer3, editPlayer4, editPlayer5, editPlayer6, editPlayer7,
+                              editPlayer8, editMPlay,   editMKill,   editDMWon,   editDMLost,
+                              editDMKill,  editDMDie,   cmbDMRank,   Button2};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    }
+    Button1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    // `activated` comes only from the user, never from filling or emptying the list.
+    connect(cmbTeam, &QComboBox::activated, this, &TForm1::cmbTeamChange);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    cmbTeam->installEventFilter(this);
+}
+
+void TForm1::FormCreate() {
+    for (int i = 1; i <= teamfile::kRankCount; ++i) {
+        const std::string_view name = teamfile::kRankNames[i - 1];
+        rankNames[i] = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    for (int i = 1; i <= teamfile::kRankCount; ++i) cmbDMRank->addItem(rankNames[i]);
+    cmbDMRank->setCurrentIndex(-1);
+    cmbTeam->setCurrentIndex(-1);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Backspace in the team list reloads the selected team.
+    if (watched == cmbTeam && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+        cmbTeamChange();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::runHandler(const std::function<void()>& work) {
+    QString failure;
+    try {
+        work();
+        return;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("Unexpected failure");
+    }
+    const std::string shown = teamfile::messages::withFullStop(failure.toStdString());
+    try {
+        dialogs_.error(this, QString::fromStdString(shown));
+    } catch (...) {
+        // Nothing is left to report it with; the window stays usable.
+    }
+}
+
+std::string TForm1::teamFilePath() const { return QFile::encodeName(editFile->text()).toStdString(); }
+
+QLineEdit* TForm1::nameBox(int field) const {
+    const std::array<QLineEdit*, teamfile::kNameFieldCount> boxes = {
+        editTeam,    editPlayer1, editPlayer2, editPlayer3, editPlayer4,
+        editPlayer5, editPlayer6, editPlayer7, editPlayer8};
+    return boxes.at(static_cast<std::size_t>(field));
+}
+
+QLineEdit* TForm1::counterBox(teamfile::Counter counter) const {
+    using teamfile::Counter;
+    switch (counter) {
+        case Counter::MatchPlayed: return editMPlay;
+        case Counter::MatchKilled: return editMKill;
+        case Counter::DMWon: return editDMWon;
+        case Counter::DMLost: return editDMLost;
+        case Counter::DMKilled: return editDMKill;
+        case Counter::DMDied: return editDMDie;
+    }
+    return nullptr;
+}
+
+// Browse: pick a file, scan it, fill the team table and the team list.
+void TForm1::Button1Click() {
+    runHandler([this] {
+        const auto chosen = openMain.execute(dialogs_, this);
+        if (!chosen) return;
+        scanPath_ = *chosen;
+        teamfile::scanTeamFile(*file_, QFile::encodeName(scanPath_).toStdString(), *this);
+    });
+}
+
+void TForm1::scanStarted() {
+    // Only now is the path shown: a failed open keeps the path the team list came from.
+    editFile->setText(scanPath_);
+    teamCount = 0;
+    for (auto& name : teamNames) name.clear();
+    cmbTeam->clear();
+}
+
+void TForm1::markerFound(std::int32_t teamPosition) {
+    ++teamCount;
+    teamPos[static_cast<std::size_t>(teamCount)] = teamPosition;
+}
+
+void TForm1::teamListed(const std::string& nameField) {
+    const auto index = static_cast<std::size_t>(cmbTeam->count() + 1);
+    teamNames[index] = nameField;
+    addListEntry(cmbTeam, nameField);
+}
+
+// A choice in the team list (or Backspace there): load the team into the boxes.
+void TForm1::cmbTeamChange() {
+    runHandler([this] {
+        const int i = cmbTeam->currentIndex();
+        if (i < 0) return;
+        teamfile::loadTeam(*file_, teamFilePath(), teamPos[static_cast<std::size_t>(i + 1)],
+                           *this);
+    });
+}
+
+void TForm1::showName(int field, const std::string& name) { setBoxText(nameBox(field), name); }
+
+void TForm1::showCounter(teamfile::Counter counter, std::int32_t value) {
+    counterBox(counter)->setText(QString::number(value));
+}
+
+void TForm1::showRank(int position) {
+    cmbDMRank->setCurrentIndex(position < cmbDMRank->count() ? position : -1);
+}
+
+// Save Team: check the counters, then write the team back into its record.
+void TForm1::Button2Click() {
+    runHandler([this] {
+        teamfile::TeamEdits edits;
+        for (int field = 0; field < teamfile::kNameFieldCount; ++field) {
+            auto bytes = nameBytesFromText(nameBox(field)->text());
+            if (!bytes) throw std::runtime_error("A name holds a character that cannot be stored");
+            edits.names[static_cast<std::size_t>(field)] = std::move(*bytes);
+        }
+        for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
+            edits.counterTexts[i] =
+                counterBox(teamfile::kCountersInWindowOrder[i])->text().toStdString();
+        }
+        edits.rankPosition = cmbDMRank->currentIndex();
+
+        std::optional<std::int32_t> position;
+        if (const int i = cmbTeam->currentIndex(); i >= 0) {
+            position = teamPos[static_cast<std::size_t>(i + 1)];
+        }
+        const auto result = teamfile::saveTeam(*file_, teamFilePath(), position, edits);
+        dialogs_.information(this, QString::fromStdString(result.message));
+    });
+}

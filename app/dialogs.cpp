@@ -1,0 +1,45 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const QString& initialName,
+                                             const QString& filter) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A name that does not exist may be typed; opening it then reports "File not found".
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
+                                                           const QString& text) const {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title_, text,
+                                             QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);  // Enter
+    box->setEscapeButton(QMessageBox::Ok);   // Esc
+    return box;
+}
+
+std::unique_ptr<QMessageBox> QtDialogs::makeErrorBox(QWidget* parent, const QString& text) const {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title_, text,
+                                             QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
+
+void QtDialogs::information(QWidget* parent, const QString& text) {
+    makeInformationBox(parent, text)->exec();
+}
+
+void QtDialogs::error(QWidget* parent, const QString& text) {
+    makeErrorBox(parent, text)->exec();
+}

@@ -1,0 +1,40 @@
+// The modal dialogs the window uses, behind one interface so tests can answer them
+// without ever blocking.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QMessageBox;
+class QWidget;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The open-file dialog: the chosen path, or nothing when the user cancels.
+    virtual std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
+                                              const QString& filter) = 0;
+    // The information message: the text exactly as given.
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // The error box: the text as it is to be shown (full stop already applied).
+    virtual void error(QWidget* parent, const QString& text) = 0;
+};
+
+// The real dialogs, captioned with the application title.
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+
+    std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
+                                      const QString& filter) override;
+    void information(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+
+    // Built apart from showing them, so their look can be checked without a modal loop.
+    std::unique_ptr<QMessageBox> makeInformationBox(QWidget* parent, const QString& text) const;
+    std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) const;
+
+private:
+    QString title_;
+};

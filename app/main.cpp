@@ -1,0 +1,18 @@
+// Start-up: the application object, the one window, the event loop.
+#include <QApplication>
+#include <QIcon>
+
+#include "Unit1.h"
+#include "application_title.h"
+#include "dialogs.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
+    QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()));
+
+    TForm1 window(dialogs);
+    Form1 = &window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,21 @@
+// The window's open-file dialog: keeps its file name and filter, and remembers the
+// path last confirmed so the next Browse starts from it.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "dialogs.h"
+
+class OpenFileDialog {
+public:
+    QString fileName = QStringLiteral("WG.WWP");
+    QString filter = QStringLiteral("*.WWP");
+
+    // Runs the dialog modally; a confirmed path becomes the file name, a cancel keeps it.
+    std::optional<QString> execute(Dialogs& dialogs, QWidget* parent) {
+        auto chosen = dialogs.chooseFile(parent, fileName, filter);
+        if (chosen) fileName = *chosen;
+        return chosen;
+    }
+};

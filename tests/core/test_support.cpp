@@ -1,0 +1,244 @@
+#include "test_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace rmtest {
+
+using teamfile::Counter;
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rostermill-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // A read-only file left by a test must not keep its folder alive.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int openDescriptorCount() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (dir == nullptr) throw std::runtime_error("cannot list /proc/self/fd");
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    ::closedir(dir);
+    return count - 1;  // the listing's own descriptor
+}
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+std::string stringOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string escaped(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            out.push_back(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "\\%02X", b);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::size_t counterAt(Counter c) {
+    switch (c) {
+        case Counter::DMWon: return 219;
+        case Counter::DMLost: return 226;
+        case Counter::MatchPlayed: return 230;
+        case Counter::DMKilled: return 234;
+        case Counter::MatchKilled: return 246;
+        case Counter::DMDied: return 258;
+    }
+    throw std::logic_error("unknown counter");
+}
+
+const char* counterName(Counter c) {
+    switch (c) {
+        case Counter::DMWon: return "DMWon";
+        case Counter::DMLost: return "DMLost";
+        case Counter::MatchPlayed: return "MatchPlayed";
+        case Counter::DMKilled: return "DMKilled";
+        case Counter::MatchKilled: return "MatchKilled";
+        case Counter::DMDied: return "DMDied";
+    }
+    return "?";
+}
+
+Bytes markerBytes() {
+    return {0x62, 0x6D, 0x59, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF,
+            0x12, 0x00, 0x3F, 0x76, 0x58, 0x00, 0x00, 0x00, 0x00, 0x00};
+}
+
+void putMarker(Bytes& file, std::size_t at) {
+    const Bytes marker = markerBytes();
+    if (file.size() < at + marker.size()) file.resize(at + marker.size());
+    std::copy(marker.begin(), marker.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+Bytes pattern(std::size_t size, std::uint32_t seed) {
+    Bytes out(size);
+    std::uint32_t x = seed * 2654435761u + 1u;
+    for (Byte& b : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<Byte>(1 + x % 255);
+    }
+    return out;
+}
+
+void RecordFile::setName(int field, std::string_view raw) {
+    if (raw.size() > 15) throw std::logic_error("a name field holds 15 bytes");
+    const std::size_t at = position + kNameAt[field];
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 15, Byte{0});
+    std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void RecordFile::setCounter(Counter c, Byte b0, Byte b1, Byte b2) {
+    const std::size_t at = position + counterAt(c);
+    bytes[at] = b0;
+    bytes[at + 1] = b1;
+    bytes[at + 2] = b2;
+}
+
+void RecordFile::setRank(Byte b) { bytes[position + kRankAt] = b; }
+
+RecordFile makeRecordFile(std::size_t before, std::size_t after) {
+    RecordFile f;
+    f.bytes = pattern(before + 20 + kRecordBytes + after, static_cast<std::uint32_t>(before + 7));
+    putMarker(f.bytes, before);
+    f.position = before + 20;
+    return f;
+}
+
+void RecordingReceiver::scanStarted() { events.push_back("scanStarted"); }
+
+void RecordingReceiver::markerFound(std::int32_t teamPosition) {
+    events.push_back(markerEvent(teamPosition));
+}
+
+void RecordingReceiver::teamListed(const std::string& nameField) {
+    events.push_back(listedEvent(nameField));
+}
+
+std::string markerEvent(std::int64_t position) {
+    return "markerFound(" + std::to_string(position) + ")";
+}
+
+std::string listedEvent(std::string_view nameField) {
+    return "teamListed[" + std::to_string(nameField.size()) + "](" + escaped(nameField) + ")";
+}
+
+void RecordingDisplay::showName(int field, const std::string& name) {
+    events.push_back(nameEvent(field, name));
+    if (field >= 0 && field < 9) names[field] = name;
+}
+
+void RecordingDisplay::showCounter(Counter counter, std::int32_t value) {
+    events.push_back(counterEvent(counter, value));
+    for (int i = 0; i < 6; ++i) {
+        if (teamfile::kCountersInWindowOrder[i] == counter) counters[i] = value;
+    }
+}
+
+void RecordingDisplay::showRank(int position) {
+    events.push_back(rankEvent(position));
+    rank = position;
+}
+
+std::string nameEvent(int field, std::string_view name) {
+    return "showName(" + std::to_string(field) + ", \"" + escaped(name) + "\")";
+}
+
+std::string counterEvent(Counter c, std::int32_t value) {
+    return std::string("showCounter(") + counterName(c) + ", " + std::to_string(value) + ")";
+}
+
+std::string rankEvent(int position) { return "showRank(" + std::to_string(position) + ")"; }
+
+void FaultyFile::failAt(Op op, int nth, const teamfile::IoError& error) {
+    failOp_ = op;
+    failNth_ = nth;
+    error_ = error;
+}
+
+void FaultyFile::count(Op op) {
+    ++calls_[op];
+    if (failOp_ == op && calls_[op] == failNth_) throw *error_;
+}
+
+void FaultyFile::open(const std::string& path) {
+    count(kOpen);
+    inner_.open(path);
+}
+
+void FaultyFile::seek(std::int64_t offset) {
+    count(kSeek);
+    inner_.seek(offset);
+}
+
+Byte FaultyFile::readByte() {
+    count(kReadByte);
+    return inner_.readByte();
+}
+
+void FaultyFile::writeByte(Byte b) {
+    count(kWriteByte);
+    inner_.writeByte(b);
+}
+
+std::size_t FaultyFile::readBlock(Byte* buffer, std::size_t capacity) {
+    count(kReadBlock);
+    return inner_.readBlock(buffer, capacity);
+}
+
+bool FaultyFile::atEnd() {
+    count(kAtEnd);
+    return inner_.atEnd();
+}
+
+std::int64_t FaultyFile::size() {
+    count(kSize);
+    const std::int64_t real = inner_.size();
+    return reportedSize_ ? *reportedSize_ : real;
+}
+
+void FaultyFile::close() {
+    count(kClose);
+    inner_.close();
+}
+
+}  // namespace rmtest

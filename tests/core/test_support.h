@@ -1,0 +1,139 @@
+// Shared helpers for the team-file tests: temp folders, fixture files built byte by byte,
+// recorders for what an operation reports, and a FileAccess that fails on demand.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "teamfile/file_access.h"
+#include "teamfile/io_error.h"
+#include "teamfile/layout.h"
+#include "teamfile/load.h"
+#include "teamfile/scan.h"
+
+namespace rmtest {
+
+using teamfile::Byte;
+using Bytes = std::vector<Byte>;
+
+// A fresh folder under the system temp folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string& path, const Bytes& bytes);
+Bytes readFile(const std::string& path);
+
+// Entries in /proc/self/fd: a leaked descriptor shows up as one more.
+int openDescriptorCount();
+
+Bytes bytesOf(std::string_view text);
+std::string stringOf(const Bytes& bytes);
+
+// Printable form of raw bytes for failure messages: "Ab\00\FF".
+std::string escaped(std::string_view bytes);
+
+// Where the record's fields lie after the marker, written out here on their own so that a
+// wrong offset in the library does not also move the fixtures.
+inline constexpr std::size_t kNameAt[9] = {0, 17, 34, 51, 68, 85, 102, 119, 136};
+std::size_t counterAt(teamfile::Counter c);
+inline constexpr std::size_t kRankAt = 2019;
+inline constexpr std::size_t kRecordBytes = 2020;
+
+const char* counterName(teamfile::Counter c);
+
+void putMarker(Bytes& file, std::size_t at);
+// The 20 marker bytes; the team position is the offset after them.
+Bytes markerBytes();
+
+// Deterministic filler with no zero bytes, so a stray write of zeros shows.
+Bytes pattern(std::size_t size, std::uint32_t seed);
+
+// A file with `before` filler bytes, the marker, then a complete record of filler bytes
+// (plus `after` more filler bytes). Returns the bytes; the team position is before + 20.
+struct RecordFile {
+    Bytes bytes;
+    std::size_t position = 0;
+
+    void setName(int field, std::string_view raw);  // raw bytes, zero-padded to 15
+    void setCounter(teamfile::Counter c, Byte b0, Byte b1, Byte b2);
+    void setRank(Byte b);
+};
+RecordFile makeRecordFile(std::size_t before, std::size_t after);
+
+// Every ScanReceiver call, in order, as text.
+class RecordingReceiver final : public teamfile::ScanReceiver {
+public:
+    void scanStarted() override;
+    void markerFound(std::int32_t teamPosition) override;
+    void teamListed(const std::string& nameField) override;
+
+    std::vector<std::string> events;
+};
+std::string markerEvent(std::int64_t position);
+std::string listedEvent(std::string_view nameField);
+
+// Every TeamDisplay call, in order, as text.
+class RecordingDisplay final : public teamfile::TeamDisplay {
+public:
+    void showName(int field, const std::string& name) override;
+    void showCounter(teamfile::Counter counter, std::int32_t value) override;
+    void showRank(int position) override;
+
+    std::vector<std::string> events;
+    // What the window would show at the end: the last value given to each box.
+    std::string names[9];
+    std::optional<std::int32_t> counters[6];  // window order
+    std::optional<int> rank;
+};
+std::string nameEvent(int field, std::string_view name);
+std::string counterEvent(teamfile::Counter c, std::int32_t value);
+std::string rankEvent(int position);
+
+// Passes every call on to another FileAccess, counting calls per kind; the n-th call of
+// one kind can be made to throw instead, and size() can be made to answer a given value.
+class FaultyFile final : public teamfile::FileAccess {
+public:
+    enum Op { kOpen, kSeek, kReadByte, kWriteByte, kReadBlock, kAtEnd, kSize, kClose, kOpCount };
+
+    explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
+
+    void failAt(Op op, int nth, const teamfile::IoError& error);
+    void reportSize(std::int64_t size) { reportedSize_ = size; }
+    int calls(Op op) const { return calls_[op]; }
+
+    void open(const std::string& path) override;
+    void seek(std::int64_t offset) override;
+    Byte readByte() override;
+    void writeByte(Byte b) override;
+    std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
+    bool atEnd() override;
+    std::int64_t size() override;
+    void close() override;
+    bool isOpen() const override { return inner_.isOpen(); }
+
+private:
+    void count(Op op);
+
+    teamfile::FileAccess& inner_;
+    int calls_[kOpCount] = {};
+    std::optional<Op> failOp_;
+    int failNth_ = 0;
+    std::optional<teamfile::IoError> error_;
+    std::optional<std::int64_t> reportedSize_;
+};
+
+}  // namespace rmtest
