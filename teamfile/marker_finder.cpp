@@ -3,27 +3,94 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace teamfile {
 
 namespace {
 
 constexpr std::size_t kMarkerLength = kTeamMarker.size();
+constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-// Offsets of every marker that starts in [from, limit) of data[0, size).
+bool markerAt(const Byte* p) { return std::memcmp(p, kTeamMarker.data(), kMarkerLength) == 0; }
+
+// Start of the first marker at or after `from` in data[0, size), or kNotFound.
+std::size_t findPortable(const Byte* data, std::size_t size, std::size_t from) {
+    if (size - from < kMarkerLength) return kNotFound;
+    const void* hit = ::memmem(data + from, size - from, kTeamMarker.data(), kMarkerLength);
+    return hit ? static_cast<std::size_t>(static_cast<const Byte*>(hit) - data) : kNotFound;
+}
+
+#if defined(__x86_64__)
+// Three of the marker's less common bytes, compared at 64 positions at once; only a
+// position where all three agree is compared in full. Zero and FF bytes, which fill much
+// of a real file, are not used as probes.
+constexpr std::size_t kProbeA = 0;   // 0x62
+constexpr std::size_t kProbeB = 10;  // 0x12
+constexpr std::size_t kProbeC = 13;  // 0x76
+
+__attribute__((target("avx2"))) std::size_t findAvx2(const Byte* data, std::size_t size,
+                                                     std::size_t from) {
+    if (size - from < kMarkerLength) return kNotFound;
+    const std::size_t lastStart = size - kMarkerLength;
+    const __m256i a = _mm256_set1_epi8(static_cast<char>(kTeamMarker[kProbeA]));
+    const __m256i b = _mm256_set1_epi8(static_cast<char>(kTeamMarker[kProbeB]));
+    const __m256i c = _mm256_set1_epi8(static_cast<char>(kTeamMarker[kProbeC]));
+#define ROSTERMILL_PROBE(p)                                                                  \
+    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(                         \
+        _mm256_and_si256(                                                                    \
+            _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeA)), a),        \
+            _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeB)), b)),       \
+        _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeC)), c))))
+    std::size_t i = from;
+    // Every load stays inside the data: the highest byte read is i + 63 + kProbeC.
+    for (; i + 64 <= lastStart + 1; i += 64) {
+        std::uint64_t mask =
+            ROSTERMILL_PROBE(data + i) | (std::uint64_t{ROSTERMILL_PROBE(data + i + 32)} << 32);
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+            if (markerAt(data + at)) return at;
+            mask &= mask - 1;
+        }
+    }
+#undef ROSTERMILL_PROBE
+    for (; i <= lastStart; ++i) {
+        if (data[i] == kTeamMarker[0] && markerAt(data + i)) return i;
+    }
+    return kNotFound;
+}
+#endif
+
+using FindFn = std::size_t (*)(const Byte*, std::size_t, std::size_t);
+
+FindFn fastestFind() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return findAvx2;
+#endif
+    return findPortable;
+}
+
+const FindFn kFastestFind = fastestFind();
+
+// Calls onStart for every marker that starts in [from, limit) of data[0, size).
 template <typename F>
-void searchRange(const Byte* data, std::size_t size, std::size_t from, std::size_t limit,
-                 F&& onStart) {
-    while (from < limit && size - from >= kMarkerLength) {
-        const void* hit = ::memmem(data + from, size - from, kTeamMarker.data(), kMarkerLength);
-        if (hit == nullptr) return;
-        const auto at = static_cast<std::size_t>(static_cast<const Byte*>(hit) - data);
-        if (at >= limit) return;
+void searchRange(FindFn findMarker, const Byte* data, std::size_t size, std::size_t from,
+                 std::size_t limit, F&& onStart) {
+    while (from < limit) {
+        const std::size_t at = findMarker(data, size, from);
+        if (at == kNotFound || at >= limit) return;
         onStart(at);
         from = at + kMarkerLength;  // markers never overlap
     }
 }
 
 }  // namespace
+
+MarkerFinder::MarkerFinder(Search search)
+    : find_(search == Search::Portable ? findPortable : kFastestFind) {}
 
 void MarkerFinder::feed(const Byte* data, std::size_t size, const OnMarker& onMarker) {
     if (size == 0) return;
@@ -35,7 +102,7 @@ void MarkerFinder::feed(const Byte* data, std::size_t size, const OnMarker& onMa
         const std::size_t head = std::min(size, kCarry);
         std::copy_n(tail_.begin(), tailSize_, joint.begin());
         std::copy_n(data, head, joint.begin() + static_cast<std::ptrdiff_t>(tailSize_));
-        searchRange(joint.data(), tailSize_ + head, 0, tailSize_, [&](std::size_t at) {
+        searchRange(find_, joint.data(), tailSize_ + head, 0, tailSize_, [&](std::size_t at) {
             const std::int64_t start = blockStart - static_cast<std::int64_t>(tailSize_) +
                                        static_cast<std::int64_t>(at);
             onMarker(start + static_cast<std::int64_t>(kMarkerLength));
@@ -43,7 +110,7 @@ void MarkerFinder::feed(const Byte* data, std::size_t size, const OnMarker& onMa
     }
 
     // Markers wholly inside this block.
-    searchRange(data, size, 0, size, [&](std::size_t at) {
+    searchRange(find_, data, size, 0, size, [&](std::size_t at) {
         onMarker(blockStart + static_cast<std::int64_t>(at + kMarkerLength));
     });
 

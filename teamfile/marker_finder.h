@@ -15,6 +15,11 @@ class MarkerFinder {
 public:
     using OnMarker = std::function<void(std::int64_t teamPosition)>;
 
+    // Fastest uses the processor's vector instructions where it has them; Portable is
+    // the plain search every machine runs, kept selectable so both can be tested.
+    enum class Search { Fastest, Portable };
+    explicit MarkerFinder(Search search = Search::Fastest);
+
     // The next `size` bytes of the stream; `onMarker` runs for every marker that
     // ends inside them, in stream order.
     void feed(const Byte* data, std::size_t size, const OnMarker& onMarker);
@@ -22,6 +27,7 @@ public:
     std::int64_t bytesSeen() const { return seen_; }
 
 private:
+    std::size_t (*find_)(const Byte* data, std::size_t size, std::size_t from);
     static constexpr std::size_t kCarry = kTeamMarker.size() - 1;
 
     // The last bytes seen (at most 19): the start of a marker that may end in the next block.

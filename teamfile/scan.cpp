@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "io_error.h"
 #include "marker_finder.h"
 
 namespace teamfile {
@@ -12,14 +13,22 @@ FileTooLargeError::FileTooLargeError()
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// Small enough to stay in the processor's cache between the read and the search.
+constexpr std::size_t kBlockSize = std::size_t{256} << 10;
 
 std::string readNameField(FileAccess& file, const std::string& path, std::int32_t position) {
     file.open(path);
     file.seek(position);
-    std::string name;
-    for (int i = 0; i < kNameSize; ++i) name.push_back(static_cast<char>(file.readByte()));
-    return name;
+    // One request for the whole field; a field cut short by the end of the file fails as
+    // reading it byte by byte would.
+    NameBytes name{};
+    std::size_t got = 0;
+    while (got < name.size()) {
+        const std::size_t n = file.readBlock(name.data() + got, name.size() - got);
+        if (n == 0) throw IoError(io_code::kReadBeyondEnd);
+        got += n;
+    }
+    return std::string(name.begin(), name.end());
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+// Times the team scan against the floor of simply reading the file, the one-byte-per-
+// request scan it replaces, its peak memory, and one load and one save of a team.
+//
+// Usage: scan_bench [--dir DIR] [--runs N] [--quick]
+//   --dir    where the generated data files live (made on first use; default bench-data)
+//   --runs   runs per measurement; the median is reported (default 7)
+//   --quick  1 MiB and 64 MiB only
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "teamfile/load.h"
+#include "teamfile/posix_file.h"
+#include "teamfile/save.h"
+#include "teamfile/scan.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using teamfile::Byte;
+
+constexpr std::int64_t kMiB = 1 << 20;
+constexpr std::size_t kReadBlock = 256 << 10;  // the scan's own block size
+
+double secondsOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double medianOf(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(secondsOf(work));
+    return median(times);
+}
+
+// Random bytes with markers planted at random places and across every 1 MiB boundary
+// (the scan's block size), each followed by a complete team record.
+std::vector<std::int64_t> generate(const std::string& path, std::int64_t size) {
+    std::mt19937_64 rng(static_cast<std::uint64_t>(size));
+    std::vector<std::int64_t> starts;
+    for (std::int64_t b = kMiB; b + 2100 < size; b += kMiB) starts.push_back(b - 1 - (b / kMiB) % 19);
+    for (int i = 0; i < 64; ++i) starts.push_back(static_cast<std::int64_t>(rng() % (size - 2100)));
+    std::sort(starts.begin(), starts.end());
+    // Keep whole records apart, so every planted team can be loaded and saved.
+    std::vector<std::int64_t> kept;
+    for (auto s : starts) {
+        if (kept.empty() || s - kept.back() >= 2100) kept.push_back(s);
+    }
+
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) throw std::runtime_error("cannot write " + path);
+    std::vector<Byte> chunk(static_cast<std::size_t>(16 * kMiB));
+    std::size_t next = 0;
+    for (std::int64_t at = 0; at < size; at += static_cast<std::int64_t>(chunk.size())) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(chunk.size(), size - at));
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            const std::uint64_t r = rng();
+            std::memcpy(&chunk[i], &r, 8);
+        }
+        for (std::size_t j = next; j < kept.size() && kept[j] < at + static_cast<std::int64_t>(n); ++j) {
+            for (int m = 0; m < 20; ++m) {
+                const std::int64_t pos = kept[j] + m;
+                if (pos >= at && pos < at + static_cast<std::int64_t>(n)) {
+                    chunk[static_cast<std::size_t>(pos - at)] = teamfile::kTeamMarker[m];
+                }
+            }
+        }
+        // A marker may continue into the next chunk: only move past the ones done.
+        while (next < kept.size() && kept[next] + 20 <= at + static_cast<std::int64_t>(n)) ++next;
+        std::fwrite(chunk.data(), 1, n, out);
+    }
+    std::fclose(out);
+    for (auto& s : kept) s += 20;
+    return kept;
+}
+
+class CountingReceiver final : public teamfile::ScanReceiver {
+public:
+    int markers = 0;
+    int listed = 0;
+    void scanStarted() override {}
+    void markerFound(std::int32_t) override { ++markers; }
+    void teamListed(const std::string&) override { ++listed; }
+};
+
+class NullDisplay final : public teamfile::TeamDisplay {
+public:
+    teamfile::TeamEdits edits;
+    void showName(int field, const std::string& name) override { edits.names[field] = name; }
+    void showCounter(teamfile::Counter c, std::int32_t v) override {
+        for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
+            if (teamfile::kCountersInWindowOrder[i] == c) edits.counterTexts[i] = std::to_string(v);
+        }
+    }
+    void showRank(int position) override { edits.rankPosition = position < 20 ? position : -1; }
+};
+
+int fastScan(const std::string& path) {
+    teamfile::PosixFile file;
+    CountingReceiver receiver;
+    teamfile::scanTeamFile(file, path, receiver);
+    return receiver.markers;
+}
+
+// The floor: read the file in blocks and touch every byte, nothing else.
+std::uint64_t readFloor(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<Byte> block(kReadBlock);
+    std::uint64_t fold = 0;
+    std::int64_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, block.data(), block.size(), at);
+        if (n <= 0) break;
+        at += n;
+        for (ssize_t i = 0; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, &block[static_cast<std::size_t>(i)], 8);
+            fold ^= w;
+        }
+    }
+    ::close(fd);
+    return fold;
+}
+
+// One read request per byte, the end tested before each byte, a 20-byte window compared
+// after each: the scan the block scan replaces.
+int literalScan(const std::string& path) {
+    teamfile::PosixFile file;
+    file.open(path);
+    std::array<Byte, 20> window{};
+    int held = 0;
+    int found = 0;
+    while (!file.atEnd()) {
+        std::memmove(window.data(), window.data() + 1, 19);
+        window[19] = file.readByte();
+        held = std::min(held + 1, 20);
+        if (held == 20 && window == teamfile::kTeamMarker) ++found;
+    }
+    file.close();
+    return found;
+}
+
+// The high-water mark of this process's resident memory, in KiB.
+long peakRssKiB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = -1;
+    while (status && std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    }
+    if (status) std::fclose(status);
+    return kib;
+}
+
+// Scans in a fresh process, so the figure is the scan's alone and not this process's.
+long peakRssKiBOfScan(const char* self, const std::string& path) {
+    const std::string command = std::string(self) + " --scan-once '" + path + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    long kib = -1;
+    if (child) {
+        if (std::fscanf(child, "%ld", &kib) != 1) kib = -1;
+        ::pclose(child);
+    }
+    return kib;
+}
+
+std::string sizeName(std::int64_t size) {
+    return size >= 1024 * kMiB ? std::to_string(size / (1024 * kMiB)) + " GiB"
+                               : std::to_string(size / kMiB) + " MiB";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--scan-once") == 0) {
+        const int found = fastScan(argv[2]);
+        std::printf("%ld\n", peakRssKiB());
+        return found > 0 ? 0 : 1;
+    }
+
+    std::string dir = "bench-data";
+    int runs = 7;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--dir" && i + 1 < argc) {
+            dir = argv[++i];
+        } else if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--quick") {
+            quick = true;
+        } else {
+            std::fprintf(stderr, "usage: scan_bench [--dir DIR] [--runs N] [--quick]\n");
+            return 64;
+        }
+    }
+    std::filesystem::create_directories(dir);
+
+    std::vector<std::int64_t> sizes = {kMiB, 64 * kMiB};
+    if (!quick) sizes.push_back(1024 * kMiB);
+
+    std::printf("Warm page cache, %d runs each, medians. Scan = open, find every marker, list\n"
+                "the names (teams 1-249); floor = the same file read in 256 KiB blocks with every\n"
+                "byte touched. Literal = one read request per byte, end tested before each (1 MiB only).\n\n",
+                runs);
+    std::printf("%-8s %10s %10s %10s %10s %12s %10s %10s\n", "file", "scan ms", "GB/s", "floor ms",
+                "scan/floor", "literal ms", "lit/scan", "peak RSS");
+
+    std::string largest64;
+    std::vector<std::int64_t> teams64;
+    for (const auto size : sizes) {
+        const std::string path = dir + "/scan-" + std::to_string(size / kMiB) + "M.bin";
+        std::vector<std::int64_t> teams;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || st.st_size != size) {
+            teams = generate(path, size);
+        }
+        readFloor(path);  // warm the cache
+        fastScan(path);
+        const double floorS = medianOf(runs, [&] { readFloor(path); });
+        const double scanS = medianOf(runs, [&] { fastScan(path); });
+        std::string literal = "-";
+        std::string literalRatio = "-";
+        // A system call per byte: minutes for 64 MiB, so the smallest file only.
+        if (size <= kMiB) {
+            const double litS = medianOf(std::min(runs, 3), [&] { literalScan(path); });
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.0f", litS * 1e3);
+            literal = buf;
+            std::snprintf(buf, sizeof buf, "%.0fx", litS / scanS);
+            literalRatio = buf;
+        }
+        const long rss = peakRssKiBOfScan(argv[0], path);
+        std::printf("%-8s %10.2f %10.2f %10.2f %10.2f %12s %10s %7ld KiB\n", sizeName(size).c_str(),
+                    scanS * 1e3, static_cast<double>(size) / scanS / 1e9, floorS * 1e3,
+                    scanS / floorS, literal.c_str(), literalRatio.c_str(), rss);
+        if (size == 64 * kMiB) largest64 = path;
+    }
+
+    // One load and one save of the first team of the 64 MiB file: 17 opens each.
+    teamfile::PosixFile file;
+    std::int32_t firstTeam = 0;
+    struct FirstOnly final : teamfile::ScanReceiver {
+        std::int32_t* first;
+        void scanStarted() override {}
+        void markerFound(std::int32_t p) override {
+            if (*first == 0) *first = p;
+        }
+        void teamListed(const std::string&) override {}
+    } receiver;
+    receiver.first = &firstTeam;
+    teamfile::scanTeamFile(file, largest64, receiver);
+
+    NullDisplay display;
+    const double loadS = medianOf(4 * runs, [&] { teamfile::loadTeam(file, largest64, firstTeam, display); });
+    teamfile::TeamEdits edits = display.edits;
+    int flip = 0;
+    // Every save changes the team name and one counter, so it really writes.
+    const double saveS = medianOf(4 * runs, [&] {
+        edits.names[0] = (flip % 2) ? "Bench A" : "Bench B";
+        edits.counterTexts[0] = std::to_string(flip++ % 1000);
+        teamfile::saveTeam(file, largest64, firstTeam, edits);
+    });
+    std::printf("\nOn the 64 MiB file: load %.3f ms, save %.3f ms (a changed name and counter)\n",
+                loadS * 1e3, saveS * 1e3);
+    return 0;
+}
