@@ -47,6 +47,58 @@ std::optional<std::string> encodeWindows1252(std::u16string_view text) {
     return bytes;
 }
 
+std::optional<std::string> windows1252FromUtf8(std::string_view utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int length = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            length = 1;
+            c = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            c = lead & 0x0F;
+        } else {
+            return std::nullopt;  // four-byte forms are beyond every byte's character
+        }
+        if (i + static_cast<std::size_t>(length) > utf8.size()) return std::nullopt;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Overlong forms would let one character pass as another.
+        if ((length == 2 && c < 0x80) || (length == 3 && c < 0x800)) return std::nullopt;
+        const auto b = windows1252FromUnicode(static_cast<char16_t>(c));
+        if (!b) return std::nullopt;
+        bytes.push_back(static_cast<char>(*b));
+        i += static_cast<std::size_t>(length);
+    }
+    return bytes;
+}
+
+std::string utf8FromWindows1252(std::string_view bytes) {
+    std::string utf8;
+    for (char byte : bytes) {
+        const char16_t c = unicodeFromWindows1252(static_cast<Byte>(byte));
+        if (c < 0x80) {
+            utf8.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
 bool isNameCharacter(char16_t c) { return c != 0 && windows1252FromUnicode(c).has_value(); }
 
 bool isNameText(std::u16string_view text) {

@@ -18,6 +18,11 @@ std::u16string decodeWindows1252(std::string_view bytes);
 // The bytes of a text, or nothing when one of its characters has no byte.
 std::optional<std::string> encodeWindows1252(std::u16string_view text);
 
+// The same between UTF-8 (a terminal's text) and bytes. Invalid UTF-8 or a character
+// with no byte gives nothing.
+std::optional<std::string> windows1252FromUtf8(std::string_view utf8);
+std::string utf8FromWindows1252(std::string_view bytes);
+
 // What a name box accepts: a character with a byte of its own, other than zero
 // (a zero byte would end the name in the file).
 bool isNameCharacter(char16_t c);
