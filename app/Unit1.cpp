@@ -312,7 +312,10 @@ void TForm1::Button2Click() {
         if (const int i = cmbTeam->currentIndex(); i >= 0) {
             position = teamPos[static_cast<std::size_t>(i + 1)];
         }
-        const auto result = teamfile::saveTeam(*file_, teamFilePath(), position, edits);
+        const std::string path = teamFilePath();
+        const auto result = teamfile::saveTeam(*file_, path, position, edits, [&] {
+            safetyCopies_.beforeFirstWrite(path);
+        });
         dialogs_.information(this, QString::fromStdString(result.message));
     });
 }

@@ -13,6 +13,7 @@
 #include "open_file_dialog.h"
 #include "teamfile/file_access.h"
 #include "teamfile/load.h"
+#include "teamfile/safety_copy.h"
 #include "teamfile/scan.h"
 
 class QComboBox;
@@ -107,6 +108,7 @@ private:
     Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
     QString scanPath_;  // the path being scanned, shown once its open has succeeded
+    teamfile::SafetyCopies safetyCopies_;  // files this run has copied before writing
 
     // The team table of the last scan, indexed from 1 (slot 0 is never used).
     std::array<std::string, teamfile::kTeamTableSize + 1> teamNames{};

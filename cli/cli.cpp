@@ -9,6 +9,7 @@
 #include "teamfile/layout.h"
 #include "teamfile/load.h"
 #include "teamfile/messages.h"
+#include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
 #include "teamfile/windows1252.h"
@@ -24,12 +25,13 @@ constexpr const char* kUsage =
     "       rostermill-cli show FILE N [--json]\n"
     "       rostermill-cli set FILE N [--name TEXT] [--worm K TEXT]... [--played V]\n"
     "                      [--killed V] [--dm-won V] [--dm-lost V] [--dm-killed V]\n"
-    "                      [--dm-died V] [--rank NAME]\n"
+    "                      [--dm-died V] [--rank NAME] [--no-backup]\n"
     "       rostermill-cli --help\n"
     "\n"
     "N counts the teams from 1 in the order `list` shows them. Names take at most 15\n"
     "characters, counters at most 8 (decimal, or hexadecimal after $ or 0x). --rank takes\n"
-    "one of the 20 rank names, in any case.\n";
+    "one of the 20 rank names, in any case. Before its first write into a file, set copies\n"
+    "the whole file to FILE.bak, unless --no-backup is given.\n";
 
 constexpr int kNameMaxLength = 15;
 constexpr int kCounterMaxLength = 8;
@@ -210,6 +212,7 @@ struct Changes {
     std::array<std::optional<std::string>, teamfile::kNameFieldCount> names;
     std::array<std::optional<std::string>, teamfile::kCounterCount> counters;
     std::optional<int> rank;
+    bool backup = true;
 };
 
 Changes parseChanges(const std::vector<std::string>& args, std::size_t from) {
@@ -220,7 +223,9 @@ Changes parseChanges(const std::vector<std::string>& args, std::size_t from) {
     };
     for (std::size_t i = from; i < args.size(); ++i) {
         const std::string& option = args[i];
-        if (option == "--name") {
+        if (option == "--no-backup") {
+            changes.backup = false;
+        } else if (option == "--name") {
             changes.names[0] = nameBytes(value(i));
         } else if (option == "--worm") {
             const std::string& k = value(i);
@@ -261,7 +266,10 @@ int set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     edits.rankPosition = changes.rank.value_or(team.rank);
 
-    const auto result = teamfile::saveTeam(file, path, position, edits);
+    teamfile::SafetyCopies copies;
+    const auto result = teamfile::saveTeam(file, path, position, edits, [&] {
+        if (changes.backup) copies.beforeFirstWrite(path);
+    });
     if (!result.saved) {
         err << result.message << '\n';
         return exit_code::kRefused;

@@ -31,11 +31,27 @@ std::array<Byte, N> readField(FileAccess& file, std::int64_t offset) {
     return bytes;
 }
 
-template <std::size_t N>
-void writeField(FileAccess& file, std::int64_t offset, const std::array<Byte, N>& bytes) {
-    file.seek(offset);
-    for (Byte b : bytes) file.writeByte(b);
-}
+// Writes fields, running the caller's preparation once before the first byte.
+class FieldWriter {
+public:
+    FieldWriter(FileAccess& file, const std::function<void()>& beforeFirstWrite)
+        : file_(file), beforeFirstWrite_(beforeFirstWrite) {}
+
+    template <std::size_t N>
+    void write(std::int64_t offset, const std::array<Byte, N>& bytes) {
+        if (!prepared_) {
+            if (beforeFirstWrite_) beforeFirstWrite_();
+            prepared_ = true;
+        }
+        file_.seek(offset);
+        for (Byte b : bytes) file_.writeByte(b);
+    }
+
+private:
+    FileAccess& file_;
+    const std::function<void()>& beforeFirstWrite_;
+    bool prepared_ = false;
+};
 
 bool markerPrecedes(FileAccess& file, std::int64_t teamPosition) {
     return readField<kTeamMarker.size()>(file, teamPosition - kMarkerSize) == kTeamMarker;
@@ -49,7 +65,8 @@ std::string shownName(const NameBytes& field) {
 }  // namespace
 
 SaveResult saveTeam(FileAccess& file, const std::string& path,
-                    std::optional<std::int32_t> teamPosition, const TeamEdits& edits) {
+                    std::optional<std::int32_t> teamPosition, const TeamEdits& edits,
+                    const std::function<void()>& beforeFirstWrite) {
     if (auto refusal = checkCounters(edits)) return *refusal;
     if (!teamPosition) return refused(messages::kChooseTeamFirst);
     const std::int64_t base = *teamPosition;
@@ -63,12 +80,13 @@ SaveResult saveTeam(FileAccess& file, const std::string& path,
 
     // Each field is left alone when the file already shows what the window shows, so a
     // save without edits writes nothing.
+    FieldWriter writer(file, beforeFirstWrite);
     for (int field = 0; field < kNameFieldCount; ++field) {
         const NameBytes wanted = encodeName(edits.names[field]);
         file.open(path);
         const std::int64_t offset = base + nameOffset(field);
         if (shownName(readField<kNameSize>(file, offset)) != shownName(wanted)) {
-            writeField(file, offset, wanted);
+            writer.write(offset, wanted);
         }
     }
 
@@ -77,7 +95,7 @@ SaveResult saveTeam(FileAccess& file, const std::string& path,
         file.open(path);
         const std::int64_t offset = base + counterOffset(kCountersInWindowOrder[i]);
         if (decodeCounter(readField<kCounterSize>(file, offset)) != value) {
-            writeField(file, offset, encodeCounter(value));
+            writer.write(offset, encodeCounter(value));
         }
     }
 
@@ -85,7 +103,7 @@ SaveResult saveTeam(FileAccess& file, const std::string& path,
         file.open(path);
         const std::int64_t offset = base + kRankOffset;
         if (rankPositionFromByte(readField<1>(file, offset)[0]) != edits.rankPosition) {
-            writeField(file, offset, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)});
+            writer.write(offset, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)});
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,10 @@ struct SaveResult {
 // fit in the file, a file that no longer has the marker before the team) come back as
 // results and write nothing. A counter text that is no number raises ConversionError and
 // a file failure IoError; bytes written before a file failure stay written.
+// `beforeFirstWrite` runs once, right before the first byte is written (never when the
+// file already holds every field); if it raises, nothing is written.
 SaveResult saveTeam(FileAccess& file, const std::string& path,
-                    std::optional<std::int32_t> teamPosition, const TeamEdits& edits);
+                    std::optional<std::int32_t> teamPosition, const TeamEdits& edits,
+                    const std::function<void()>& beforeFirstWrite = {});
 
 }  // namespace teamfile
