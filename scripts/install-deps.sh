@@ -9,6 +9,7 @@ packages=(
     libgtest-dev                    # core tests
     fonts-liberation2 fonts-dejavu-core  # a sans-serif of the designed width
     xvfb xauth                      # running the window without a desktop
+    clang-14 libclang-rt-14-dev     # fuzz targets (libFuzzer)
 )
 
 missing=()

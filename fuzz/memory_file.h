@@ -1,0 +1,73 @@
+// FileAccess over bytes in memory, for fuzzing the operations without touching a disk.
+// Block reads can be cut short, so a search across block boundaries gets exercised.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "teamfile/file_access.h"
+#include "teamfile/io_error.h"
+
+namespace fuzzing {
+
+class MemoryFile final : public teamfile::FileAccess {
+public:
+    explicit MemoryFile(std::vector<teamfile::Byte> bytes, std::size_t largestBlock = 1 << 18)
+        : bytes_(std::move(bytes)), largestBlock_(std::max<std::size_t>(1, largestBlock)) {}
+
+    const std::vector<teamfile::Byte>& bytes() const { return bytes_; }
+    int openCount() const { return opens_; }
+
+    void open(const std::string&) override {
+        open_ = true;
+        position_ = 0;
+        ++opens_;
+    }
+    void seek(std::int64_t offset) override {
+        requireOpen();
+        if (offset < 0) throw teamfile::ioErrorFromErrno(EINVAL);
+        position_ = offset;
+    }
+    teamfile::Byte readByte() override {
+        requireOpen();
+        if (position_ >= size()) throw teamfile::IoError(teamfile::io_code::kReadBeyondEnd);
+        return bytes_[static_cast<std::size_t>(position_++)];
+    }
+    void writeByte(teamfile::Byte b) override {
+        requireOpen();
+        const auto at = static_cast<std::size_t>(position_++);
+        if (at >= bytes_.size()) bytes_.resize(at + 1, 0);
+        bytes_[at] = b;
+    }
+    std::size_t readBlock(teamfile::Byte* buffer, std::size_t capacity) override {
+        requireOpen();
+        if (position_ >= size()) return 0;
+        const std::size_t n = std::min({capacity, largestBlock_,
+                                         static_cast<std::size_t>(size() - position_)});
+        std::memcpy(buffer, bytes_.data() + position_, n);
+        position_ += static_cast<std::int64_t>(n);
+        return n;
+    }
+    bool atEnd() override { return position_ >= size(); }
+    std::int64_t size() override { return static_cast<std::int64_t>(bytes_.size()); }
+    void close() override {
+        requireOpen();
+        open_ = false;
+    }
+    bool isOpen() const override { return open_; }
+
+private:
+    void requireOpen() const {
+        if (!open_) throw teamfile::ioErrorFromErrno(EBADF);
+    }
+
+    std::vector<teamfile::Byte> bytes_;
+    std::size_t largestBlock_;
+    std::int64_t position_ = 0;
+    bool open_ = false;
+    int opens_ = 0;
+};
+
+}  // namespace fuzzing

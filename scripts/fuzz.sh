@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) into build-fuzz/
+# and runs each for SECONDS (default 60), starting from a seed corpus our own code makes.
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   targets: scan load_save integer
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(scan load_save integer)
+
+"$root/scripts/install-deps.sh"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
+    -DROSTERMILL_WINDOW=OFF -DROSTERMILL_FUZZ=ON -DROSTERMILL_SANITIZE=ON \
+    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build-fuzz" -j2 >/dev/null
+
+work="$root/build-fuzz/corpus"
+rm -rf "$work/crashes"
+"$root/build-fuzz/fuzz/make_fuzz_corpus" "$work/seed"
+for t in "${targets[@]}"; do
+    mkdir -p "$work/$t" "$work/crashes"
+    echo "== ${t}_fuzz for ${seconds}s"
+    "$root/build-fuzz/fuzz/${t}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$work/crashes/${t}-" "$work/$t" "$work/seed/$t" 2>&1 |
+        grep -E '^(Done|stat::number_of_executed_units)|ERROR|SUMMARY' || true
+    # libFuzzer's exit status is lost in the pipe; a saved crash input is the finding.
+    if ls "$work/crashes/${t}-"* >/dev/null 2>&1; then
+        echo "${t}_fuzz found a failing input: $(ls "$work/crashes/${t}-"*)" >&2
+        exit 1
+    fi
+done
