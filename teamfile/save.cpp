@@ -64,6 +64,9 @@ std::string shownName(const NameBytes& field) {
 
 }  // namespace
 
+FileChangedError::FileChangedError()
+    : std::runtime_error(std::string(messages::kFileChangedSinceScan)) {}
+
 SaveResult saveTeam(FileAccess& file, const std::string& path,
                     std::optional<std::int32_t> teamPosition, const TeamEdits& edits,
                     const std::function<void()>& beforeFirstWrite) {
@@ -78,12 +81,19 @@ SaveResult saveTeam(FileAccess& file, const std::string& path,
     // Positions come from the last scan; a file rewritten since would be written blind.
     if (!markerPrecedes(file, base)) return refused(messages::kFileChangedSinceScan);
 
+    // Each field is opened anew; a file replaced since the check above must not be
+    // written at this file's positions, so the marker is checked again every time.
+    const auto reopen = [&] {
+        file.open(path);
+        if (!markerPrecedes(file, base)) throw FileChangedError();
+    };
+
     // Each field is left alone when the file already shows what the window shows, so a
     // save without edits writes nothing.
     FieldWriter writer(file, beforeFirstWrite);
     for (int field = 0; field < kNameFieldCount; ++field) {
         const NameBytes wanted = encodeName(edits.names[field]);
-        file.open(path);
+        reopen();
         const std::int64_t offset = base + nameOffset(field);
         if (shownName(readField<kNameSize>(file, offset)) != shownName(wanted)) {
             writer.write(offset, wanted);
@@ -92,7 +102,7 @@ SaveResult saveTeam(FileAccess& file, const std::string& path,
 
     for (std::size_t i = 0; i < kCountersInWindowOrder.size(); ++i) {
         const std::int32_t value = textToInteger(edits.counterTexts[i]);
-        file.open(path);
+        reopen();
         const std::int64_t offset = base + counterOffset(kCountersInWindowOrder[i]);
         if (decodeCounter(readField<kCounterSize>(file, offset)) != value) {
             writer.write(offset, encodeCounter(value));
@@ -100,7 +110,7 @@ SaveResult saveTeam(FileAccess& file, const std::string& path,
     }
 
     if (edits.rankPosition >= 0) {
-        file.open(path);
+        reopen();
         const std::int64_t offset = base + kRankOffset;
         if (rankPositionFromByte(readField<1>(file, offset)[0]) != edits.rankPosition) {
             writer.write(offset, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)});

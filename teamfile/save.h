@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "file_access.h"
@@ -17,6 +18,13 @@ struct TeamEdits {
     std::array<std::string, kNameFieldCount> names;     // name bytes, team then worms 1-8
     std::array<std::string, kCounterCount> counterTexts;  // as typed, in window order
     int rankPosition = -1;                                // -1: no rank selected
+};
+
+// The team file lost its marker before the team part-way through a save: it was replaced
+// or rewritten, and the fields written before stay written.
+class FileChangedError : public std::runtime_error {
+public:
+    FileChangedError();
 };
 
 struct SaveResult {
