@@ -271,6 +271,8 @@ void TForm1::teamListed(const std::string& nameField) {
     const auto index = static_cast<std::size_t>(cmbTeam->count() + 1);
     teamNames[index] = nameField;
     addListEntry(cmbTeam, nameField);
+    // Adding to an empty list selects the entry; the user has not chosen a team yet.
+    cmbTeam->setCurrentIndex(-1);
 }
 
 // A choice in the team list (or Backspace there): load the team into the boxes.

@@ -1,0 +1,266 @@
+#include "window_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <map>
+
+#include "teamfile/io_error.h"
+
+namespace wt {
+
+std::optional<QString> FakeDialogs::chooseFile(QWidget*, const QString&, const QString&) {
+    ++chooseCalls;
+    if (answers.empty()) return std::nullopt;
+    const bool cancelled = !answers.front().has_value();
+    const QString path = answers.front().value_or(QString());
+    answers.pop_front();
+    if (cancelled) return std::nullopt;
+    return path;
+}
+
+void FakeDialogs::information(QWidget*, const QString& text) { informations << text; }
+
+void FakeDialogs::error(QWidget*, const QString& text) { errors << text; }
+
+void CountingFile::open(const std::string& path) {
+    ++log_.opens;
+    real_.open(path);
+}
+
+void CountingFile::writeByte(teamfile::Byte b) {
+    if (log_.failWriteAt >= 0 && log_.writes >= log_.failWriteAt) {
+        throw teamfile::IoError(teamfile::io_code::kDiskFull);
+    }
+    real_.writeByte(b);
+    ++log_.writes;
+}
+
+QByteArray counterBytes(std::initializer_list<quint32> values) {
+    QByteArray bytes;
+    for (quint32 v : values) {
+        bytes.append(static_cast<char>(v & 0xFF));
+        bytes.append(static_cast<char>((v >> 8) & 0xFF));
+        bytes.append(static_cast<char>((v >> 16) & 0xFF));
+    }
+    return bytes;
+}
+
+TeamFields sampleTeam(int n, int rankByte) {
+    TeamFields team;
+    team.names << "Team " + QByteArray::number(n);
+    for (int w = 1; w <= teamfile::kWormCount; ++w) {
+        team.names << "W" + QByteArray::number(n) + "-" + QByteArray::number(w);
+    }
+    const auto base = static_cast<quint32>(100 * n);
+    team.counters = counterBytes({base + 1, base + 2, base + 3, base + 4, base + 5, base + 6});
+    team.rankByte = rankByte;
+    return team;
+}
+
+QStringList sampleShown(int n, int rankIndex) {
+    QStringList texts{QStringLiteral("Team %1").arg(n)};
+    for (int w = 1; w <= 8; ++w) texts << QStringLiteral("W%1-%2").arg(n).arg(w);
+    for (int c = 1; c <= 6; ++c) texts << QString::number(100 * n + c);
+    texts << QString::number(rankIndex);
+    return texts;
+}
+
+void putName(QByteArray& bytes, qint64 position, int field, const QByteArray& name) {
+    Q_ASSERT(name.size() <= teamfile::kNameSize);
+    QByteArray padded = name;
+    padded.append(QByteArray(teamfile::kNameSize - name.size(), '\0'));
+    bytes.replace(position + teamfile::nameOffset(field), teamfile::kNameSize, padded);
+}
+
+void putCounter(QByteArray& bytes, qint64 position, teamfile::Counter counter,
+                const QByteArray& threeBytes) {
+    Q_ASSERT(threeBytes.size() == teamfile::kCounterSize);
+    bytes.replace(position + teamfile::counterOffset(counter), teamfile::kCounterSize, threeBytes);
+}
+
+void putRank(QByteArray& bytes, qint64 position, int rankByte) {
+    bytes[position + teamfile::kRankOffset] = static_cast<char>(rankByte);
+}
+
+namespace {
+
+QByteArray marker() {
+    return QByteArray(reinterpret_cast<const char*>(teamfile::kTeamMarker.data()),
+                      teamfile::kMarkerSize);
+}
+
+// Never zero and never the marker's first byte, so no stray marker or name end appears.
+QByteArray filler(int size, int seed) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        int b = (seed * 31 + i * 7) % 250 + 1;
+        if (b == teamfile::kTeamMarker[0]) b = 0xFE;
+        bytes[i] = static_cast<char>(b);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TeamFile buildTeamFile(const QList<TeamFields>& teams) {
+    TeamFile file;
+    file.bytes = filler(53, 0);
+    for (int t = 0; t < teams.size(); ++t) {
+        const TeamFields& team = teams[t];
+        file.bytes += marker();
+        QByteArray record = filler(teamfile::kRecordSize, t + 1);
+        for (int field = 0; field < team.names.size(); ++field) {
+            putName(record, 0, field, team.names[field]);
+        }
+        for (int c = 0; c < teamfile::kCounterCount && team.counters.size() >= 3 * (c + 1); ++c) {
+            putCounter(record, 0, teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
+                       team.counters.mid(3 * c, 3));
+        }
+        putRank(record, 0, team.rankByte);
+        file.positions << file.bytes.size();
+        file.bytes += record;
+    }
+    return file;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    }
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+QString hexDiff(const QByteArray& actual, const QByteArray& expected) {
+    QStringList differences;
+    if (actual.size() != expected.size()) {
+        differences << QStringLiteral("size %1, expected %2").arg(actual.size()).arg(expected.size());
+    }
+    const qsizetype common = std::min(actual.size(), expected.size());
+    for (qsizetype i = 0; i < common && differences.size() < 12; ++i) {
+        if (actual[i] != expected[i]) {
+            differences << QStringLiteral("@%1: %2 expected %3")
+                         .arg(i)
+                         .arg(static_cast<quint8>(actual[i]), 2, 16, QLatin1Char('0'))
+                         .arg(static_cast<quint8>(expected[i]), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return differences.join(QStringLiteral("; "));
+}
+
+QWidget* control(const TForm1& form, const QString& name) {
+#define RM_CONTROL(n) {QStringLiteral(#n), [](const TForm1& f) -> QWidget* { return f.n; }}
+    static const std::map<QString, std::function<QWidget*(const TForm1&)>> controls = {
+        RM_CONTROL(Image1),      RM_CONTROL(Label1),      RM_CONTROL(editFile),
+        RM_CONTROL(Button1),     RM_CONTROL(Label2),      RM_CONTROL(cmbTeam),
+        RM_CONTROL(GroupBox1),   RM_CONTROL(Label3),      RM_CONTROL(editTeam),
+        RM_CONTROL(editPlayer1), RM_CONTROL(editPlayer2), RM_CONTROL(editPlayer3),
+        RM_CONTROL(editPlayer4), RM_CONTROL(editPlayer5), RM_CONTROL(editPlayer6),
+        RM_CONTROL(editPlayer7), RM_CONTROL(editPlayer8), RM_CONTROL(Label12),
+        RM_CONTROL(Label13),     RM_CONTROL(Label14),     RM_CONTROL(GroupBox2),
+        RM_CONTROL(GroupBox3),   RM_CONTROL(Label15),     RM_CONTROL(Label17),
+        RM_CONTROL(editMPlay),   RM_CONTROL(editMKill),   RM_CONTROL(Button2),
+        RM_CONTROL(Label18),     RM_CONTROL(Label19),     RM_CONTROL(editDMWon),
+        RM_CONTROL(editDMLost),  RM_CONTROL(Label20),     RM_CONTROL(editDMKill),
+        RM_CONTROL(Label21),     RM_CONTROL(editDMDie),   RM_CONTROL(Label22),
+        RM_CONTROL(cmbDMRank),   RM_CONTROL(Label4),      RM_CONTROL(Label5),
+        RM_CONTROL(Label6),      RM_CONTROL(Label7),      RM_CONTROL(Label8),
+        RM_CONTROL(Label9),      RM_CONTROL(Label10),     RM_CONTROL(Label11),
+    };
+#undef RM_CONTROL
+    if (name == QLatin1String("window")) return const_cast<TForm1*>(&form);
+    const auto it = controls.find(name);
+    return it == controls.end() ? nullptr : it->second(form);
+}
+
+QString caption(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title();
+    if (const auto* box = qobject_cast<const QLineEdit*>(widget)) return box->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(widget)) return list->currentText();
+    return {};
+}
+
+Window::Window() : form(dialogs, std::make_unique<CountingFile>(log)) {
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
+}
+
+void Window::browse(const QString& path) {
+    dialogs.answers.push_back(path);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+void Window::cancelBrowse() {
+    dialogs.answers.push_back(std::nullopt);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+bool Window::chooseTeam(int index) {
+    QComboBox* list = form.cmbTeam;
+    if (index < 0 || index >= list->count()) return false;
+    list->setFocus();
+    bool moved = false;
+    for (int guard = 0; list->currentIndex() != index && guard <= list->count(); ++guard) {
+        QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        moved = true;
+    }
+    if (list->currentIndex() != index) return false;
+    if (!moved) emit list->activated(index);
+    return true;
+}
+
+void Window::save() { QTest::mouseClick(form.Button2, Qt::LeftButton); }
+
+void Window::type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(box, c.toLatin1());
+        } else {
+            // What a keyboard layout or input method hands over for a key with this character.
+            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+QList<QLineEdit*> Window::nameBoxes() const {
+    return {form.editTeam,    form.editPlayer1, form.editPlayer2, form.editPlayer3, form.editPlayer4,
+            form.editPlayer5, form.editPlayer6, form.editPlayer7, form.editPlayer8};
+}
+
+QList<QLineEdit*> Window::counterBoxes() const {
+    return {form.editMPlay,  form.editMKill, form.editDMWon,
+            form.editDMLost, form.editDMKill, form.editDMDie};
+}
+
+QStringList Window::shown() const {
+    QStringList texts;
+    for (const QLineEdit* box : nameBoxes()) texts << box->text();
+    for (const QLineEdit* box : counterBoxes()) texts << box->text();
+    texts << QString::number(form.cmbDMRank->currentIndex());
+    return texts;
+}
+
+QStringList Window::teamList() const {
+    QStringList entries;
+    for (int i = 0; i < form.cmbTeam->count(); ++i) entries << form.cmbTeam->itemText(i);
+    return entries;
+}
+
+}  // namespace wt

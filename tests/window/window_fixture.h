@@ -1,0 +1,133 @@
+// What every window test needs: a Dialogs fake that answers without blocking and keeps
+// what was shown, a file that counts opens and writes, team files built byte by byte,
+// and the window wrapped with the few actions a user takes on it.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "Unit1.h"
+#include "dialogs.h"
+#include "teamfile/file_access.h"
+#include "teamfile/layout.h"
+#include "teamfile/posix_file.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace wt {
+
+class FakeDialogs final : public Dialogs {
+public:
+    // Answers for chooseFile, used in order; nullopt is the user pressing Cancel.
+    std::deque<std::optional<QString>> answers;
+    int chooseCalls = 0;
+    QStringList informations;
+    QStringList errors;
+
+    std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
+                                      const QString& filter) override;
+    void information(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+
+    bool nothingShown() const { return informations.isEmpty() && errors.isEmpty(); }
+};
+
+struct FileLog {
+    int opens = 0;         // every attempt, also the failing ones
+    int writes = 0;        // bytes written
+    int failWriteAt = -1;  // this many bytes go through, the next fails as a full disk
+    void reset() { *this = FileLog{}; }
+};
+
+// The real POSIX file, counted on the way through.
+class CountingFile final : public teamfile::FileAccess {
+public:
+    explicit CountingFile(FileLog& log) : log_(log) {}
+
+    void open(const std::string& path) override;
+    void seek(std::int64_t offset) override { real_.seek(offset); }
+    teamfile::Byte readByte() override { return real_.readByte(); }
+    void writeByte(teamfile::Byte b) override;
+    std::size_t readBlock(teamfile::Byte* buffer, std::size_t capacity) override {
+        return real_.readBlock(buffer, capacity);
+    }
+    bool atEnd() override { return real_.atEnd(); }
+    std::int64_t size() override { return real_.size(); }
+    void close() override { real_.close(); }
+    bool isOpen() const override { return real_.isOpen(); }
+
+private:
+    FileLog& log_;
+    teamfile::PosixFile real_;
+};
+
+// One team record as the test wants it stored.
+struct TeamFields {
+    QByteArrayList names;  // 9 fields, team then worms 1-8, each at most 15 bytes
+    QByteArray counters;   // 18 bytes: the six counters in window order, 3 bytes each
+    int rankByte = 0;
+};
+
+// Three little-endian bytes per value, in the order given.
+QByteArray counterBytes(std::initializer_list<quint32> values);
+// A complete, distinct team: "Team n", worms "Wn-1".."Wn-8", counters 100n+1..100n+6.
+TeamFields sampleTeam(int n, int rankByte = 0);
+// What the window shows of sampleTeam(n), as Window::shown() lists it.
+QStringList sampleShown(int n, int rankIndex);
+
+// Fields placed into a record or a whole file at team position `position`.
+void putName(QByteArray& bytes, qint64 position, int field, const QByteArray& name);
+void putCounter(QByteArray& bytes, qint64 position, teamfile::Counter counter,
+                const QByteArray& threeBytes);
+void putRank(QByteArray& bytes, qint64 position, int rankByte);
+
+struct TeamFile {
+    QByteArray bytes;
+    QList<qint64> positions;  // team position (byte after the marker) of every team
+};
+// Filler, then marker + full record for every team; the last team is the one the scan
+// counts but does not list. Record bytes outside the fields are filler, never zero, so a
+// stray write anywhere shows in a byte comparison.
+TeamFile buildTeamFile(const QList<TeamFields>& teams);
+
+void writeFile(const QString& path, const QByteArray& bytes);
+// Where the window puts its copy of the file before the first write of a run.
+inline QString safetyCopyOf(const QString& path) { return path + QStringLiteral(".bak"); }
+QByteArray readFile(const QString& path);  // empty when it cannot be read
+QString hexDiff(const QByteArray& actual, const QByteArray& expected);
+
+// The control a table row names, or nullptr.
+QWidget* control(const TForm1& form, const QString& name);
+QString caption(const QWidget* widget);
+
+// The window, shown, with the actions a user takes on it.
+class Window {
+public:
+    Window();
+
+    FakeDialogs dialogs;
+    FileLog log;
+    TForm1 form;
+
+    void browse(const QString& path);  // Browse, the dialog answering `path`
+    void cancelBrowse();
+    // Picks list entry `index` with the arrow keys; an entry already shown is picked
+    // again from the open list, which is what a click on it does.
+    bool chooseTeam(int index);
+    void save();
+    // Replaces the box's text by typing, as a keyboard would.
+    void type(QLineEdit* box, const QString& text);
+
+    QList<QLineEdit*> nameBoxes() const;
+    QList<QLineEdit*> counterBoxes() const;  // window order
+    // Every box the load fills: nine names, six counters, the rank index.
+    QStringList shown() const;
+    QStringList teamList() const;
+};
+
+}  // namespace wt
