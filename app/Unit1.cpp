@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -177,11 +179,35 @@ void TForm1::buildControls() {
     }
     Button1->setFocus();
 
+    nameForAccessibility();
+    setAcceptDrops(true);
+    // Edit boxes take text drops of their own; a dragged file is still the window's.
+    for (auto* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     // `activated` comes only from the user, never from filling or emptying the list.
     connect(cmbTeam, &QComboBox::activated, this, &TForm1::cmbTeamChange);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     cmbTeam->installEventFilter(this);
+}
+
+void TForm1::nameForAccessibility() {
+    // Screen readers and UI automation find each box by the label in front of it.
+    const std::pair<QLabel*, QWidget*> labelled[] = {
+        {Label1, editFile},     {Label2, cmbTeam},      {Label3, editTeam},
+        {Label4, editPlayer1},  {Label8, editPlayer2},  {Label5, editPlayer3},
+        {Label9, editPlayer4},  {Label6, editPlayer5},  {Label10, editPlayer6},
+        {Label7, editPlayer7},  {Label11, editPlayer8}, {Label15, editMPlay},
+        {Label17, editMKill},   {Label18, editDMWon},   {Label19, editDMLost},
+        {Label20, editDMKill},  {Label21, editDMDie},   {Label22, cmbDMRank}};
+    for (const auto& [label, control] : labelled) {
+        label->setBuddy(control);
+        control->setAccessibleName(label->text());
+        if (auto* group = qobject_cast<QGroupBox*>(control->parentWidget())) {
+            control->setAccessibleDescription(group->title());  // tells the two "Worms Killed" apart
+        }
+    }
+    Image1->setAccessibleName(QStringLiteral("Picture"));
 }
 
 void TForm1::FormCreate() {
@@ -194,7 +220,52 @@ void TForm1::FormCreate() {
     cmbTeam->setCurrentIndex(-1);
 }
 
+namespace {
+
+// The one local file a drag carries, if that is what it carries.
+std::optional<QString> draggedFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return std::nullopt;
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile()) return std::nullopt;
+    return url.toLocalFile();
+}
+
+}  // namespace
+
+bool TForm1::handleFileDrag(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!draggedFile(drag->mimeData())) return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const auto path = draggedFile(drop->mimeData());
+            if (!path) return false;
+            drop->acceptProposedAction();
+            runHandler([&] {
+                openMain.fileName = *path;  // as if chosen in the dialog
+                scanFile(*path);
+            });
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!handleFileDrag(event)) QWidget::dragEnterEvent(event);
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!handleFileDrag(event)) QWidget::dropEvent(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (qobject_cast<QLineEdit*>(watched) && handleFileDrag(event)) return true;
     // Backspace in the team list reloads the selected team.
     if (watched == cmbTeam && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
@@ -248,10 +319,13 @@ QLineEdit* TForm1::counterBox(teamfile::Counter counter) const {
 void TForm1::Button1Click() {
     runHandler([this] {
         const auto chosen = openMain.execute(dialogs_, this);
-        if (!chosen) return;
-        scanPath_ = *chosen;
-        teamfile::scanTeamFile(*file_, QFile::encodeName(scanPath_).toStdString(), *this);
+        if (chosen) scanFile(*chosen);
     });
+}
+
+void TForm1::scanFile(const QString& path) {
+    scanPath_ = path;
+    teamfile::scanTeamFile(*file_, QFile::encodeName(path).toStdString(), *this);
 }
 
 void TForm1::scanStarted() {

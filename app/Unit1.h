@@ -17,6 +17,8 @@
 #include "teamfile/scan.h"
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -86,9 +88,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A team file dropped from a file manager does what Browse does with it chosen.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
+    void nameForAccessibility();
+    void scanFile(const QString& path);
+    // True when the event was a file drag or drop and has been dealt with.
+    bool handleFileDrag(QEvent* event);
     // Runs a handler's work; any failure ends it there and goes to the error box,
     // never into the event loop.
     void runHandler(const std::function<void()>& work);

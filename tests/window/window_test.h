@@ -75,4 +75,12 @@ private slots:
     void backspaceWithoutTeamDoesNothing();
     void enterAndEscapeStartNothing_data();
     void enterAndEscapeStartNothing();
+
+    // desktop_test.cpp: screen readers, file drops, the command-line companion
+    void accessibleNames_data();
+    void accessibleNames();
+    void droppedFileIsBrowsed_data();
+    void droppedFileIsBrowsed();
+    void otherDragsAreRefused();
+    void companionSetMatchesWindowSave();
 };

@@ -1,0 +1,155 @@
+#include <QAccessible>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <sstream>
+
+#include "cli.h"
+#include "teamfile/posix_file.h"
+#include "window_fixture.h"
+#include "window_test.h"
+
+namespace {
+
+// Sends a drag of `mime` onto `target` and, when it is accepted, the drop.
+bool dragAndDrop(QWidget* target, const QMimeData& mime) {
+    const QPointF at = QPointF(target->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QString accessibleText(QWidget* widget, QAccessible::Text kind) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(kind) : QString();
+}
+
+}  // namespace
+
+void WindowTest::accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("file") << "editFile" << "WWP File" << "";
+    QTest::newRow("team list") << "cmbTeam" << "Team" << "";
+    QTest::newRow("team name") << "editTeam" << "Name" << "Team Details";
+    QTest::newRow("worm 1") << "editPlayer1" << "Worm 1" << "Team Details";
+    QTest::newRow("worm 3") << "editPlayer3" << "Worm 3" << "Team Details";
+    QTest::newRow("worm 8") << "editPlayer8" << "Worm 8" << "Team Details";
+    QTest::newRow("games played") << "editMPlay" << "Games Played" << "Match Statistics";
+    QTest::newRow("match kills") << "editMKill" << "Worms Killed" << "Match Statistics";
+    QTest::newRow("games won") << "editDMWon" << "Games Won" << "Deathmatch Statistics";
+    QTest::newRow("games lost") << "editDMLost" << "Games Lost" << "Deathmatch Statistics";
+    QTest::newRow("deathmatch kills") << "editDMKill" << "Worms Killed" << "Deathmatch Statistics";
+    QTest::newRow("worms lost") << "editDMDie" << "Worms Lost" << "Deathmatch Statistics";
+    QTest::newRow("rank") << "cmbDMRank" << "Rank" << "Deathmatch Statistics";
+    QTest::newRow("browse") << "Button1" << "Browse..." << "";
+    QTest::newRow("save") << "Button2" << "Save Team" << "";
+}
+
+void WindowTest::accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    wt::Window w;
+    QWidget* widget = wt::control(w.form, control);
+    QVERIFY2(widget, qPrintable(control));
+    QCOMPARE(accessibleText(widget, QAccessible::Name), name);
+    if (!description.isEmpty()) QCOMPARE(accessibleText(widget, QAccessible::Description), description);
+}
+
+void WindowTest::droppedFileIsBrowsed_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the window") << "form";
+    QTest::newRow("on a name box") << "editTeam";
+    QTest::newRow("on a counter box") << "editMPlay";
+    QTest::newRow("on the team list") << "cmbTeam";
+}
+
+void WindowTest::droppedFileIsBrowsed() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("dropped.WWP");
+    wt::writeFile(path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+
+    wt::Window w;
+    QWidget* widget = target == "form" ? &w.form : wt::control(w.form, target);
+    QVERIFY(widget);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    mime.setText(path);  // file managers send the path as text too; no box may take it
+    QVERIFY(dragAndDrop(widget, mime));
+
+    QCOMPARE(w.form.editFile->text(), path);
+    QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
+    QCOMPARE(w.form.cmbTeam->currentIndex(), -1);
+    QCOMPARE(w.form.editTeam->text(), QString());
+    QCOMPARE(w.form.editMPlay->text(), QString());
+    QCOMPARE(w.dialogs.chooseCalls, 0);
+    QVERIFY(w.dialogs.nothingShown());
+
+    // The next Browse starts from the dropped file, as after choosing it in the dialog.
+    w.browse(path);
+    QCOMPARE(w.form.openMain.fileName, path);
+}
+
+void WindowTest::otherDragsAreRefused() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    wt::Window w;
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(dir.filePath("a.WWP")), QUrl::fromLocalFile(dir.filePath("b.WWP"))});
+    QVERIFY(!dragAndDrop(&w.form, two));
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.org/WG.WWP")});
+    QVERIFY(!dragAndDrop(&w.form, remote));
+    QCOMPARE(w.form.editFile->text(), QString());
+    QVERIFY(w.dialogs.nothingShown());
+}
+
+// The companion's `set` and the window's Save, given the same edits, leave the same bytes
+// and the same safety copy.
+void WindowTest::companionSetMatchesWindowSave() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray original =
+        wt::buildTeamFile({wt::sampleTeam(1, 7), wt::sampleTeam(2, 41), wt::sampleTeam(3)}).bytes;
+    const QString byWindow = dir.filePath("window.WWP");
+    const QString byCompanion = dir.filePath("companion.WWP");
+    wt::writeFile(byWindow, original);
+    wt::writeFile(byCompanion, original);
+
+    wt::Window w;
+    w.browse(byWindow);
+    QVERIFY(w.chooseTeam(1));
+    w.type(w.form.editTeam, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
+    w.type(w.form.editPlayer4, "Zed");
+    w.type(w.form.editMKill, "$1F");
+    w.type(w.form.editDMDie, "0");
+    w.form.cmbDMRank->setCurrentIndex(19);
+    w.save();
+    QCOMPARE(w.dialogs.informations, QStringList({"Team saved!"}));
+
+    std::ostringstream out, err;
+    teamfile::PosixFile file;
+    const int status = cli::run({"set", byCompanion.toStdString(), "2", "--name", "Caf\xC3\xA9 \xE2\x82\xAC",
+                                 "--worm", "4", "Zed", "--killed", "$1F", "--dm-died", "0", "--rank", "Elite"},
+                                out, err, file);
+    QCOMPARE(status, 0);
+    QCOMPARE(QString::fromStdString(out.str()), QString("Team saved!\n"));
+
+    const QByteArray windowBytes = wt::readFile(byWindow);
+    QVERIFY(windowBytes != original);
+    QVERIFY2(windowBytes == wt::readFile(byCompanion),
+             qPrintable(wt::hexDiff(wt::readFile(byCompanion), windowBytes)));
+    QCOMPARE(wt::readFile(wt::safetyCopyOf(byWindow)), original);
+    QCOMPARE(wt::readFile(wt::safetyCopyOf(byCompanion)), original);
+}
