@@ -88,10 +88,28 @@ void copyWholeFile(const std::string& from, const std::string& to) {
     }
 }
 
+namespace {
+
+bool identify(const std::string& path, std::pair<unsigned long long, unsigned long long>& id) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    return true;
+}
+
+}  // namespace
+
+bool SafetyCopies::madeFor(const std::string& path) const {
+    FileId id;
+    return identify(path, id) && copied_.count(id) != 0;
+}
+
 void SafetyCopies::beforeFirstWrite(const std::string& path) {
-    if (madeFor(path)) return;
+    FileId id;
+    const bool known = identify(path, id);
+    if (known && copied_.count(id) != 0) return;
     copyWholeFile(path, copyPathFor(path));
-    copied_.insert(path);
+    if (known) copied_.insert(id);
 }
 
 }  // namespace teamfile

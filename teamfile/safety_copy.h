@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace teamfile {
 
@@ -17,17 +18,20 @@ public:
 // on disk. Raises SafetyCopyError naming `to` and the cause.
 void copyWholeFile(const std::string& from, const std::string& to);
 
-// Remembers which files this run has already copied: one copy per file per run.
+// Remembers which files this run has already copied: one copy per file per run. A file
+// is known by its identity on disk, not by how its path is spelled, so "WG.WWP" and
+// "./WG.WWP" never make a second copy over the first.
 class SafetyCopies {
 public:
     static std::string copyPathFor(const std::string& path) { return path + ".bak"; }
 
-    // Makes the copy unless this run already made one of `path`.
+    // Makes the copy unless this run already made one of the file at `path`.
     void beforeFirstWrite(const std::string& path);
-    bool madeFor(const std::string& path) const { return copied_.count(path) != 0; }
+    bool madeFor(const std::string& path) const;
 
 private:
-    std::set<std::string> copied_;
+    using FileId = std::pair<unsigned long long, unsigned long long>;  // device, inode
+    std::set<FileId> copied_;
 };
 
 }  // namespace teamfile

@@ -139,6 +139,8 @@ struct StatusCase {
     std::string err;  // exact, or a prefix when it ends in "..."
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 class CliStatusTest : public CliTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(CliStatusTest, EndsWithItsStatusAndMessageAndLeavesTheFileAlone) {

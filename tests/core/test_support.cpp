@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace rmtest {
 
@@ -54,9 +55,13 @@ int openDescriptorCount() {
     return count - 1;  // the listing's own descriptor
 }
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
-std::string stringOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string stringOf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::string escaped(std::string_view bytes) {
     std::string out;
@@ -75,24 +80,36 @@ std::string escaped(std::string_view bytes) {
 
 std::size_t counterAt(Counter c) {
     switch (c) {
-        case Counter::DMWon: return 219;
-        case Counter::DMLost: return 226;
-        case Counter::MatchPlayed: return 230;
-        case Counter::DMKilled: return 234;
-        case Counter::MatchKilled: return 246;
-        case Counter::DMDied: return 258;
+        case Counter::DMWon:
+            return 219;
+        case Counter::DMLost:
+            return 226;
+        case Counter::MatchPlayed:
+            return 230;
+        case Counter::DMKilled:
+            return 234;
+        case Counter::MatchKilled:
+            return 246;
+        case Counter::DMDied:
+            return 258;
     }
     throw std::logic_error("unknown counter");
 }
 
 const char* counterName(Counter c) {
     switch (c) {
-        case Counter::DMWon: return "DMWon";
-        case Counter::DMLost: return "DMLost";
-        case Counter::MatchPlayed: return "MatchPlayed";
-        case Counter::DMKilled: return "DMKilled";
-        case Counter::MatchKilled: return "MatchKilled";
-        case Counter::DMDied: return "DMDied";
+        case Counter::DMWon:
+            return "DMWon";
+        case Counter::DMLost:
+            return "DMLost";
+        case Counter::MatchPlayed:
+            return "MatchPlayed";
+        case Counter::DMKilled:
+            return "DMKilled";
+        case Counter::MatchKilled:
+            return "MatchKilled";
+        case Counter::DMDied:
+            return "DMDied";
     }
     return "?";
 }
@@ -134,7 +151,9 @@ void RecordFile::setCounter(Counter c, Byte b0, Byte b1, Byte b2) {
     bytes[at + 2] = b2;
 }
 
-void RecordFile::setRank(Byte b) { bytes[position + kRankAt] = b; }
+void RecordFile::setRank(Byte b) {
+    bytes[position + kRankAt] = b;
+}
 
 RecordFile makeRecordFile(std::size_t before, std::size_t after) {
     RecordFile f;
@@ -144,7 +163,9 @@ RecordFile makeRecordFile(std::size_t before, std::size_t after) {
     return f;
 }
 
-void RecordingReceiver::scanStarted() { events.push_back("scanStarted"); }
+void RecordingReceiver::scanStarted() {
+    events.push_back("scanStarted");
+}
 
 void RecordingReceiver::markerFound(std::int32_t teamPosition) {
     events.push_back(markerEvent(teamPosition));
@@ -187,7 +208,9 @@ std::string counterEvent(Counter c, std::int32_t value) {
     return std::string("showCounter(") + counterName(c) + ", " + std::to_string(value) + ")";
 }
 
-std::string rankEvent(int position) { return "showRank(" + std::to_string(position) + ")"; }
+std::string rankEvent(int position) {
+    return "showRank(" + std::to_string(position) + ")";
+}
 
 void FaultyFile::failAt(Op op, int nth, const teamfile::IoError& error) {
     failOp_ = op;
@@ -195,13 +218,32 @@ void FaultyFile::failAt(Op op, int nth, const teamfile::IoError& error) {
     error_ = error;
 }
 
+void FaultyFile::failFirstReadAfterOpen(int nthOpen, const teamfile::IoError& error) {
+    failReadAfterOpen_ = nthOpen;
+    error_ = error;
+}
+
+void FaultyFile::countRead(Op op) {
+    count(op);
+    if (failReadAfterOpen_ > 0 && calls_[kOpen] == failReadAfterOpen_) {
+        failReadAfterOpen_ = 0;
+        throw *error_;
+    }
+}
+
 void FaultyFile::count(Op op) {
     ++calls_[op];
     if (failOp_ == op && calls_[op] == failNth_) throw *error_;
 }
 
+void FaultyFile::beforeOpen(int nth, std::function<void()> action) {
+    actionOpen_ = nth;
+    action_ = std::move(action);
+}
+
 void FaultyFile::open(const std::string& path) {
     count(kOpen);
+    if (calls_[kOpen] == actionOpen_) action_();
     inner_.open(path);
 }
 
@@ -211,7 +253,7 @@ void FaultyFile::seek(std::int64_t offset) {
 }
 
 Byte FaultyFile::readByte() {
-    count(kReadByte);
+    countRead(kReadByte);
     return inner_.readByte();
 }
 
@@ -221,7 +263,7 @@ void FaultyFile::writeByte(Byte b) {
 }
 
 std::size_t FaultyFile::readBlock(Byte* buffer, std::size_t capacity) {
-    count(kReadBlock);
+    countRead(kReadBlock);
     return inner_.readBlock(buffer, capacity);
 }
 

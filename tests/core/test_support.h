@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ using Bytes = std::vector<Byte>;
 
 // A fresh folder under the system temp folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -30,7 +31,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -76,7 +77,7 @@ RecordFile makeRecordFile(std::size_t before, std::size_t after);
 
 // Every ScanReceiver call, in order, as text.
 class RecordingReceiver final : public teamfile::ScanReceiver {
-public:
+  public:
     void scanStarted() override;
     void markerFound(std::int32_t teamPosition) override;
     void teamListed(const std::string& nameField) override;
@@ -88,7 +89,7 @@ std::string listedEvent(std::string_view nameField);
 
 // Every TeamDisplay call, in order, as text.
 class RecordingDisplay final : public teamfile::TeamDisplay {
-public:
+  public:
     void showName(int field, const std::string& name) override;
     void showCounter(teamfile::Counter counter, std::int32_t value) override;
     void showRank(int position) override;
@@ -106,12 +107,18 @@ std::string rankEvent(int position);
 // Passes every call on to another FileAccess, counting calls per kind; the n-th call of
 // one kind can be made to throw instead, and size() can be made to answer a given value.
 class FaultyFile final : public teamfile::FileAccess {
-public:
+  public:
     enum Op { kOpen, kSeek, kReadByte, kWriteByte, kReadBlock, kAtEnd, kSize, kClose, kOpCount };
 
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
 
     void failAt(Op op, int nth, const teamfile::IoError& error);
+    // The first read of any kind after the n-th open throws: a field's read fails however
+    // the operation chooses to read it.
+    void failFirstReadAfterOpen(int nthOpen, const teamfile::IoError& error);
+    // Runs `action` right before the n-th open reaches the file: a file changed behind
+    // the operation's back.
+    void beforeOpen(int nth, std::function<void()> action);
     void reportSize(std::int64_t size) { reportedSize_ = size; }
     int calls(Op op) const { return calls_[op]; }
 
@@ -125,15 +132,19 @@ public:
     void close() override;
     bool isOpen() const override { return inner_.isOpen(); }
 
-private:
+  private:
     void count(Op op);
+    void countRead(Op op);
 
     teamfile::FileAccess& inner_;
     int calls_[kOpCount] = {};
     std::optional<Op> failOp_;
     int failNth_ = 0;
+    int failReadAfterOpen_ = 0;
     std::optional<teamfile::IoError> error_;
     std::optional<std::int64_t> reportedSize_;
+    int actionOpen_ = 0;
+    std::function<void()> action_;
 };
 
 }  // namespace rmtest

@@ -1,0 +1,238 @@
+// loadTeam: what the window is shown, in which order, and how far a failing load gets.
+#include "teamfile/load.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "teamfile/io_error.h"
+#include "teamfile/posix_file.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+using rmtest::counterEvent;
+using rmtest::FaultyFile;
+using rmtest::makeRecordFile;
+using rmtest::nameEvent;
+using rmtest::openDescriptorCount;
+using rmtest::rankEvent;
+using rmtest::RecordFile;
+using rmtest::RecordingDisplay;
+using rmtest::TempDir;
+using rmtest::writeFile;
+using teamfile::Counter;
+using teamfile::IoError;
+using teamfile::PosixFile;
+using Events = std::vector<std::string>;
+
+// A record with every field set to something distinct, inside filler bytes that would show
+// up if a field were read from the wrong place.
+RecordFile sampleRecord() {
+    RecordFile f = makeRecordFile(37, 50);
+    f.setName(0, "Red Team");
+    f.setName(1, "Abcd\0xyz"s);
+    f.setName(2, "ABCDEFGHIJKLMNO");
+    f.setName(3, "");
+    f.setName(4, "\x80\xFF");
+    f.setName(5, "\0Hidden"s);
+    f.setName(6, "W6");
+    f.setName(7, "Worm Seven");
+    f.setName(8, "Worm Eight");
+    f.setCounter(Counter::MatchPlayed, 0x00, 0x01, 0x00);
+    f.setCounter(Counter::MatchKilled, 0xFF, 0xFF, 0xFF);
+    f.setCounter(Counter::DMWon, 0x01, 0x00, 0x00);
+    f.setCounter(Counter::DMLost, 0x40, 0x42, 0x0F);
+    f.setCounter(Counter::DMKilled, 0x00, 0x00, 0x01);
+    f.setCounter(Counter::DMDied, 0xBF, 0xE1, 0xE4);
+    f.setRank(39);
+    return f;
+}
+
+// Each name box emptied, then filled; then counters in window order; then the rank.
+const Events kSampleEvents = {
+    nameEvent(0, ""),
+    nameEvent(0, "Red Team"),
+    nameEvent(1, ""),
+    nameEvent(1, "Abcd"),
+    nameEvent(2, ""),
+    nameEvent(2, "ABCDEFGHIJKLMNO"),
+    nameEvent(3, ""),
+    nameEvent(3, ""),
+    nameEvent(4, ""),
+    nameEvent(4, "\x80\xFF"),
+    nameEvent(5, ""),
+    nameEvent(5, ""),
+    nameEvent(6, ""),
+    nameEvent(6, "W6"),
+    nameEvent(7, ""),
+    nameEvent(7, "Worm Seven"),
+    nameEvent(8, ""),
+    nameEvent(8, "Worm Eight"),
+    counterEvent(Counter::MatchPlayed, 256),
+    counterEvent(Counter::MatchKilled, 16777215),
+    counterEvent(Counter::DMWon, 1),
+    counterEvent(Counter::DMLost, 1000000),
+    counterEvent(Counter::DMKilled, 65536),
+    counterEvent(Counter::DMDied, 14999999),
+    rankEvent(19),
+};
+
+Events firstEvents(std::size_t n) {
+    return Events(kSampleEvents.begin(), kSampleEvents.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+TEST(LoadTeam, ShowsEveryFieldInWindowOrder) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    const RecordFile f = sampleRecord();
+    writeFile(path, f.bytes);
+
+    const int before = openDescriptorCount();
+    PosixFile inner;
+    FaultyFile file(inner);
+    RecordingDisplay display;
+    teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+    EXPECT_EQ(display.events, kSampleEvents);
+    // Opened for the load, then anew for each of the 16 fields.
+    EXPECT_EQ(file.calls(FaultyFile::kOpen), 17);
+    EXPECT_FALSE(inner.isOpen());
+    EXPECT_EQ(openDescriptorCount(), before);
+    EXPECT_EQ(rmtest::readFile(path), f.bytes);
+}
+
+TEST(LoadTeam, RankIsHalfTheStoredByte) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    const std::pair<teamfile::Byte, int> cases[] = {{0, 0},   {1, 0},   {38, 19},
+                                                    {40, 20}, {41, 20}, {255, 127}};
+    for (const auto& [byte, position] : cases) {
+        SCOPED_TRACE(int{byte});
+        RecordFile f = sampleRecord();
+        f.setRank(byte);
+        writeFile(path, f.bytes);
+        PosixFile file;
+        RecordingDisplay display;
+        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+        EXPECT_EQ(display.rank, std::optional<int>(position));
+    }
+}
+
+struct ShortCase {
+    const char* name;
+    std::size_t sizeAfterPosition;  // the file ends this many bytes after the team position
+    Events expected;
+};
+
+std::vector<ShortCase> shortCases() {
+    Events intoWorm8 = firstEvents(17);
+    intoWorm8.push_back(nameEvent(8, "Worm"));
+    Events intoTeamName = {nameEvent(0, ""), nameEvent(0, "Red")};
+    return {
+        {"AtTheTeamPosition", 0, {nameEvent(0, ""), nameEvent(0, "")}},
+        {"ThreeBytesIntoTheTeamName", 3, intoTeamName},
+        {"FourBytesIntoWorm8Name", 136 + 4, intoWorm8},
+        {"AfterTheNamesBeforeTheCounters", 151, firstEvents(18)},
+        {"InsideTheFirstCounterShown", 232, firstEvents(18)},
+        {"InsideTheLastCounterShown", 260, firstEvents(23)},
+        {"AfterTheLastCounter", 261, firstEvents(24)},
+        {"JustBeforeTheRankByte", 2019, firstEvents(24)},
+    };
+}
+
+class LoadShortFile : public ::testing::TestWithParam<ShortCase> {};
+
+TEST_P(LoadShortFile, ShowsWhatWasReadThenFailsWithReadBeyondEnd) {
+    const ShortCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    RecordFile f = sampleRecord();
+    f.bytes.resize(f.position + c.sizeAfterPosition);
+    writeFile(path, f.bytes);
+
+    const int before = openDescriptorCount();
+    PosixFile file;
+    RecordingDisplay display;
+    try {
+        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+        ADD_FAILURE() << "load succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 100);
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_EQ(display.events, c.expected);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoadShortFile, ::testing::ValuesIn(shortCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadTeam, MissingFileShowsNothing) {
+    TempDir dir;
+    const int before = openDescriptorCount();
+    PosixFile file;
+    RecordingDisplay display;
+    try {
+        teamfile::loadTeam(file, dir.file("WG.WWP"), 57, display);
+        ADD_FAILURE() << "load succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 2);
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_TRUE(display.events.empty());
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    const RecordFile f = sampleRecord();
+    writeFile(path, f.bytes);
+
+    Events field1Partial = firstEvents(3);
+    field1Partial.push_back(nameEvent(1, "Abcd"));
+    Events field2Partial = firstEvents(5);
+    field2Partial.push_back(nameEvent(2, "ABCD"));
+    Events field3NotOpened = firstEvents(7);
+    field3NotOpened.push_back(nameEvent(3, ""));
+    struct Case {
+        const char* name;
+        FaultyFile::Op op;
+        int nth;
+        Events expected;
+    };
+    const Case cases[] = {
+        // Byte 21 is the sixth of name 1 ("Abcd\0x"): shown up to the zero.
+        {"read fails inside name 1 after its zero", FaultyFile::kReadByte, 21, field1Partial},
+        // Names 0 and 1 take 30 bytes; byte 35 is the fifth of name 2.
+        {"read fails inside name 2", FaultyFile::kReadByte, 35, field2Partial},
+        // Open 1 is the load's own; open 5 is for name 3.
+        {"open fails for name 3", FaultyFile::kOpen, 5, field3NotOpened},
+        // Byte 137 is the second byte of the first counter.
+        {"read fails inside the first counter", FaultyFile::kReadByte, 137, firstEvents(18)},
+        {"open fails for the rank", FaultyFile::kOpen, 17, firstEvents(24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = openDescriptorCount();
+        PosixFile inner;
+        FaultyFile file(inner);
+        file.failAt(c.op, c.nth, teamfile::ioErrorFromErrno(EIO));
+        RecordingDisplay display;
+        try {
+            teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+            ADD_FAILURE() << "load succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), EIO);
+        }
+        EXPECT_EQ(display.events, c.expected);
+        EXPECT_FALSE(inner.isOpen());
+        EXPECT_EQ(openDescriptorCount(), before);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// PosixFile and the error table users see when a team file cannot be used.
+#include "teamfile/posix_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "teamfile/io_error.h"
+#include "test_support.h"
+
+namespace {
+
+using rmtest::Bytes;
+using rmtest::bytesOf;
+using rmtest::openDescriptorCount;
+using rmtest::readFile;
+using rmtest::TempDir;
+using rmtest::writeFile;
+using teamfile::IoError;
+using teamfile::PosixFile;
+
+// --- errno to user-facing code -----------------------------------------------------------
+
+TEST(IoErrorTable, ErrnoMapsToCodeAndMessage) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        int err;
+        std::string path;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file", ENOENT, dir.file("none.wwp"), 2, "File not found"},
+        {"missing folder", ENOENT, dir.file("none/none.wwp"), 3, "Invalid filename"},
+        {"path part is a file", ENOTDIR, dir.file("x"), 3, "Invalid filename"},
+        {"process descriptors used up", EMFILE, "", 4, "Too many open files"},
+        {"system descriptors used up", ENFILE, "", 4, "Too many open files"},
+        {"no permission", EACCES, "", 5, "File access denied"},
+        {"not permitted", EPERM, "", 5, "File access denied"},
+        {"read-only file system", EROFS, "", 5, "File access denied"},
+        {"a folder", EISDIR, "", 5, "File access denied"},
+        {"no space", ENOSPC, "", 101, "Disk full"},
+        {"file too big", EFBIG, "", 101, "Disk full"},
+        // EIO is 5 too, but must not pass for "File access denied".
+        {"device error", EIO, "", EIO, "I/O error 5"},
+        {"no such device", ENXIO, "", ENXIO, "I/O error 6"},
+        {"bad argument", EINVAL, "", EINVAL, "I/O error 22"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IoError e = teamfile::ioErrorFromErrno(c.err, c.path);
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_STREQ(e.what(), c.message);
+    }
+}
+
+TEST(IoErrorTable, CodesCarryTheirOwnMessages) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "File not found"},     {3, "Invalid filename"},          {4, "Too many open files"},
+        {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
+        {7, "I/O error 7"},        {103, "I/O error 103"},
+    };
+    for (const auto& [code, message] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(teamfile::ioErrorMessage(code), message);
+        const IoError e(code);
+        EXPECT_EQ(e.code(), code);
+        EXPECT_STREQ(e.what(), message);
+    }
+}
+
+// --- Opening -----------------------------------------------------------------------------
+
+// Expects open() to fail with `code`/`message`, leaving nothing open and no descriptor behind.
+void expectOpenFails(const std::string& path, int code, const char* message) {
+    const int before = openDescriptorCount();
+    PosixFile file;
+    try {
+        file.open(path);
+        ADD_FAILURE() << "open succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), code);
+        EXPECT_STREQ(e.what(), message);
+    }
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(PosixFileOpen, RefusalsGiveTheUserFacingError) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> makePath;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file in an existing folder",
+         [](const TempDir& d) { return d.file("missing.wwp"); }, 2, "File not found"},
+        {"folder of the path missing",
+         [](const TempDir& d) { return d.file("no-such-folder/WG.WWP"); }, 3, "Invalid filename"},
+        {"regular file used as a folder",
+         [](const TempDir& d) {
+             writeFile(d.file("plain"), bytesOf("x"));
+             return d.file("plain/WG.WWP");
+         },
+         3, "Invalid filename"},
+        {"folder in place of the file", [](const TempDir& d) { return d.path(); }, 5,
+         "File access denied"},
+        // Root could write it, but the missing owner write bit is the read-only attribute.
+        {"read-only file",
+         [](const TempDir& d) {
+             const std::string p = d.file("ro.wwp");
+             writeFile(p, bytesOf("team"));
+             ::chmod(p.c_str(), 0444);
+             return p;
+         },
+         5, "File access denied"},
+        // Opening a FIFO for reading would wait for a writer; it must be refused at once.
+        {"fifo",
+         [](const TempDir& d) {
+             const std::string p = d.file("pipe");
+             if (::mkfifo(p.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+             return p;
+         },
+         5, "File access denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        expectOpenFails(c.makePath(dir), c.code, c.message);
+    }
+}
+
+TEST(PosixFileOpen, NeverCreatesTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    PosixFile file;
+    EXPECT_THROW(file.open(path), IoError);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PosixFileOpen, TooManyOpenFiles) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    writeFile(path, bytesOf("team"));
+
+    PosixFile file;  // outlives `restore`: destroyed with descriptors free again
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    std::vector<int> fillers;
+    // Undone however the test ends: later tests in this process need their descriptors.
+    struct Restore {
+        rlimit& limit;
+        std::vector<int>& fds;
+        ~Restore() {
+            for (int fd : fds) ::close(fd);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    } restore{saved, fillers};
+
+    // Sanitizer builds check each member call against the object's type and, for a type
+    // not met before, probe memory through a pipe: meet both types while descriptors are
+    // still free.
+    EXPECT_FALSE(file.isOpen());
+    const IoError seen(4);
+    EXPECT_EQ(seen.code(), 4);
+    EXPECT_STREQ(seen.what(), "Too many open files");
+
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(openDescriptorCount() + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (int i = 0; i < 4096; ++i) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            ASSERT_EQ(errno, EMFILE);
+            break;
+        }
+        fillers.push_back(fd);
+    }
+
+    try {
+        file.open(path);
+        ADD_FAILURE() << "open succeeded with every descriptor in use";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 4);
+        EXPECT_STREQ(e.what(), "Too many open files");
+    }
+    EXPECT_FALSE(file.isOpen());
+
+    // One descriptor freed is enough again.
+    ::close(fillers.back());
+    fillers.pop_back();
+    EXPECT_NO_THROW(file.open(path));
+    EXPECT_TRUE(file.isOpen());
+}
+
+TEST(PosixFileOpen, OpeningAgainReleasesTheEarlierHandle) {
+    TempDir dir;
+    writeFile(dir.file("a"), bytesOf("AAAA"));
+    writeFile(dir.file("b"), bytesOf("BBBB"));
+    const int base = openDescriptorCount();
+    {
+        PosixFile file;
+        file.open(dir.file("a"));
+        EXPECT_EQ(openDescriptorCount(), base + 1);
+        for (int i = 0; i < 5; ++i) file.open(dir.file("a"));
+        file.open(dir.file("b"));
+        EXPECT_EQ(openDescriptorCount(), base + 1);
+        EXPECT_EQ(file.readByte(), 'B');
+
+        // A failed open still gives up the earlier handle.
+        EXPECT_THROW(file.open(dir.file("missing")), IoError);
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(openDescriptorCount(), base);
+
+        file.open(dir.file("a"));
+        file.close();
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(openDescriptorCount(), base);
+
+        file.open(dir.file("a"));
+    }
+    // Destroyed while open.
+    EXPECT_EQ(openDescriptorCount(), base);
+}
+
+// --- Reading and writing -----------------------------------------------------------------
+
+class PosixFileData : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("WG.WWP");
+        writeFile(path_, bytesOf("ABCDEFGH"));
+        file_.open(path_);
+    }
+
+    TempDir dir_;
+    std::string path_;
+    PosixFile file_;
+};
+
+TEST_F(PosixFileData, ReadsFromTheSeekPositionAndAdvances) {
+    EXPECT_EQ(file_.readByte(), 'A');
+    EXPECT_EQ(file_.readByte(), 'B');
+    file_.seek(5);
+    EXPECT_EQ(file_.readByte(), 'F');
+    EXPECT_EQ(file_.readByte(), 'G');
+    file_.seek(1);
+    EXPECT_EQ(file_.readByte(), 'B');
+
+    // Every open starts at the beginning again.
+    file_.seek(6);
+    file_.open(path_);
+    EXPECT_EQ(file_.readByte(), 'A');
+}
+
+TEST_F(PosixFileData, ReadBlockStopsAtTheEnd) {
+    Bytes buffer(100, 0xEE);
+    file_.seek(3);
+    ASSERT_EQ(file_.readBlock(buffer.data(), 3), 3u);
+    EXPECT_EQ(rmtest::stringOf(Bytes(buffer.begin(), buffer.begin() + 3)), "DEF");
+    ASSERT_EQ(file_.readBlock(buffer.data(), buffer.size()), 2u);
+    EXPECT_EQ(rmtest::stringOf(Bytes(buffer.begin(), buffer.begin() + 2)), "GH");
+    EXPECT_EQ(file_.readBlock(buffer.data(), buffer.size()), 0u);
+    file_.seek(50);
+    EXPECT_EQ(file_.readBlock(buffer.data(), buffer.size()), 0u);
+}
+
+TEST_F(PosixFileData, ReadingAtOrPastTheEndFails) {
+    for (std::int64_t at : {8, 9, 1000}) {
+        SCOPED_TRACE(at);
+        file_.seek(at);
+        try {
+            file_.readByte();
+            ADD_FAILURE() << "read past the end succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), 100);
+            EXPECT_STREQ(e.what(), "Read beyond end of file");
+        }
+    }
+    // Sequential reads run into the end too.
+    file_.seek(7);
+    EXPECT_EQ(file_.readByte(), 'H');
+    EXPECT_THROW(file_.readByte(), IoError);
+}
+
+TEST_F(PosixFileData, SizeAndEnd) {
+    EXPECT_EQ(file_.size(), 8);
+    file_.seek(7);
+    EXPECT_FALSE(file_.atEnd());
+    file_.readByte();
+    EXPECT_TRUE(file_.atEnd());
+    file_.seek(20);
+    EXPECT_TRUE(file_.atEnd());
+}
+
+TEST_F(PosixFileData, WriteReplacesExactlyTheBytesAtThePosition) {
+    file_.seek(2);
+    file_.writeByte('x');
+    file_.writeByte('y');
+    EXPECT_EQ(file_.size(), 8);
+    // Unbuffered: the bytes are in the file before close.
+    EXPECT_EQ(rmtest::stringOf(readFile(path_)), "ABxyEFGH");
+    file_.seek(3);
+    EXPECT_EQ(file_.readByte(), 'y');
+    file_.close();
+}
+
+TEST_F(PosixFileData, WritingPastTheEndGrowsTheFileToIncludeTheByte) {
+    file_.seek(12);
+    file_.writeByte(0xAB);
+    EXPECT_EQ(file_.size(), 13);
+    file_.close();
+    const Bytes expected = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0, 0, 0, 0, 0xAB};
+    EXPECT_EQ(readFile(path_), expected);
+}
+
+}  // namespace

@@ -1,0 +1,628 @@
+// saveTeam: the order of its checks, that a refusal writes nothing, and that a save writes
+// exactly the fields whose stored bytes do not already show what the window shows.
+#include "teamfile/save.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "teamfile/integer_text.h"
+#include "teamfile/io_error.h"
+#include "teamfile/load.h"
+#include "teamfile/posix_file.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+using rmtest::Bytes;
+using rmtest::counterAt;
+using rmtest::FaultyFile;
+using rmtest::kNameAt;
+using rmtest::kRankAt;
+using rmtest::makeRecordFile;
+using rmtest::openDescriptorCount;
+using rmtest::readFile;
+using rmtest::RecordFile;
+using rmtest::RecordingDisplay;
+using rmtest::TempDir;
+using rmtest::writeFile;
+using teamfile::Counter;
+using teamfile::IoError;
+using teamfile::PosixFile;
+using teamfile::SaveResult;
+using teamfile::TeamEdits;
+
+const char kSaved[] = "Team saved!";
+const char kTooLarge[] = "Numerical values must be less than 15.000.000!";
+const char kNegative[] = "Numerical values must not be negative!";
+const char kChooseTeam[] = "Choose a team first!";
+const char kPastEnd[] = "Team record runs past the end of the file!";
+const char kChanged[] = "The team file has changed since it was scanned!";
+
+RecordFile saveRecord() {
+    RecordFile f = makeRecordFile(45, 30);
+    f.setName(0, "Red Team");
+    f.setName(1, "Abcd\0xyz"s);
+    f.setName(2, "ABCDEFGHIJKLMNO");
+    f.setName(3, "");
+    f.setName(4, "\x80\xFF");
+    f.setName(5, "\0Hidden"s);
+    f.setName(6, "W6");
+    f.setName(7, "Worm Seven");
+    f.setName(8, "Worm Eight");
+    f.setCounter(Counter::MatchPlayed, 0x00, 0x01, 0x00);
+    f.setCounter(Counter::MatchKilled, 0x05, 0x00, 0x00);
+    f.setCounter(Counter::DMWon, 0x01, 0x00, 0x00);
+    f.setCounter(Counter::DMLost, 0x40, 0x42, 0x0F);
+    f.setCounter(Counter::DMKilled, 0x00, 0x00, 0x01);
+    f.setCounter(Counter::DMDied, 0xBF, 0xE1, 0xE4);
+    f.setRank(7);  // odd: position 3 reads back from 6 and 7 alike
+    return f;
+}
+
+// What the window shows for saveRecord(), counters in window order.
+TeamEdits shownEdits() {
+    TeamEdits e;
+    e.names = {"Red Team", "Abcd", "ABCDEFGHIJKLMNO", "",          "\x80\xFF",
+               "",         "W6",   "Worm Seven",      "Worm Eight"};
+    e.counterTexts = {"256", "5", "1", "1000000", "65536", "14999999"};
+    e.rankPosition = 3;
+    return e;
+}
+
+std::size_t windowIndex(Counter c) {
+    for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
+        if (teamfile::kCountersInWindowOrder[i] == c) return i;
+    }
+    return 99;
+}
+
+class SaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("WG.WWP");
+        record_ = saveRecord();
+        writeFile(path_, record_.bytes);
+        descriptorsBefore_ = openDescriptorCount();
+    }
+
+    std::int32_t position() const { return static_cast<std::int32_t>(record_.position); }
+
+    SaveResult save(const TeamEdits& edits, std::optional<std::int32_t> position) {
+        return teamfile::saveTeam(file_, path_, position, edits);
+    }
+
+    // The file is closed and no descriptor stays behind, whatever the outcome.
+    void expectClosed() {
+        EXPECT_FALSE(inner_.isOpen());
+        EXPECT_EQ(openDescriptorCount(), descriptorsBefore_);
+    }
+
+    void expectUnchanged() { EXPECT_EQ(readFile(path_), record_.bytes); }
+
+    TempDir dir_;
+    std::string path_;
+    RecordFile record_;
+    PosixFile inner_;
+    FaultyFile file_{inner_};
+    int descriptorsBefore_ = 0;
+};
+
+// --- Counter checks, before the file is touched ------------------------------------------
+
+struct CounterCheckCase {
+    const char* name;
+    std::map<std::size_t, std::string> texts;  // window index -> text typed
+    bool teamChosen;
+    std::optional<std::string> conversionError;  // else the refusal message
+    const char* refusal;
+};
+
+const CounterCheckCase kCounterChecks[] = {
+    {"TooLargeBeforeNotANumber", {{0, "20000000"}, {1, "abc"}}, true, std::nullopt, kTooLarge},
+    {"NotANumberNamesTheText", {{0, "abc"}}, true, "'abc' is not a valid integer value", ""},
+    {"EmptyTextIsNotANumber", {{2, ""}}, true, "'' is not a valid integer value", ""},
+    {"NegativeBeforeTooLarge", {{0, "-5"}, {1, "20000000"}}, true, std::nullopt, kNegative},
+    {"LimitItselfIsTooLarge", {{5, "15000000"}}, true, std::nullopt, kTooLarge},
+    {"LimitInHexIsTooLarge", {{3, "$E4E1C0"}}, true, std::nullopt, kTooLarge},
+    {"LastCounterNegative", {{5, "-1"}}, true, std::nullopt, kNegative},
+    {"OutsideThirtyTwoBits",
+     {{4, "2147483648"}},
+     true,
+     "'2147483648' is not a valid integer value",
+     ""},
+    {"NotANumberAfterAGoodOne",
+     {{3, "12"}, {4, "1 2"}},
+     true,
+     "'1 2' is not a valid integer value",
+     ""},
+    {"CountersCheckedBeforeTheTeam", {{1, "-3"}}, false, std::nullopt, kNegative},
+    {"ConversionBeforeTheTeam", {{0, "x"}}, false, "'x' is not a valid integer value", ""},
+    {"NoTeamChosen", {}, false, std::nullopt, kChooseTeam},
+};
+
+class SaveCounterChecks : public SaveTest,
+                          public ::testing::WithParamInterface<CounterCheckCase> {};
+
+TEST_P(SaveCounterChecks, RefuseWithoutOpeningTheFile) {
+    const CounterCheckCase& c = GetParam();
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Changed";
+    for (const auto& [index, text] : c.texts) edits.counterTexts[index] = text;
+    const std::optional<std::int32_t> team =
+        c.teamChosen ? std::optional<std::int32_t>(position()) : std::nullopt;
+
+    if (c.conversionError) {
+        try {
+            save(edits, team);
+            ADD_FAILURE() << "no ConversionError";
+        } catch (const teamfile::ConversionError& e) {
+            EXPECT_EQ(e.what(), *c.conversionError);
+        }
+    } else {
+        const SaveResult result = save(edits, team);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, c.refusal);
+    }
+    EXPECT_EQ(file_.calls(FaultyFile::kOpen), 0);
+    expectUnchanged();
+    expectClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveCounterChecks, ::testing::ValuesIn(kCounterChecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Checks on the file ------------------------------------------------------------------
+
+TEST_F(SaveTest, MissingFile) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Changed";
+    try {
+        teamfile::saveTeam(file_, dir_.file("other.wwp"), position(), edits);
+        ADD_FAILURE() << "save succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 2);
+    }
+    expectUnchanged();
+    expectClosed();
+}
+
+TEST_F(SaveTest, ReadOnlyFileIsRefusedEvenForRoot) {
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Changed";
+    try {
+        save(edits, position());
+        ADD_FAILURE() << "save succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 5);
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    expectUnchanged();
+    expectClosed();
+}
+
+TEST_F(SaveTest, RefusalsOnTheFileWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> alter;
+        std::int64_t positionShift;
+        const char* message;
+    };
+    const std::size_t p = record_.position;
+    const Case cases[] = {
+        {"record one byte short", [p](Bytes& b) { b.resize(p + 2019); }, 0, kPastEnd},
+        {"file ends at the team", [p](Bytes& b) { b.resize(p); }, 0, kPastEnd},
+        // The size check comes before the marker check.
+        {"short file without marker",
+         [p](Bytes& b) {
+             b.resize(p + 100);
+             b[p - 1] = 0x01;
+         },
+         0, kPastEnd},
+        {"last marker byte changed", [p](Bytes& b) { b[p - 1] = 0x01; }, 0, kChanged},
+        {"first marker byte changed", [p](Bytes& b) { b[p - 20] = 0x63; }, 0, kChanged},
+        {"position one byte late", [](Bytes&) {}, 1, kChanged},
+        {"position one byte early", [](Bytes&) {}, -1, kChanged},
+    };
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Changed";
+    edits.counterTexts[0] = "42";
+    edits.rankPosition = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = record_.bytes;
+        c.alter(bytes);
+        writeFile(path_, bytes);
+        const SaveResult result =
+            save(edits, static_cast<std::int32_t>(position() + c.positionShift));
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(readFile(path_), bytes);
+        EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), 0);
+        expectClosed();
+    }
+}
+
+// --- What a save writes ------------------------------------------------------------------
+
+struct Patch {
+    std::size_t offset;  // after the team position
+    std::string bytes;
+};
+
+struct WriteCase {
+    const char* name;
+    std::function<void(TeamEdits&)> edit;
+    std::vector<Patch> patches;
+};
+
+std::string zeros(std::size_t n) {
+    return std::string(n, '\0');
+}
+
+std::vector<WriteCase> writeCases() {
+    return {
+        {"TeamName", [](TeamEdits& e) { e.names[0] = "Blue"; }, {{kNameAt[0], "Blue" + zeros(11)}}},
+        {"ShorterNameClearsTheRestOfTheField",
+         [](TeamEdits& e) { e.names[2] = "AB"; },
+         {{kNameAt[2], "AB" + zeros(13)}}},
+        {"LongNameStopsAtFifteenBytes",
+         [](TeamEdits& e) { e.names[8] = "ABCDEFGHIJKLMNOPQRS"; },
+         {{kNameAt[8], "ABCDEFGHIJKLMNO"}}},
+        {"EmptiedNameClearsBytesAfterTheZeroToo",
+         [](TeamEdits& e) { e.names[1] = ""; },
+         {{kNameAt[1], zeros(15)}}},
+        {"NameWithHighBytes",
+         [](TeamEdits& e) { e.names[6] = "\x80\x81\xFF"; },
+         {{kNameAt[6], "\x80\x81\xFF" + zeros(12)}}},
+        {"NameIntoAFieldHiddenBehindAZero",
+         [](TeamEdits& e) { e.names[5] = "Shown"; },
+         {{kNameAt[5], "Shown" + zeros(10)}}},
+        {"MatchPlayedLargestValue",
+         [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::MatchPlayed)] = "14999999"; },
+         {{counterAt(Counter::MatchPlayed), "\xBF\xE1\xE4"}}},
+        {"MatchKilledHex",
+         [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::MatchKilled)] = "0x10"; },
+         {{counterAt(Counter::MatchKilled), "\x10\0\0"s}}},
+        {"DMWonWithSpaceAndSign",
+         [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::DMWon)] = " +7"; },
+         {{counterAt(Counter::DMWon), "\x07\0\0"s}}},
+        {"DMLost",
+         [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::DMLost)] = "65536"; },
+         {{counterAt(Counter::DMLost), "\0\0\x01"s}}},
+        {"DMKilledDollarHex",
+         [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::DMKilled)] = "$FF"; },
+         {{counterAt(Counter::DMKilled), "\xFF\0\0"s}}},
+        {"DMDiedZero",
+         [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::DMDied)] = "0"; },
+         {{counterAt(Counter::DMDied), zeros(3)}}},
+        {"RankTopPosition", [](TeamEdits& e) { e.rankPosition = 19; }, {{kRankAt, "\x26"}}},
+        {"RankFirstPosition", [](TeamEdits& e) { e.rankPosition = 0; }, {{kRankAt, zeros(1)}}},
+        {"NoRankLeavesTheByte", [](TeamEdits& e) { e.rankPosition = -1; }, {}},
+        {"NothingChanged", [](TeamEdits&) {}, {}},
+        {"EverythingChanged",
+         [](TeamEdits& e) {
+             for (int i = 0; i < 9; ++i) e.names[i] = "N" + std::to_string(i);
+             e.counterTexts = {"1", "2", "3", "4", "5", "6"};
+             e.rankPosition = 10;
+         },
+         {{kNameAt[0], "N0" + zeros(13)},
+          {kNameAt[1], "N1" + zeros(13)},
+          {kNameAt[2], "N2" + zeros(13)},
+          {kNameAt[3], "N3" + zeros(13)},
+          {kNameAt[4], "N4" + zeros(13)},
+          {kNameAt[5], "N5" + zeros(13)},
+          {kNameAt[6], "N6" + zeros(13)},
+          {kNameAt[7], "N7" + zeros(13)},
+          {kNameAt[8], "N8" + zeros(13)},
+          {counterAt(Counter::MatchPlayed), "\x01\0\0"s},
+          {counterAt(Counter::MatchKilled), "\x02\0\0"s},
+          {counterAt(Counter::DMWon), "\x03\0\0"s},
+          {counterAt(Counter::DMLost), "\x04\0\0"s},
+          {counterAt(Counter::DMKilled), "\x05\0\0"s},
+          {counterAt(Counter::DMDied), "\x06\0\0"s},
+          {kRankAt, "\x14"}}},
+    };
+}
+
+Bytes patched(Bytes bytes, std::size_t position, const std::vector<Patch>& patches) {
+    for (const Patch& p : patches) {
+        for (std::size_t i = 0; i < p.bytes.size(); ++i) {
+            bytes.at(position + p.offset + i) = static_cast<teamfile::Byte>(p.bytes[i]);
+        }
+    }
+    return bytes;
+}
+
+class SaveWrites : public SaveTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(SaveWrites, OnlyTheChangedFieldsChange) {
+    const WriteCase& c = GetParam();
+    TeamEdits edits = shownEdits();
+    c.edit(edits);
+    const SaveResult result = save(edits, position());
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(result.message, kSaved);
+
+    const Bytes expected = patched(record_.bytes, record_.position, c.patches);
+    const Bytes actual = readFile(path_);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "byte at team position + "
+                          << static_cast<std::int64_t>(i) - static_cast<std::int64_t>(position())
+                          << " is " << int{actual[i]} << ", expected " << int{expected[i]};
+        }
+    }
+    // Fields that already show the same are not even rewritten with equal bytes.
+    std::size_t written = 0;
+    for (const Patch& p : c.patches) written += p.bytes.size();
+    EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), static_cast<int>(written));
+    expectClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveWrites, ::testing::ValuesIn(writeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveTest, RecordEndingExactlyAtTheEndOfTheFileIsSaved) {
+    record_.bytes.resize(record_.position + 2020);
+    writeFile(path_, record_.bytes);
+    TeamEdits edits = shownEdits();
+    edits.rankPosition = 5;
+    const SaveResult result = save(edits, position());
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position, {{kRankAt, "\x0A"}}));
+    expectClosed();
+}
+
+// --- Load, then save what was shown ------------------------------------------------------
+
+TeamEdits editsFromDisplay(const RecordingDisplay& display) {
+    TeamEdits e;
+    for (int i = 0; i < 9; ++i) e.names[i] = display.names[i];
+    for (int i = 0; i < 6; ++i) {
+        e.counterTexts[i] = display.counters[i] ? std::to_string(*display.counters[i]) : "?";
+    }
+    e.rankPosition = display.rank && *display.rank < 20 ? *display.rank : -1;
+    return e;
+}
+
+TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(RecordFile&)> alter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"odd rank byte 7", [](RecordFile&) {}, kSaved},
+        {"rank byte 39", [](RecordFile& f) { f.setRank(39); }, kSaved},
+        {"rank byte 41 names no rank", [](RecordFile& f) { f.setRank(41); }, kSaved},
+        {"rank byte 255", [](RecordFile& f) { f.setRank(255); }, kSaved},
+        {"bytes after the zero in every name",
+         [](RecordFile& f) {
+             for (int i = 0; i < 9; ++i) f.setName(i, "Abc\0xyz\x01\x02\x03\x04\x05\x06\x07\x08"s);
+         },
+         kSaved},
+        {"all zero",
+         [](RecordFile& f) {
+             for (int i = 0; i < 9; ++i) f.setName(i, "");
+             for (Counter c : teamfile::kCountersInWindowOrder) f.setCounter(c, 0, 0, 0);
+             f.setRank(0);
+         },
+         kSaved},
+        // Loads as 16777215, which a save refuses: still nothing written.
+        {"counter at its largest stored value",
+         [](RecordFile& f) { f.setCounter(Counter::DMKilled, 0xFF, 0xFF, 0xFF); }, kTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordFile f = saveRecord();
+        c.alter(f);
+        writeFile(path_, f.bytes);
+
+        RecordingDisplay display;
+        PosixFile loader;
+        teamfile::loadTeam(loader, path_, position(), display);
+        PosixFile inner;
+        FaultyFile file(inner);
+        const SaveResult result =
+            teamfile::saveTeam(file, path_, position(), editsFromDisplay(display));
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(file.calls(FaultyFile::kWriteByte), 0);
+        EXPECT_EQ(readFile(path_), f.bytes);
+        EXPECT_FALSE(inner.isOpen());
+    }
+}
+
+// --- Failures while writing --------------------------------------------------------------
+
+TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "New Team Name";
+    edits.names[1] = "Worm One";
+    edits.counterTexts[windowIndex(Counter::MatchPlayed)] = "42";
+    edits.counterTexts[windowIndex(Counter::MatchKilled)] = "43";
+    edits.rankPosition = 9;
+
+    struct Case {
+        const char* name;
+        FaultyFile::Op op;
+        int nth;
+        std::vector<Patch> kept;
+    };
+    const Case cases[] = {
+        // The team name takes writes 1 to 15; write 20 is the fifth byte of worm 1.
+        {"write fails inside worm 1",
+         FaultyFile::kWriteByte,
+         20,
+         {{kNameAt[0], "New Team Name" + zeros(2)}, {kNameAt[1], "Worm"}}},
+        // Open 1 checks the record, 2 to 10 are the names, 11 to 16 the counters.
+        {"open fails for the second counter",
+         FaultyFile::kOpen,
+         12,
+         {{kNameAt[0], "New Team Name" + zeros(2)},
+          {kNameAt[1], "Worm One" + zeros(7)},
+          {counterAt(Counter::MatchPlayed), "\x2A\0\0"s}}},
+        {"open fails for the rank",
+         FaultyFile::kOpen,
+         17,
+         {{kNameAt[0], "New Team Name" + zeros(2)},
+          {kNameAt[1], "Worm One" + zeros(7)},
+          {counterAt(Counter::MatchPlayed), "\x2A\0\0"s},
+          {counterAt(Counter::MatchKilled), "\x2B\0\0"s}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path_, record_.bytes);
+        PosixFile inner;
+        FaultyFile file(inner);
+        file.failAt(c.op, c.nth, teamfile::ioErrorFromErrno(ENOSPC));
+        try {
+            teamfile::saveTeam(file, path_, position(), edits);
+            ADD_FAILURE() << "save succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), 101);
+            EXPECT_STREQ(e.what(), "Disk full");
+        }
+        EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position, c.kept));
+        EXPECT_FALSE(inner.isOpen());
+        EXPECT_EQ(openDescriptorCount(), descriptorsBefore_);
+    }
+}
+
+// Every field is opened anew; a file whose marker is gone by then is not written at the
+// old positions, while what was written before stays.
+TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Zed";
+    edits.names[1] = "Worm One";
+    edits.names[4] = "Four";
+    edits.counterTexts[windowIndex(Counter::MatchPlayed)] = "42";
+    edits.counterTexts[windowIndex(Counter::MatchKilled)] = "43";
+    edits.rankPosition = 9;
+
+    const std::size_t p = record_.position;
+    Bytes shifted = record_.bytes;
+    shifted.insert(shifted.begin(), 0x20);
+    const auto breakMarker = [this, p] {
+        Bytes now = readFile(path_);
+        now[p - 1] = 0x01;
+        writeFile(path_, now);
+    };
+    const auto replaceWithShifted = [this, &shifted] { writeFile(path_, shifted); };
+    const std::vector<Patch> namesBefore3 = {{kNameAt[0], "Zed" + zeros(12)},
+                                             {kNameAt[1], "Worm One" + zeros(7)}};
+    std::vector<Patch> allButRank = namesBefore3;
+    allButRank.push_back({kNameAt[4], "Four" + zeros(11)});
+    allButRank.push_back({counterAt(Counter::MatchPlayed), "\x2A\0\0"s});
+    allButRank.push_back({counterAt(Counter::MatchKilled), "\x2B\0\0"s});
+
+    const auto withBrokenMarker = [&](const std::vector<Patch>& patches) {
+        Bytes b = patched(record_.bytes, p, patches);
+        b[p - 1] = 0x01;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        int open;  // 1 checks the record, 2 to 10 open the names, 11 to 16 the counters
+        std::function<void()> change;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"marker broken before name 3", 5, breakMarker, withBrokenMarker(namesBefore3)},
+        {"file replaced before the second counter", 12, replaceWithShifted, shifted},
+        {"marker broken before the rank", 17, breakMarker, withBrokenMarker(allButRank)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path_, record_.bytes);
+        PosixFile inner;
+        FaultyFile file(inner);
+        file.beforeOpen(c.open, c.change);
+        try {
+            teamfile::saveTeam(file, path_, position(), edits);
+            ADD_FAILURE() << "save succeeded";
+        } catch (const teamfile::FileChangedError& e) {
+            EXPECT_STREQ(e.what(), kChanged);
+        }
+        EXPECT_EQ(readFile(path_), c.expected);
+        EXPECT_FALSE(inner.isOpen());
+        EXPECT_EQ(openDescriptorCount(), descriptorsBefore_);
+    }
+}
+
+// --- The hook that runs before the first write ------------------------------------------
+
+TEST_F(SaveTest, HookRunsOnceBeforeTheFirstByteIsWritten) {
+    TeamEdits edits = shownEdits();
+    edits.names[4] = "Four";
+    edits.counterTexts[windowIndex(Counter::DMLost)] = "9";
+    edits.rankPosition = 11;
+    int calls = 0;
+    const auto hook = [&] {
+        ++calls;
+        // Sees the file as it was: nothing written yet.
+        EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), 0);
+        EXPECT_EQ(readFile(path_), record_.bytes);
+    };
+    const SaveResult result = teamfile::saveTeam(file_, path_, position(), edits, hook);
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position,
+                                       {{kNameAt[4], "Four" + zeros(11)},
+                                        {counterAt(Counter::DMLost), "\x09\0\0"s},
+                                        {kRankAt, "\x16"}}));
+    expectClosed();
+}
+
+TEST_F(SaveTest, HookDoesNotRunWhenNothingIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(TeamEdits&)> edit;
+        std::optional<std::int32_t> team;
+    };
+    // Apart from the first case a name is changed too, so only the refusal keeps it from
+    // being written.
+    const auto changeName = [](TeamEdits& e) { e.names[0] = "Changed"; };
+    const Case cases[] = {
+        {"every field already as shown", [](TeamEdits&) {}, position()},
+        {"counter refused",
+         [&](TeamEdits& e) {
+             changeName(e);
+             e.counterTexts[0] = "-1";
+         },
+         position()},
+        {"no team", changeName, std::nullopt},
+        {"marker gone", changeName, position() + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamEdits edits = shownEdits();
+        c.edit(edits);
+        int calls = 0;
+        teamfile::saveTeam(file_, path_, c.team, edits, [&] { ++calls; });
+        EXPECT_EQ(calls, 0);
+        expectUnchanged();
+        expectClosed();
+    }
+}
+
+TEST_F(SaveTest, HookThatFailsStopsTheSaveBeforeAnyWrite) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Changed";
+    edits.counterTexts[0] = "77";
+    const auto hook = [] { throw std::runtime_error("no room for the copy"); };
+    EXPECT_THROW(teamfile::saveTeam(file_, path_, position(), edits, hook), std::runtime_error);
+    EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), 0);
+    expectUnchanged();
+    expectClosed();
+}
+
+}  // namespace
