@@ -131,6 +131,17 @@ TEST(PosixFileOpen, RefusalsGiveTheUserFacingError) {
              return p;
          },
          5, "File access denied"},
+        // Causes without a row of their own keep the system's number.
+        {"name longer than the system allows",
+         [](const TempDir& d) { return d.file(std::string(300, 'n')); }, ENAMETOOLONG,
+         "I/O error 36"},
+        {"link that points at itself",
+         [](const TempDir& d) {
+             const std::string p = d.file("loop");
+             if (::symlink(p.c_str(), p.c_str()) != 0) throw std::runtime_error("symlink failed");
+             return p;
+         },
+         ELOOP, "I/O error 40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
