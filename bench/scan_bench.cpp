@@ -135,6 +135,8 @@ std::uint64_t readFloor(const std::string& path) {
         }
     }
     ::close(fd);
+    // Published, so the compiler cannot drop the loop that touches every byte.
+    asm volatile("" : : "r"(fold) : "memory");
     return fold;
 }
 
@@ -215,7 +217,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::int64_t> sizes = {kMiB, 64 * kMiB};
     if (!quick) sizes.push_back(1024 * kMiB);
 
-    std::printf("Warm page cache, %d runs each, medians. Scan = open, find every marker, list\n"
+    std::printf("Warm page cache, %d runs each (scan and floor in turns), medians. Scan = open, find every marker, list\n"
                 "the names (teams 1-249); floor = the same file read in 256 KiB blocks with every\n"
                 "byte touched. Literal = one read request per byte, end tested before each (1 MiB only).\n\n",
                 runs);
@@ -233,8 +235,14 @@ int main(int argc, char* argv[]) {
         }
         readFloor(path);  // warm the cache
         fastScan(path);
-        const double floorS = medianOf(runs, [&] { readFloor(path); });
-        const double scanS = medianOf(runs, [&] { fastScan(path); });
+        // Taken in turns, so a change in the machine's pace meets both alike.
+        std::vector<double> floorTimes, scanTimes;
+        for (int r = 0; r < runs; ++r) {
+            floorTimes.push_back(secondsOf([&] { readFloor(path); }));
+            scanTimes.push_back(secondsOf([&] { fastScan(path); }));
+        }
+        const double floorS = median(floorTimes);
+        const double scanS = median(scanTimes);
         std::string literal = "-";
         std::string literalRatio = "-";
         // A system call per byte: minutes for 64 MiB, so the smallest file only.

@@ -61,19 +61,66 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const Byte* data, std::size
     }
     return kNotFound;
 }
+
+// The same probes, 64 positions per compare, the hits straight into a mask register.
+__attribute__((target("avx512f,avx512bw"))) std::size_t findAvx512(const Byte* data,
+                                                                   std::size_t size,
+                                                                   std::size_t from) {
+    if (size - from < kMarkerLength) return kNotFound;
+    const std::size_t lastStart = size - kMarkerLength;
+    const __m512i a = _mm512_set1_epi8(static_cast<char>(kTeamMarker[kProbeA]));
+    const __m512i b = _mm512_set1_epi8(static_cast<char>(kTeamMarker[kProbeB]));
+    const __m512i c = _mm512_set1_epi8(static_cast<char>(kTeamMarker[kProbeC]));
+    std::size_t i = from;
+    // Every load stays inside the data: the highest byte read is i + 63 + kProbeC.
+    for (; i + 64 <= lastStart + 1; i += 64) {
+        const Byte* p = data + i;
+        std::uint64_t mask = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeA), a) &
+                             _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeB), b) &
+                             _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeC), c);
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+            if (markerAt(data + at)) return at;
+            mask &= mask - 1;
+        }
+    }
+    for (; i <= lastStart; ++i) {
+        if (data[i] == kTeamMarker[0] && markerAt(data + i)) return i;
+    }
+    return kNotFound;
+}
 #endif
 
 using FindFn = std::size_t (*)(const Byte*, std::size_t, std::size_t);
 
-FindFn fastestFind() {
+bool machineHas(MarkerFinder::Search search) {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return findAvx2;
+    switch (search) {
+        case MarkerFinder::Search::Avx512: return __builtin_cpu_supports("avx512bw");
+        case MarkerFinder::Search::Avx2: return __builtin_cpu_supports("avx2");
+        default: return true;
+    }
+#else
+    return search == MarkerFinder::Search::Portable || search == MarkerFinder::Search::Fastest;
 #endif
+}
+
+FindFn findFor(MarkerFinder::Search search) {
+    using Search = MarkerFinder::Search;
+#if defined(__x86_64__)
+    if ((search == Search::Fastest || search == Search::Avx512) && machineHas(Search::Avx512)) {
+        return findAvx512;
+    }
+    if ((search == Search::Fastest || search == Search::Avx2) && machineHas(Search::Avx2)) {
+        return findAvx2;
+    }
+#endif
+    (void)search;
     return findPortable;
 }
 
-const FindFn kFastestFind = fastestFind();
+const FindFn kFastestFind = findFor(MarkerFinder::Search::Fastest);
 
 // Calls onStart for every marker that starts in [from, limit) of data[0, size).
 template <typename F>
@@ -90,7 +137,9 @@ void searchRange(FindFn findMarker, const Byte* data, std::size_t size, std::siz
 }  // namespace
 
 MarkerFinder::MarkerFinder(Search search)
-    : find_(search == Search::Portable ? findPortable : kFastestFind) {}
+    : find_(search == Search::Fastest ? kFastestFind : findFor(search)) {}
+
+bool MarkerFinder::available(Search search) { return machineHas(search); }
 
 void MarkerFinder::feed(const Byte* data, std::size_t size, const OnMarker& onMarker) {
     if (size == 0) return;

@@ -15,10 +15,12 @@ class MarkerFinder {
 public:
     using OnMarker = std::function<void(std::int64_t teamPosition)>;
 
-    // Fastest uses the processor's vector instructions where it has them; Portable is
-    // the plain search every machine runs, kept selectable so both can be tested.
-    enum class Search { Fastest, Portable };
+    // Fastest picks the widest vector instructions the processor has; the others are
+    // selectable so that each can be tested on a machine that has it. One the machine
+    // lacks falls back to Portable, the plain search every machine runs.
+    enum class Search { Fastest, Avx512, Avx2, Portable };
     explicit MarkerFinder(Search search = Search::Fastest);
+    static bool available(Search search);
 
     // The next `size` bytes of the stream; `onMarker` runs for every marker that
     // ends inside them, in stream order.

@@ -84,7 +84,13 @@ Bytes plantedStream() {
     return data;
 }
 
-class MarkerSearch : public ::testing::TestWithParam<MarkerFinder::Search> {};
+// A search this machine's processor lacks is skipped, not passed off as tested.
+class MarkerSearch : public ::testing::TestWithParam<MarkerFinder::Search> {
+protected:
+    void SetUp() override {
+        if (!MarkerFinder::available(GetParam())) GTEST_SKIP() << "not on this processor";
+    }
+};
 
 TEST_P(MarkerSearch, EveryWayOfCuttingTheStreamFindsTheSameMarkers) {
     const Bytes data = plantedStream();
@@ -176,10 +182,16 @@ TEST_P(MarkerSearch, EmptyFeedsChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Searches, MarkerSearch,
                          ::testing::Values(MarkerFinder::Search::Fastest,
+                                           MarkerFinder::Search::Avx512,
+                                           MarkerFinder::Search::Avx2,
                                            MarkerFinder::Search::Portable),
                          [](const auto& info) {
-                             return info.param == MarkerFinder::Search::Fastest ? "Fastest"
-                                                                                : "Portable";
+                             switch (info.param) {
+                                 case MarkerFinder::Search::Fastest: return "Fastest";
+                                 case MarkerFinder::Search::Avx512: return "Avx512";
+                                 case MarkerFinder::Search::Avx2: return "Avx2";
+                                 default: return "Portable";
+                             }
                          });
 
 }  // namespace
