@@ -32,15 +32,7 @@ using Events = std::vector<std::string>;
 // up if a field were read from the wrong place.
 RecordFile sampleRecord() {
     RecordFile f = makeRecordFile(37, 50);
-    f.setName(0, "Red Team");
-    f.setName(1, "Abcd\0xyz"s);
-    f.setName(2, "ABCDEFGHIJKLMNO");
-    f.setName(3, "");
-    f.setName(4, "\x80\xFF");
-    f.setName(5, "\0Hidden"s);
-    f.setName(6, "W6");
-    f.setName(7, "Worm Seven");
-    f.setName(8, "Worm Eight");
+    rmtest::setVariedNames(f);
     f.setCounter(Counter::MatchPlayed, 0x00, 0x01, 0x00);
     f.setCounter(Counter::MatchKilled, 0xFF, 0xFF, 0xFF);
     f.setCounter(Counter::DMWon, 0x01, 0x00, 0x00);

@@ -47,15 +47,7 @@ const char kChanged[] = "The team file has changed since it was scanned!";
 
 RecordFile saveRecord() {
     RecordFile f = makeRecordFile(45, 30);
-    f.setName(0, "Red Team");
-    f.setName(1, "Abcd\0xyz"s);
-    f.setName(2, "ABCDEFGHIJKLMNO");
-    f.setName(3, "");
-    f.setName(4, "\x80\xFF");
-    f.setName(5, "\0Hidden"s);
-    f.setName(6, "W6");
-    f.setName(7, "Worm Seven");
-    f.setName(8, "Worm Eight");
+    rmtest::setVariedNames(f);
     f.setCounter(Counter::MatchPlayed, 0x00, 0x01, 0x00);
     f.setCounter(Counter::MatchKilled, 0x05, 0x00, 0x00);
     f.setCounter(Counter::DMWon, 0x01, 0x00, 0x00);

@@ -163,6 +163,19 @@ RecordFile makeRecordFile(std::size_t before, std::size_t after) {
     return f;
 }
 
+void setVariedNames(RecordFile& f) {
+    using namespace std::string_literals;
+    f.setName(0, "Red Team");
+    f.setName(1, "Abcd\0xyz"s);
+    f.setName(2, "ABCDEFGHIJKLMNO");
+    f.setName(3, "");
+    f.setName(4, "\x80\xFF");
+    f.setName(5, "\0Hidden"s);
+    f.setName(6, "W6");
+    f.setName(7, "Worm Seven");
+    f.setName(8, "Worm Eight");
+}
+
 void RecordingReceiver::scanStarted() {
     events.push_back("scanStarted");
 }

@@ -74,6 +74,9 @@ struct RecordFile {
     void setRank(Byte b);
 };
 RecordFile makeRecordFile(std::size_t before, std::size_t after);
+// Names of every shape a field can hold: full, empty, bytes after a zero, a zero first,
+// bytes above 127.
+void setVariedNames(RecordFile& f);
 
 // Every ScanReceiver call, in order, as text.
 class RecordingReceiver final : public teamfile::ScanReceiver {

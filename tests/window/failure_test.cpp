@@ -18,6 +18,14 @@ wt::TeamFile threeTeams() {
     return wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2, 10), wt::sampleTeam(3)});
 }
 
+// Three teams in WG.WWP, in a folder of their own that goes with the fixture.
+struct ThreeTeamFile {
+    QTemporaryDir dir;
+    wt::TeamFile file = threeTeams();
+    QString path = dir.filePath(QStringLiteral("WG.WWP"));
+    ThreeTeamFile() { wt::writeFile(path, file.bytes); }
+};
+
 // What the window shows of the last scan.
 struct ScanView {
     QString path;
@@ -88,11 +96,10 @@ void WindowTest::saveRefusals() {
     QFETCH(QString, information);
     QFETCH(QString, error);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const wt::TeamFile file = threeTeams();
-    const QString path = dir.filePath(QStringLiteral("WG.WWP"));
-    wt::writeFile(path, file.bytes);
+    const ThreeTeamFile fixture;
+    QVERIFY(fixture.dir.isValid());
+    const wt::TeamFile& file = fixture.file;
+    const QString& path = fixture.path;
 
     wt::Window window;
     if (scan) window.browse(path);
@@ -155,11 +162,11 @@ void WindowTest::saveFileFailures() {
     QFETCH(QString, information);
     QFETCH(QString, error);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const wt::TeamFile file = threeTeams();
-    const QString path = dir.filePath(QStringLiteral("WG.WWP"));
-    wt::writeFile(path, file.bytes);
+    const ThreeTeamFile fixture;
+    QVERIFY(fixture.dir.isValid());
+    const QTemporaryDir& dir = fixture.dir;
+    const wt::TeamFile& file = fixture.file;
+    const QString& path = fixture.path;
     const qint64 position = file.positions[1];
     if (error.contains(QLatin1String("%1"))) error = error.arg(path);
 
@@ -226,11 +233,10 @@ void WindowTest::saveStopsAtWriteFailure() {
     QFETCH(int, failAt);
     QFETCH(bool, nameWritten);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const wt::TeamFile file = threeTeams();
-    const QString path = dir.filePath(QStringLiteral("WG.WWP"));
-    wt::writeFile(path, file.bytes);
+    const ThreeTeamFile fixture;
+    QVERIFY(fixture.dir.isValid());
+    const wt::TeamFile& file = fixture.file;
+    const QString& path = fixture.path;
 
     wt::Window window;
     window.browse(path);
@@ -294,11 +300,9 @@ void WindowTest::browseFailureKeepsLastScan() {
 }
 
 void WindowTest::browseCancelledChangesNothing() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const wt::TeamFile file = threeTeams();
-    const QString path = dir.filePath(QStringLiteral("WG.WWP"));
-    wt::writeFile(path, file.bytes);
+    const ThreeTeamFile fixture;
+    QVERIFY(fixture.dir.isValid());
+    const QString& path = fixture.path;
 
     wt::Window window;
     window.browse(path);
@@ -389,11 +393,10 @@ void WindowTest::loadOfDeletedFile() {
 }
 
 void WindowTest::backspaceReloadsTeam() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const wt::TeamFile file = threeTeams();
-    const QString path = dir.filePath(QStringLiteral("WG.WWP"));
-    wt::writeFile(path, file.bytes);
+    const ThreeTeamFile fixture;
+    QVERIFY(fixture.dir.isValid());
+    const wt::TeamFile& file = fixture.file;
+    const QString& path = fixture.path;
 
     wt::Window window;
     TForm1& f = window.form;
