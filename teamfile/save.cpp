@@ -31,17 +31,24 @@ std::array<Byte, N> readField(FileAccess& file, std::int64_t offset) {
     return bytes;
 }
 
-// Writes fields, running the caller's preparation once before the first byte.
+// Writes fields, running the caller's preparation once before the first byte. The file
+// is closed while it runs and opened again after, so that no more than one handle to the
+// team file is ever open, also when the preparation reads the whole file.
 class FieldWriter {
 public:
-    FieldWriter(FileAccess& file, const std::function<void()>& beforeFirstWrite)
-        : file_(file), beforeFirstWrite_(beforeFirstWrite) {}
+    FieldWriter(FileAccess& file, const std::function<void()>& beforeFirstWrite,
+                const std::function<void()>& reopen)
+        : file_(file), beforeFirstWrite_(beforeFirstWrite), reopen_(reopen) {}
 
     template <std::size_t N>
     void write(std::int64_t offset, const std::array<Byte, N>& bytes) {
         if (!prepared_) {
-            if (beforeFirstWrite_) beforeFirstWrite_();
             prepared_ = true;
+            if (beforeFirstWrite_) {
+                file_.close();
+                beforeFirstWrite_();
+                reopen_();
+            }
         }
         file_.seek(offset);
         for (Byte b : bytes) file_.writeByte(b);
@@ -50,6 +57,7 @@ public:
 private:
     FileAccess& file_;
     const std::function<void()>& beforeFirstWrite_;
+    const std::function<void()>& reopen_;
     bool prepared_ = false;
 };
 
@@ -83,14 +91,14 @@ SaveResult saveTeam(FileAccess& file, const std::string& path,
 
     // Each field is opened anew; a file replaced since the check above must not be
     // written at this file's positions, so the marker is checked again every time.
-    const auto reopen = [&] {
+    const std::function<void()> reopen = [&] {
         file.open(path);
         if (!markerPrecedes(file, base)) throw FileChangedError();
     };
 
     // Each field is left alone when the file already shows what the window shows, so a
     // save without edits writes nothing.
-    FieldWriter writer(file, beforeFirstWrite);
+    FieldWriter writer(file, beforeFirstWrite, reopen);
     for (int field = 0; field < kNameFieldCount; ++field) {
         const NameBytes wanted = encodeName(edits.names[field]);
         reopen();

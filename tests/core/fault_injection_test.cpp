@@ -338,4 +338,23 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     EXPECT_EQ(openDescriptorCount(), descriptors_);
 }
 
+// The preparation before the first write (the safety copy) reads the whole file through
+// a handle of its own; the save's handle is closed meanwhile, so only one is ever open.
+TEST_F(FaultInjection, NoOtherHandleIsOpenWhileTheSaveIsPrepared) {
+    teamfile::PosixFile file;
+    bool openDuringPreparation = true;
+    int descriptorsDuringPreparation = -1;
+    const auto result = teamfile::saveTeam(file, path_, position(), allChanged(), [&] {
+        openDuringPreparation = file.isOpen();
+        descriptorsDuringPreparation = openDescriptorCount();
+    });
+    EXPECT_TRUE(result.saved);
+    EXPECT_FALSE(openDuringPreparation);
+    EXPECT_EQ(descriptorsDuringPreparation, descriptors_);
+    Bytes expected = savedUpTo(9, 6);
+    expected[record_.position + kRankAt] = 18;
+    EXPECT_EQ(readFile(path_), expected);
+    EXPECT_EQ(openDescriptorCount(), descriptors_);
+}
+
 }  // namespace
