@@ -5,12 +5,12 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <QUrl>
 #include <exception>
 
 #include "box_text.h"
@@ -21,7 +21,9 @@
 TForm1* Form1 = nullptr;
 
 // The picture and icon live in this static library; make sure they are registered.
-static void initWindowResources() { Q_INIT_RESOURCE(rostermill); }
+static void initWindowResources() {
+    Q_INIT_RESOURCE(rostermill);
+}
 
 namespace {
 
@@ -194,17 +196,18 @@ void TForm1::buildControls() {
 void TForm1::nameForAccessibility() {
     // Screen readers and UI automation find each box by the label in front of it.
     const std::pair<QLabel*, QWidget*> labelled[] = {
-        {Label1, editFile},     {Label2, cmbTeam},      {Label3, editTeam},
-        {Label4, editPlayer1},  {Label8, editPlayer2},  {Label5, editPlayer3},
-        {Label9, editPlayer4},  {Label6, editPlayer5},  {Label10, editPlayer6},
-        {Label7, editPlayer7},  {Label11, editPlayer8}, {Label15, editMPlay},
-        {Label17, editMKill},   {Label18, editDMWon},   {Label19, editDMLost},
-        {Label20, editDMKill},  {Label21, editDMDie},   {Label22, cmbDMRank}};
+        {Label1, editFile},    {Label2, cmbTeam},      {Label3, editTeam},
+        {Label4, editPlayer1}, {Label8, editPlayer2},  {Label5, editPlayer3},
+        {Label9, editPlayer4}, {Label6, editPlayer5},  {Label10, editPlayer6},
+        {Label7, editPlayer7}, {Label11, editPlayer8}, {Label15, editMPlay},
+        {Label17, editMKill},  {Label18, editDMWon},   {Label19, editDMLost},
+        {Label20, editDMKill}, {Label21, editDMDie},   {Label22, cmbDMRank}};
     for (const auto& [label, control] : labelled) {
         label->setBuddy(control);
         control->setAccessibleName(label->text());
         if (auto* group = qobject_cast<QGroupBox*>(control->parentWidget())) {
-            control->setAccessibleDescription(group->title());  // tells the two "Worms Killed" apart
+            control->setAccessibleDescription(
+                group->title());  // tells the two "Worms Killed" apart
         }
     }
     Image1->setAccessibleName(QStringLiteral("Picture"));
@@ -252,7 +255,8 @@ bool TForm1::handleFileDrag(QEvent* event) {
             });
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -293,7 +297,9 @@ void TForm1::runHandler(const std::function<void()>& work) {
     }
 }
 
-std::string TForm1::teamFilePath() const { return QFile::encodeName(editFile->text()).toStdString(); }
+std::string TForm1::teamFilePath() const {
+    return QFile::encodeName(editFile->text()).toStdString();
+}
 
 QLineEdit* TForm1::nameBox(int field) const {
     const std::array<QLineEdit*, teamfile::kNameFieldCount> boxes = {
@@ -305,12 +311,18 @@ QLineEdit* TForm1::nameBox(int field) const {
 QLineEdit* TForm1::counterBox(teamfile::Counter counter) const {
     using teamfile::Counter;
     switch (counter) {
-        case Counter::MatchPlayed: return editMPlay;
-        case Counter::MatchKilled: return editMKill;
-        case Counter::DMWon: return editDMWon;
-        case Counter::DMLost: return editDMLost;
-        case Counter::DMKilled: return editDMKill;
-        case Counter::DMDied: return editDMDie;
+        case Counter::MatchPlayed:
+            return editMPlay;
+        case Counter::MatchKilled:
+            return editMKill;
+        case Counter::DMWon:
+            return editDMWon;
+        case Counter::DMLost:
+            return editDMLost;
+        case Counter::DMKilled:
+            return editDMKill;
+        case Counter::DMDied:
+            return editDMDie;
     }
     return nullptr;
 }
@@ -354,12 +366,13 @@ void TForm1::cmbTeamChange() {
     runHandler([this] {
         const int i = cmbTeam->currentIndex();
         if (i < 0) return;
-        teamfile::loadTeam(*file_, teamFilePath(), teamPos[static_cast<std::size_t>(i + 1)],
-                           *this);
+        teamfile::loadTeam(*file_, teamFilePath(), teamPos[static_cast<std::size_t>(i + 1)], *this);
     });
 }
 
-void TForm1::showName(int field, const std::string& name) { setBoxText(nameBox(field), name); }
+void TForm1::showName(int field, const std::string& name) {
+    setBoxText(nameBox(field), name);
+}
 
 void TForm1::showCounter(teamfile::Counter counter, std::int32_t value) {
     counterBox(counter)->setText(QString::number(value));
@@ -389,9 +402,8 @@ void TForm1::Button2Click() {
             position = teamPos[static_cast<std::size_t>(i + 1)];
         }
         const std::string path = teamFilePath();
-        const auto result = teamfile::saveTeam(*file_, path, position, edits, [&] {
-            safetyCopies_.beforeFirstWrite(path);
-        });
+        const auto result = teamfile::saveTeam(*file_, path, position, edits,
+                                               [&] { safetyCopies_.beforeFirstWrite(path); });
         dialogs_.information(this, QString::fromStdString(result.message));
     });
 }

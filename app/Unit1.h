@@ -27,9 +27,8 @@ class QPushButton;
 class TForm1 : public QWidget, private teamfile::ScanReceiver, private teamfile::TeamDisplay {
     Q_OBJECT
 
-public:
-    explicit TForm1(Dialogs& dialogs,
-                    std::unique_ptr<teamfile::FileAccess> file = nullptr,
+  public:
+    explicit TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file = nullptr,
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -86,13 +85,13 @@ public:
     void cmbTeamChange();
     void Button2Click();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A team file dropped from a file manager does what Browse does with it chosen.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void nameForAccessibility();
     void scanFile(const QString& path);

@@ -23,7 +23,9 @@ std::optional<std::string> nameBytesFromText(const QString& text) {
     return teamfile::encodeWindows1252(utf16(text));
 }
 
-void setBoxText(QLineEdit* box, std::string_view bytes) { box->setText(textFromNameBytes(bytes)); }
+void setBoxText(QLineEdit* box, std::string_view bytes) {
+    box->setText(textFromNameBytes(bytes));
+}
 
 void addListEntry(QComboBox* list, std::string_view bytes) {
     list->addItem(textFromNameBytes(bytes));

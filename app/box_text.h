@@ -22,7 +22,7 @@ void addListEntry(QComboBox* list, std::string_view bytes);
 // so a name can never reach the file silently changed.
 class NameValidator final : public QValidator {
     Q_OBJECT
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
 };

@@ -19,8 +19,8 @@ std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const QString& ini
 
 std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
                                                            const QString& text) const {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title_, text,
-                                             QMessageBox::Ok, parent);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, title_, text, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Ok);  // Enter
     box->setEscapeButton(QMessageBox::Ok);   // Esc
@@ -28,8 +28,8 @@ std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
 }
 
 std::unique_ptr<QMessageBox> QtDialogs::makeErrorBox(QWidget* parent, const QString& text) const {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title_, text,
-                                             QMessageBox::Ok, parent);
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, title_, text, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);

@@ -10,7 +10,7 @@ class QMessageBox;
 class QWidget;
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // The open-file dialog: the chosen path, or nothing when the user cancels.
     virtual std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
@@ -23,7 +23,7 @@ public:
 
 // The real dialogs, captioned with the application title.
 class QtDialogs final : public Dialogs {
-public:
+  public:
     explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
 
     std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
@@ -35,6 +35,6 @@ public:
     std::unique_ptr<QMessageBox> makeInformationBox(QWidget* parent, const QString& text) const;
     std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) const;
 
-private:
+  private:
     QString title_;
 };

@@ -8,7 +8,7 @@
 #include "dialogs.h"
 
 class OpenFileDialog {
-public:
+  public:
     QString fileName = QStringLiteral("WG.WWP");
     QString filter = QStringLiteral("*.WWP");
 

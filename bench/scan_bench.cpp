@@ -54,7 +54,8 @@ double medianOf(int runs, const std::function<void()>& work) {
 std::vector<std::int64_t> generate(const std::string& path, std::int64_t size) {
     std::mt19937_64 rng(static_cast<std::uint64_t>(size));
     std::vector<std::int64_t> starts;
-    for (std::int64_t b = kMiB; b + 2100 < size; b += kMiB) starts.push_back(b - 1 - (b / kMiB) % 19);
+    for (std::int64_t b = kMiB; b + 2100 < size; b += kMiB)
+        starts.push_back(b - 1 - (b / kMiB) % 19);
     for (int i = 0; i < 64; ++i) starts.push_back(static_cast<std::int64_t>(rng() % (size - 2100)));
     std::sort(starts.begin(), starts.end());
     // Keep whole records apart, so every planted team can be loaded and saved.
@@ -73,7 +74,8 @@ std::vector<std::int64_t> generate(const std::string& path, std::int64_t size) {
             const std::uint64_t r = rng();
             std::memcpy(&chunk[i], &r, 8);
         }
-        for (std::size_t j = next; j < kept.size() && kept[j] < at + static_cast<std::int64_t>(n); ++j) {
+        for (std::size_t j = next; j < kept.size() && kept[j] < at + static_cast<std::int64_t>(n);
+             ++j) {
             for (int m = 0; m < 20; ++m) {
                 const std::int64_t pos = kept[j] + m;
                 if (pos >= at && pos < at + static_cast<std::int64_t>(n)) {
@@ -91,7 +93,7 @@ std::vector<std::int64_t> generate(const std::string& path, std::int64_t size) {
 }
 
 class CountingReceiver final : public teamfile::ScanReceiver {
-public:
+  public:
     int markers = 0;
     int listed = 0;
     void scanStarted() override {}
@@ -100,7 +102,7 @@ public:
 };
 
 class NullDisplay final : public teamfile::TeamDisplay {
-public:
+  public:
     teamfile::TeamEdits edits;
     void showName(int field, const std::string& name) override { edits.names[field] = name; }
     void showCounter(teamfile::Counter c, std::int32_t v) override {
@@ -217,10 +219,13 @@ int main(int argc, char* argv[]) {
     std::vector<std::int64_t> sizes = {kMiB, 64 * kMiB};
     if (!quick) sizes.push_back(1024 * kMiB);
 
-    std::printf("Warm page cache, %d runs each (scan and floor in turns), medians. Scan = open, find every marker, list\n"
-                "the names (teams 1-249); floor = the same file read in 256 KiB blocks with every\n"
-                "byte touched. Literal = one read request per byte, end tested before each (1 MiB only).\n\n",
-                runs);
+    std::printf(
+        "Warm page cache, %d runs each (scan and floor in turns), medians. Scan = open, find every "
+        "marker, list\n"
+        "the names (teams 1-249); floor = the same file read in 256 KiB blocks with every\n"
+        "byte touched. Literal = one read request per byte, end tested before each (1 MiB "
+        "only).\n\n",
+        runs);
     std::printf("%-8s %10s %10s %10s %10s %12s %10s %10s\n", "file", "scan ms", "GB/s", "floor ms",
                 "scan/floor", "literal ms", "lit/scan", "peak RSS");
 
@@ -276,7 +281,8 @@ int main(int argc, char* argv[]) {
     teamfile::scanTeamFile(file, largest64, receiver);
 
     NullDisplay display;
-    const double loadS = medianOf(4 * runs, [&] { teamfile::loadTeam(file, largest64, firstTeam, display); });
+    const double loadS =
+        medianOf(4 * runs, [&] { teamfile::loadTeam(file, largest64, firstTeam, display); });
     teamfile::TeamEdits edits = display.edits;
     int flip = 0;
     // Every save changes the team name and one counter, so it really writes.

@@ -145,7 +145,9 @@ std::string jsonString(const std::string& utf8) {
     return s + "\"";
 }
 
-std::string nameKey(int field) { return field == 0 ? "name" : "worm" + std::to_string(field); }
+std::string nameKey(int field) {
+    return field == 0 ? "name" : "worm" + std::to_string(field);
+}
 
 int list(const std::vector<std::string>& args, std::ostream& out, teamfile::FileAccess& file) {
     if (args.size() != 2) throw UsageError("list takes FILE");
@@ -165,14 +167,16 @@ int show(const std::vector<std::string>& args, std::ostream& out, teamfile::File
     const LoadedTeam team = load(file, args[1], teamPosition(file, args[1], n));
 
     const auto rankName = [&]() -> std::string {
-        return team.rank < 0 ? std::string()
-                             : std::string(teamfile::kRankNames[static_cast<std::size_t>(team.rank)]);
+        return team.rank < 0
+                   ? std::string()
+                   : std::string(teamfile::kRankNames[static_cast<std::size_t>(team.rank)]);
     };
     if (json) {
         out << '{';
         for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
             out << jsonString(nameKey(f)) << ": "
-                << jsonString(teamfile::utf8FromWindows1252(team.names[static_cast<std::size_t>(f)]))
+                << jsonString(
+                       teamfile::utf8FromWindows1252(team.names[static_cast<std::size_t>(f)]))
                 << ", ";
         }
         for (const auto& option : kCounterOptions) {
@@ -229,7 +233,8 @@ Changes parseChanges(const std::vector<std::string>& args, std::size_t from) {
             changes.names[0] = nameBytes(value(i));
         } else if (option == "--worm") {
             const std::string& k = value(i);
-            if (k.size() != 1 || k[0] < '1' || k[0] > '8') throw UsageError("--worm takes K from 1 to 8");
+            if (k.size() != 1 || k[0] < '1' || k[0] > '8')
+                throw UsageError("--worm takes K from 1 to 8");
             changes.names[static_cast<std::size_t>(k[0] - '0')] = nameBytes(value(i));
         } else if (option == "--rank") {
             changes.rank = rankFromName(value(i));

@@ -23,10 +23,12 @@ void require(bool ok) {
 bool insideAField(std::int64_t offset, std::int64_t team) {
     const std::int64_t d = offset - team;
     for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
-        if (d >= teamfile::nameOffset(f) && d < teamfile::nameOffset(f) + teamfile::kNameSize) return true;
+        if (d >= teamfile::nameOffset(f) && d < teamfile::nameOffset(f) + teamfile::kNameSize)
+            return true;
     }
     for (Counter c : teamfile::kCountersInWindowOrder) {
-        if (d >= teamfile::counterOffset(c) && d < teamfile::counterOffset(c) + teamfile::kCounterSize) {
+        if (d >= teamfile::counterOffset(c) &&
+            d < teamfile::counterOffset(c) + teamfile::kCounterSize) {
             return true;
         }
     }
@@ -48,7 +50,8 @@ struct Shown final : teamfile::TeamDisplay {
     }
     void showCounter(Counter c, std::int32_t value) override {
         for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
-            if (teamfile::kCountersInWindowOrder[i] == c) edits.counterTexts[i] = std::to_string(value);
+            if (teamfile::kCountersInWindowOrder[i] == c)
+                edits.counterTexts[i] = std::to_string(value);
         }
     }
     void showRank(int position) override { edits.rankPosition = position < 20 ? position : -1; }
@@ -71,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::MemoryFile scanned(original);
         Positions positions;
         teamfile::scanTeamFile(scanned, "team file", positions);
-        if (!positions.found.empty()) team = positions.found[static_cast<std::size_t>(anyPosition) % positions.found.size()];
+        if (!positions.found.empty())
+            team = positions.found[static_cast<std::size_t>(anyPosition) % positions.found.size()];
     }
 
     // A save of arbitrary texts.

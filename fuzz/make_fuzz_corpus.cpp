@@ -14,7 +14,8 @@ using Bytes = std::vector<teamfile::Byte>;
 
 void write(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes teamFile(int teams, std::size_t gap, bool complete) {
@@ -40,7 +41,8 @@ Bytes teamFile(int teams, std::size_t gap, bool complete) {
 int main(int argc, char* argv[]) {
     if (argc != 2) return 64;
     const std::filesystem::path root = argv[1];
-    for (const char* sub : {"scan", "load_save", "integer"}) std::filesystem::create_directories(root / sub);
+    for (const char* sub : {"scan", "load_save", "integer"})
+        std::filesystem::create_directories(root / sub);
 
     const std::vector<Bytes> files = {teamFile(0, 64, true), teamFile(1, 0, true),
                                       teamFile(3, 5, true), teamFile(2, 19, false)};
@@ -52,12 +54,12 @@ int main(int argc, char* argv[]) {
         loadSaveInput.insert(loadSaveInput.end(), files[i].begin(), files[i].end());
         write(root / "load_save" / ("team-file-" + std::to_string(i)), loadSaveInput);
     }
-    const std::vector<std::string> texts = {"0",    "12",   " 12",   "12 ",       "+7",
-                                            "-5",   "$FF",  "0x1f",  "X10",       "-$10",
-                                            "abc",  "",     "$",     "2147483648", "-2147483648",
-                                            "1e3",  "0X7fffffff", "  -0"};
+    const std::vector<std::string> texts = {
+        "0",    "12",  " 12", "12 ", "+7",         "-5",          "$FF", "0x1f",       "X10",
+        "-$10", "abc", "",    "$",   "2147483648", "-2147483648", "1e3", "0X7fffffff", "  -0"};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        write(root / "integer" / ("text-" + std::to_string(i)), Bytes(texts[i].begin(), texts[i].end()));
+        write(root / "integer" / ("text-" + std::to_string(i)),
+              Bytes(texts[i].begin(), texts[i].end()));
     }
     return 0;
 }

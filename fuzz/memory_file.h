@@ -13,7 +13,7 @@
 namespace fuzzing {
 
 class MemoryFile final : public teamfile::FileAccess {
-public:
+  public:
     explicit MemoryFile(std::vector<teamfile::Byte> bytes, std::size_t largestBlock = 1 << 18)
         : bytes_(std::move(bytes)), largestBlock_(std::max<std::size_t>(1, largestBlock)) {}
 
@@ -44,8 +44,8 @@ public:
     std::size_t readBlock(teamfile::Byte* buffer, std::size_t capacity) override {
         requireOpen();
         if (position_ >= size()) return 0;
-        const std::size_t n = std::min({capacity, largestBlock_,
-                                         static_cast<std::size_t>(size() - position_)});
+        const std::size_t n =
+            std::min({capacity, largestBlock_, static_cast<std::size_t>(size() - position_)});
         std::memcpy(buffer, bytes_.data() + position_, n);
         position_ += static_cast<std::int64_t>(n);
         return n;
@@ -58,7 +58,7 @@ public:
     }
     bool isOpen() const override { return open_; }
 
-private:
+  private:
     void requireOpen() const {
         if (!open_) throw teamfile::ioErrorFromErrno(EBADF);
     }

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::int32_t> expected;
     for (std::size_t i = 0; i + teamfile::kTeamMarker.size() <= bytes.size(); ++i) {
-        if (std::memcmp(&bytes[i], teamfile::kTeamMarker.data(), teamfile::kTeamMarker.size()) == 0 &&
+        if (std::memcmp(&bytes[i], teamfile::kTeamMarker.data(), teamfile::kTeamMarker.size()) ==
+                0 &&
             expected.size() < teamfile::kTeamTableSize) {
             expected.push_back(static_cast<std::int32_t>(i + teamfile::kTeamMarker.size()));
         }
@@ -46,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(recorder.names.size() == (expected.empty() ? 0 : expected.size() - 1));
     for (std::size_t i = 0; i < recorder.names.size(); ++i) {
         const auto at = static_cast<std::size_t>(expected[i]);
-        require(recorder.names[i] == std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                                 bytes.begin() + static_cast<std::ptrdiff_t>(at + 15)));
+        require(recorder.names[i] ==
+                std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(at + 15)));
     }
     require(!file.isOpen());
     return 0;

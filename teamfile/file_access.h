@@ -11,7 +11,7 @@
 namespace teamfile {
 
 class FileAccess {
-public:
+  public:
     virtual ~FileAccess() = default;
 
     // Opens an existing regular file for reading and writing (never creates one),
@@ -35,7 +35,7 @@ public:
 // fails while an error is already on its way is dropped: the first failure is the one
 // the user needs to see.
 class CloseOnExit {
-public:
+  public:
     explicit CloseOnExit(FileAccess& file) : file_(file) {}
     CloseOnExit(const CloseOnExit&) = delete;
     CloseOnExit& operator=(const CloseOnExit&) = delete;
@@ -48,7 +48,7 @@ public:
         }
     }
 
-private:
+  private:
     FileAccess& file_;
 };
 

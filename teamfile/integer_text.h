@@ -11,7 +11,7 @@
 namespace teamfile {
 
 class ConversionError : public std::runtime_error {
-public:
+  public:
     // "'<text>' is not a valid integer value"
     explicit ConversionError(std::string_view text);
 };

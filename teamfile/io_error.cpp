@@ -8,13 +8,20 @@ namespace teamfile {
 
 std::string ioErrorMessage(int code) {
     switch (code) {
-        case io_code::kFileNotFound: return "File not found";
-        case io_code::kInvalidFilename: return "Invalid filename";
-        case io_code::kTooManyOpenFiles: return "Too many open files";
-        case io_code::kAccessDenied: return "File access denied";
-        case io_code::kReadBeyondEnd: return "Read beyond end of file";
-        case io_code::kDiskFull: return "Disk full";
-        default: return "I/O error " + std::to_string(code);
+        case io_code::kFileNotFound:
+            return "File not found";
+        case io_code::kInvalidFilename:
+            return "Invalid filename";
+        case io_code::kTooManyOpenFiles:
+            return "Too many open files";
+        case io_code::kAccessDenied:
+            return "File access denied";
+        case io_code::kReadBeyondEnd:
+            return "Read beyond end of file";
+        case io_code::kDiskFull:
+            return "Disk full";
+        default:
+            return "I/O error " + std::to_string(code);
     }
 }
 
@@ -41,16 +48,21 @@ IoError ioErrorFromErrno(int err, const std::string& path) {
         case ENOENT:
             return IoError(parentFolderExists(path) ? io_code::kFileNotFound
                                                     : io_code::kInvalidFilename);
-        case ENOTDIR: return IoError(io_code::kInvalidFilename);
+        case ENOTDIR:
+            return IoError(io_code::kInvalidFilename);
         case EMFILE:
-        case ENFILE: return IoError(io_code::kTooManyOpenFiles);
+        case ENFILE:
+            return IoError(io_code::kTooManyOpenFiles);
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR: return IoError(io_code::kAccessDenied);
+        case EISDIR:
+            return IoError(io_code::kAccessDenied);
         case ENOSPC:
-        case EFBIG: return IoError(io_code::kDiskFull);
-        default: return IoError(err, "I/O error " + std::to_string(err));
+        case EFBIG:
+            return IoError(io_code::kDiskFull);
+        default:
+            return IoError(err, "I/O error " + std::to_string(err));
     }
 }
 

@@ -19,12 +19,12 @@ inline constexpr int kDiskFull = 101;
 std::string ioErrorMessage(int code);
 
 class IoError : public std::runtime_error {
-public:
+  public:
     explicit IoError(int code) : IoError(code, ioErrorMessage(code)) {}
     IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     int code() const noexcept { return code_; }
 
-private:
+  private:
     int code_;
 };
 

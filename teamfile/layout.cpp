@@ -29,7 +29,9 @@ std::string nameUpToFirstZero(std::string_view field) {
     return std::string(field.substr(0, field.find('\0')));
 }
 
-int rankPositionFromByte(Byte b) { return b / 2; }
+int rankPositionFromByte(Byte b) {
+    return b / 2;
+}
 
 Byte rankByteFromPosition(int position) {
     if (position < 0) return 0;

@@ -26,7 +26,9 @@ inline constexpr int kNameFieldCount = 9;  // team name, then worms 1 to 8
 inline constexpr int kWormCount = 8;
 
 // Name field n: 0 is the team name, 1 to 8 are worms 1 to 8 (stride 17).
-constexpr std::int32_t nameOffset(int n) { return 17 * n; }
+constexpr std::int32_t nameOffset(int n) {
+    return 17 * n;
+}
 
 // The six counters in window order: match group first, then deathmatch.
 enum class Counter { MatchPlayed, MatchKilled, DMWon, DMLost, DMKilled, DMDied };
@@ -37,12 +39,18 @@ inline constexpr int kCounterCount = static_cast<int>(kCountersInWindowOrder.siz
 
 constexpr std::int32_t counterOffset(Counter c) {
     switch (c) {
-        case Counter::DMWon: return 219;
-        case Counter::DMLost: return 226;
-        case Counter::MatchPlayed: return 230;
-        case Counter::DMKilled: return 234;
-        case Counter::MatchKilled: return 246;
-        case Counter::DMDied: return 258;
+        case Counter::DMWon:
+            return 219;
+        case Counter::DMLost:
+            return 226;
+        case Counter::MatchPlayed:
+            return 230;
+        case Counter::DMKilled:
+            return 234;
+        case Counter::MatchKilled:
+            return 246;
+        case Counter::DMDied:
+            return 258;
     }
     return -1;
 }
@@ -51,12 +59,26 @@ inline constexpr std::int32_t kRankOffset = 2019;
 inline constexpr std::int32_t kRecordSize = kRankOffset + 1;  // a complete record ends here
 
 inline constexpr int kRankCount = 20;
-inline constexpr std::array<std::string_view, kRankCount> kRankNames = {
-    "Absolute Beginner", "Beginner",   "Rookie",           "Novice",
-    "Below Average",     "Average",    "Reasonable",       "Above Average",
-    "Fairly Competent",  "Competent",  "Highly Competent", "Veteran",
-    "Distinguished",     "Highly Distinguished", "Major",  "General",
-    "Field Marshall",    "Hero",       "Superstar",        "Elite"};
+inline constexpr std::array<std::string_view, kRankCount> kRankNames = {"Absolute Beginner",
+                                                                        "Beginner",
+                                                                        "Rookie",
+                                                                        "Novice",
+                                                                        "Below Average",
+                                                                        "Average",
+                                                                        "Reasonable",
+                                                                        "Above Average",
+                                                                        "Fairly Competent",
+                                                                        "Competent",
+                                                                        "Highly Competent",
+                                                                        "Veteran",
+                                                                        "Distinguished",
+                                                                        "Highly Distinguished",
+                                                                        "Major",
+                                                                        "General",
+                                                                        "Field Marshall",
+                                                                        "Hero",
+                                                                        "Superstar",
+                                                                        "Elite"};
 
 using CounterBytes = std::array<Byte, kCounterSize>;
 using NameBytes = std::array<Byte, kNameSize>;

@@ -10,7 +10,7 @@
 namespace teamfile {
 
 class TeamDisplay {
-public:
+  public:
     virtual ~TeamDisplay() = default;
     // Name field 0 (team) to 8 (worm 8): the bytes up to the field's first zero byte.
     virtual void showName(int field, const std::string& name) = 0;

@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t kMarkerLength = kTeamMarker.size();
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-bool markerAt(const Byte* p) { return std::memcmp(p, kTeamMarker.data(), kMarkerLength) == 0; }
+bool markerAt(const Byte* p) {
+    return std::memcmp(p, kTeamMarker.data(), kMarkerLength) == 0;
+}
 
 // Start of the first marker at or after `from` in data[0, size), or kNotFound.
 std::size_t findPortable(const Byte* data, std::size_t size, std::size_t from) {
@@ -38,11 +40,11 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const Byte* data, std::size
     const __m256i a = _mm256_set1_epi8(static_cast<char>(kTeamMarker[kProbeA]));
     const __m256i b = _mm256_set1_epi8(static_cast<char>(kTeamMarker[kProbeB]));
     const __m256i c = _mm256_set1_epi8(static_cast<char>(kTeamMarker[kProbeC]));
-#define ROSTERMILL_PROBE(p)                                                                  \
-    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(                         \
-        _mm256_and_si256(                                                                    \
-            _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeA)), a),        \
-            _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeB)), b)),       \
+#define ROSTERMILL_PROBE(p)                                                             \
+    static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(                   \
+        _mm256_and_si256(                                                               \
+            _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeA)), a),  \
+            _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeB)), b)), \
         _mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i*)((p) + kProbeC)), c))))
     std::size_t i = from;
     // Every load stays inside the data: the highest byte read is i + 63 + kProbeC.
@@ -97,9 +99,12 @@ bool machineHas(MarkerFinder::Search search) {
 #if defined(__x86_64__)
     __builtin_cpu_init();
     switch (search) {
-        case MarkerFinder::Search::Avx512: return __builtin_cpu_supports("avx512bw");
-        case MarkerFinder::Search::Avx2: return __builtin_cpu_supports("avx2");
-        default: return true;
+        case MarkerFinder::Search::Avx512:
+            return __builtin_cpu_supports("avx512bw");
+        case MarkerFinder::Search::Avx2:
+            return __builtin_cpu_supports("avx2");
+        default:
+            return true;
     }
 #else
     return search == MarkerFinder::Search::Portable || search == MarkerFinder::Search::Fastest;
@@ -139,7 +144,9 @@ void searchRange(FindFn findMarker, const Byte* data, std::size_t size, std::siz
 MarkerFinder::MarkerFinder(Search search)
     : find_(search == Search::Fastest ? kFastestFind : findFor(search)) {}
 
-bool MarkerFinder::available(Search search) { return machineHas(search); }
+bool MarkerFinder::available(Search search) {
+    return machineHas(search);
+}
 
 void MarkerFinder::feed(const Byte* data, std::size_t size, const OnMarker& onMarker) {
     if (size == 0) return;
@@ -152,8 +159,8 @@ void MarkerFinder::feed(const Byte* data, std::size_t size, const OnMarker& onMa
         std::copy_n(tail_.begin(), tailSize_, joint.begin());
         std::copy_n(data, head, joint.begin() + static_cast<std::ptrdiff_t>(tailSize_));
         searchRange(find_, joint.data(), tailSize_ + head, 0, tailSize_, [&](std::size_t at) {
-            const std::int64_t start = blockStart - static_cast<std::int64_t>(tailSize_) +
-                                       static_cast<std::int64_t>(at);
+            const std::int64_t start =
+                blockStart - static_cast<std::int64_t>(tailSize_) + static_cast<std::int64_t>(at);
             onMarker(start + static_cast<std::int64_t>(kMarkerLength));
         });
     }

@@ -12,7 +12,7 @@
 namespace teamfile {
 
 class MarkerFinder {
-public:
+  public:
     using OnMarker = std::function<void(std::int64_t teamPosition)>;
 
     // Fastest picks the widest vector instructions the processor has; the others are
@@ -28,7 +28,7 @@ public:
 
     std::int64_t bytesSeen() const { return seen_; }
 
-private:
+  private:
     std::size_t (*find_)(const Byte* data, std::size_t size, std::size_t from);
     static constexpr std::size_t kCarry = kTeamMarker.size() - 1;
 

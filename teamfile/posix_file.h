@@ -7,7 +7,7 @@
 namespace teamfile {
 
 class PosixFile final : public FileAccess {
-public:
+  public:
     PosixFile() = default;
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
@@ -23,7 +23,7 @@ public:
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
 
-private:
+  private:
     void requireOpen() const;
 
     int fd_ = -1;

@@ -10,7 +10,7 @@
 namespace teamfile {
 
 class SafetyCopyError : public std::runtime_error {
-public:
+  public:
     SafetyCopyError(const std::string& copyPath, const std::string& cause);
 };
 
@@ -22,14 +22,14 @@ void copyWholeFile(const std::string& from, const std::string& to);
 // is known by its identity on disk, not by how its path is spelled, so "WG.WWP" and
 // "./WG.WWP" never make a second copy over the first.
 class SafetyCopies {
-public:
+  public:
     static std::string copyPathFor(const std::string& path) { return path + ".bak"; }
 
     // Makes the copy unless this run already made one of the file at `path`.
     void beforeFirstWrite(const std::string& path);
     bool madeFor(const std::string& path) const;
 
-private:
+  private:
     using FileId = std::pair<unsigned long long, unsigned long long>;  // device, inode
     std::set<FileId> copied_;
 };

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::int32_t kCounterLimit = 15000000;
 
-SaveResult refused(std::string_view message) { return {false, std::string(message)}; }
+SaveResult refused(std::string_view message) {
+    return {false, std::string(message)};
+}
 
 // The first counter that fails decides; those after it are not looked at.
 std::optional<SaveResult> checkCounters(const TeamEdits& edits) {
@@ -35,7 +37,7 @@ std::array<Byte, N> readField(FileAccess& file, std::int64_t offset) {
 // is closed while it runs and opened again after, so that no more than one handle to the
 // team file is ever open, also when the preparation reads the whole file.
 class FieldWriter {
-public:
+  public:
     FieldWriter(FileAccess& file, const std::function<void()>& beforeFirstWrite,
                 const std::function<void()>& reopen)
         : file_(file), beforeFirstWrite_(beforeFirstWrite), reopen_(reopen) {}
@@ -54,7 +56,7 @@ public:
         for (Byte b : bytes) file_.writeByte(b);
     }
 
-private:
+  private:
     FileAccess& file_;
     const std::function<void()>& beforeFirstWrite_;
     const std::function<void()>& reopen_;
@@ -66,8 +68,8 @@ bool markerPrecedes(FileAccess& file, std::int64_t teamPosition) {
 }
 
 std::string shownName(const NameBytes& field) {
-    return nameUpToFirstZero(std::string_view(reinterpret_cast<const char*>(field.data()),
-                                              field.size()));
+    return nameUpToFirstZero(
+        std::string_view(reinterpret_cast<const char*>(field.data()), field.size()));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace teamfile {
 
 // What the window shows, as the save reads it.
 struct TeamEdits {
-    std::array<std::string, kNameFieldCount> names;     // name bytes, team then worms 1-8
+    std::array<std::string, kNameFieldCount> names;       // name bytes, team then worms 1-8
     std::array<std::string, kCounterCount> counterTexts;  // as typed, in window order
     int rankPosition = -1;                                // -1: no rank selected
 };
@@ -23,7 +23,7 @@ struct TeamEdits {
 // The team file lost its marker before the team part-way through a save: it was replaced
 // or rewritten, and the fields written before stay written.
 class FileChangedError : public std::runtime_error {
-public:
+  public:
     FileChangedError();
 };
 

@@ -51,9 +51,8 @@ void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& recei
     };
     // Offsets past 2147483647 cannot be held, even if the file grows while it is read.
     while (finder.bytesSeen() < kLargestOffset) {
-        const auto wanted = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(block.size()),
-                                   kLargestOffset - finder.bytesSeen()));
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(
+            static_cast<std::int64_t>(block.size()), kLargestOffset - finder.bytesSeen()));
         const std::size_t got = file.readBlock(block.data(), wanted);
         if (got == 0) break;
         finder.feed(block.data(), got, record);

@@ -16,7 +16,7 @@ inline constexpr int kTeamTableSize = 250;
 // What the scan reports to, step by step, so that a failure part-way leaves the table
 // and the list filled exactly as far as the scan got.
 class ScanReceiver {
-public:
+  public:
     virtual ~ScanReceiver() = default;
     // The file is open and will be scanned: drop the previous scan's table and list.
     virtual void scanStarted() = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class FileTooLargeError : public std::runtime_error {
-public:
+  public:
     FileTooLargeError();
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 // Answers the file dialog with the given path; any message is only printed.
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     explicit ScriptedDialogs(QString path) : path_(std::move(path)) {}
     std::optional<QString> chooseFile(QWidget*, const QString&, const QString&) override {
         return path_;
@@ -18,7 +18,7 @@ public:
     void information(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
     void error(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
 
-private:
+  private:
     QString path_;
 };
 

@@ -30,15 +30,22 @@ int main(int argc, char* argv[]) {
         return 64;
     }
     const std::vector<SampleTeam> teams = {
-        {"Red Squadron", {"Ash", "Birch", "Cedar", "Dogwood", "Elm", "Fir", "Gum", "Hazel"},
-         {12, 30, 5, 7, 41, 38}, 3},
-        {"Blue Lagoon", {"Anchor", "Buoy", "Coral", "Drift", "Ebb", "Flood", "Gull", "Harbour"},
-         {0, 0, 0, 0, 0, 0}, 0},
-        {"Green Giants", {"Ivy", "Juniper", "Kale", "Lime", "Moss", "Nettle", "Olive", "Pea"},
-         {250, 999, 120, 80, 640, 512}, 12},
-        {"Caf\xE9 Cr\xE8me", {"Latte", "Mocha", "Ristretto", "Lungo", "Doppio", "Cortado",
-                              "Macchiato", "Affogato"},
-         {1, 2, 3, 4, 5, 6}, 19},
+        {"Red Squadron",
+         {"Ash", "Birch", "Cedar", "Dogwood", "Elm", "Fir", "Gum", "Hazel"},
+         {12, 30, 5, 7, 41, 38},
+         3},
+        {"Blue Lagoon",
+         {"Anchor", "Buoy", "Coral", "Drift", "Ebb", "Flood", "Gull", "Harbour"},
+         {0, 0, 0, 0, 0, 0},
+         0},
+        {"Green Giants",
+         {"Ivy", "Juniper", "Kale", "Lime", "Moss", "Nettle", "Olive", "Pea"},
+         {250, 999, 120, 80, 640, 512},
+         12},
+        {"Caf\xE9 Cr\xE8me",
+         {"Latte", "Mocha", "Ristretto", "Lungo", "Doppio", "Cortado", "Macchiato", "Affogato"},
+         {1, 2, 3, 4, 5, 6},
+         19},
     };
 
     constexpr std::size_t kHeader = 64;
@@ -65,7 +72,8 @@ int main(int argc, char* argv[]) {
     }
 
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     if (!out) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;

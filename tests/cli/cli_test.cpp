@@ -1,4 +1,6 @@
 // The command-line companion, run in-process on small team files made here.
+#include "cli.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli.h"
 #include "teamfile/layout.h"
 #include "teamfile/posix_file.h"
 
@@ -40,8 +41,9 @@ struct TeamFile {
     }
     void rank(int team, teamfile::Byte b) { *at(team, teamfile::kRankOffset) = b; }
     Bytes::iterator at(int team, std::int32_t offset) {
-        return bytes.begin() + static_cast<std::ptrdiff_t>(positions[static_cast<std::size_t>(team)] +
-                                                            static_cast<std::size_t>(offset));
+        return bytes.begin() +
+               static_cast<std::ptrdiff_t>(positions[static_cast<std::size_t>(team)] +
+                                           static_cast<std::size_t>(offset));
     }
 };
 
@@ -62,7 +64,7 @@ TeamFile sampleFile() {
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char folder[] = "/tmp/rostermill-cli-XXXXXX";
         ASSERT_NE(::mkdtemp(folder), nullptr);
@@ -75,7 +77,8 @@ protected:
 
     void write(const Bytes& bytes) {
         std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     Bytes read(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);
@@ -125,11 +128,12 @@ TEST_F(CliTest, ShowPrintsEveryFieldAsTheWindowLoadsIt) {
 
 TEST_F(CliTest, ShowAsJsonUsesNumbersAndNullForNoRank) {
     EXPECT_EQ(run({"show", "FILE", "2", "--json"}), 0);
-    EXPECT_EQ(out_,
-              "{\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"worm1\": \"\", \"worm2\": \"\", "
-              "\"worm3\": \"\", \"worm4\": \"\", \"worm5\": \"\", \"worm6\": \"\", \"worm7\": \"\", "
-              "\"worm8\": \"\", \"played\": 0, \"killed\": 0, \"dm-won\": 0, \"dm-lost\": 0, "
-              "\"dm-killed\": 0, \"dm-died\": 0, \"rank\": null}\n");
+    EXPECT_EQ(
+        out_,
+        "{\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"worm1\": \"\", \"worm2\": \"\", "
+        "\"worm3\": \"\", \"worm4\": \"\", \"worm5\": \"\", \"worm6\": \"\", \"worm7\": \"\", "
+        "\"worm8\": \"\", \"played\": 0, \"killed\": 0, \"dm-won\": 0, \"dm-lost\": 0, "
+        "\"dm-killed\": 0, \"dm-died\": 0, \"rank\": null}\n");
 }
 
 struct StatusCase {
@@ -139,7 +143,9 @@ struct StatusCase {
     std::string err;  // exact, or a prefix when it ends in "..."
 };
 
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliStatusTest : public CliTest, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -159,30 +165,56 @@ INSTANTIATE_TEST_SUITE_P(
     Statuses, CliStatusTest,
     ::testing::Values(
         StatusCase{"NoTeamN", {"show", "FILE", "3"}, 1, "No team 3 in this file.\n"},
-        StatusCase{"NoTeamZero", {"set", "FILE", "0", "--played", "1"}, 1, "No team 0 in this file.\n"},
-        StatusCase{"RangeRefusal", {"set", "FILE", "1", "--played", "15000000"}, 1,
+        StatusCase{
+            "NoTeamZero", {"set", "FILE", "0", "--played", "1"}, 1, "No team 0 in this file.\n"},
+        StatusCase{"RangeRefusal",
+                   {"set", "FILE", "1", "--played", "15000000"},
+                   1,
                    "Numerical values must be less than 15.000.000!\n"},
-        StatusCase{"RangeBeforeLaterBadText", {"set", "FILE", "1", "--played", "20000000", "--killed", "abc"}, 1,
+        StatusCase{"RangeBeforeLaterBadText",
+                   {"set", "FILE", "1", "--played", "20000000", "--killed", "abc"},
+                   1,
                    "Numerical values must be less than 15.000.000!\n"},
-        StatusCase{"NegativeRefusal", {"set", "FILE", "1", "--dm-died", "-5"}, 1,
+        StatusCase{"NegativeRefusal",
+                   {"set", "FILE", "1", "--dm-died", "-5"},
+                   1,
                    "Numerical values must not be negative!\n"},
-        StatusCase{"CounterTextTooLong", {"set", "FILE", "1", "--played", "123456789"}, 1,
+        StatusCase{"CounterTextTooLong",
+                   {"set", "FILE", "1", "--played", "123456789"},
+                   1,
                    "Numerical values must not be longer than 8 characters!\n"},
-        StatusCase{"NameTooLong", {"set", "FILE", "1", "--name", "Sixteen chars!!!"}, 1,
+        StatusCase{"NameTooLong",
+                   {"set", "FILE", "1", "--name", "Sixteen chars!!!"},
+                   1,
                    "Names must not be longer than 15 characters!\n"},
-        StatusCase{"NameWithoutByte", {"set", "FILE", "1", "--worm", "2", "\xE4\xB8\xAD"}, 1,
+        StatusCase{"NameWithoutByte",
+                   {"set", "FILE", "1", "--worm", "2", "\xE4\xB8\xAD"},
+                   1,
                    "'\xE4\xB8\xAD' holds a character that a name cannot hold!\n"},
-        StatusCase{"ConversionError", {"set", "FILE", "1", "--killed", "abc"}, 2,
+        StatusCase{"ConversionError",
+                   {"set", "FILE", "1", "--killed", "abc"},
+                   2,
                    "'abc' is not a valid integer value.\n"},
         StatusCase{"MissingFile", {"list", "/nonexistent-folder/WG.WWP"}, 2, "Invalid filename.\n"},
         StatusCase{"NoCommand", {}, 64, "rostermill-cli: a command is needed..."},
-        StatusCase{"UnknownCommand", {"frobnicate"}, 64, "rostermill-cli: unknown command frobnicate..."},
+        StatusCase{
+            "UnknownCommand", {"frobnicate"}, 64, "rostermill-cli: unknown command frobnicate..."},
         StatusCase{"BadTeamNumber", {"show", "FILE", "x1"}, 64, "rostermill-cli: N must be..."},
-        StatusCase{"WormOutOfRange", {"set", "FILE", "1", "--worm", "9", "A"}, 64, "rostermill-cli: --worm takes..."},
-        StatusCase{"UnknownRank", {"set", "FILE", "1", "--rank", "Admiral"}, 64,
+        StatusCase{"WormOutOfRange",
+                   {"set", "FILE", "1", "--worm", "9", "A"},
+                   64,
+                   "rostermill-cli: --worm takes..."},
+        StatusCase{"UnknownRank",
+                   {"set", "FILE", "1", "--rank", "Admiral"},
+                   64,
                    "rostermill-cli: 'Admiral' is not a rank name..."},
-        StatusCase{"MissingValue", {"set", "FILE", "1", "--played"}, 64, "rostermill-cli: --played needs..."},
-        StatusCase{"UnknownOption", {"set", "FILE", "1", "--colour", "red"}, 64,
+        StatusCase{"MissingValue",
+                   {"set", "FILE", "1", "--played"},
+                   64,
+                   "rostermill-cli: --played needs..."},
+        StatusCase{"UnknownOption",
+                   {"set", "FILE", "1", "--colour", "red"},
+                   64,
                    "rostermill-cli: unknown option --colour..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -192,8 +224,8 @@ TEST_F(CliTest, HelpPrintsTheUsage) {
 }
 
 TEST_F(CliTest, SetWritesOnlyTheChangedFieldsAfterASafetyCopy) {
-    EXPECT_EQ(run({"set", "FILE", "1", "--name", "Caf\xC3\xA9", "--worm", "3", "Zed", "--played", "$FF",
-                   "--rank", "eLiTe"}),
+    EXPECT_EQ(run({"set", "FILE", "1", "--name", "Caf\xC3\xA9", "--worm", "3", "Zed", "--played",
+                   "$FF", "--rank", "eLiTe"}),
               0);
     EXPECT_EQ(out_, "Team saved!\n");
     EXPECT_EQ(err_, "");

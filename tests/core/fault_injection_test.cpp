@@ -38,7 +38,7 @@ constexpr int kOpenOfRank = 17;
 
 // Limits a test lowers are put back whatever happens to the test.
 class ScopedLimit {
-public:
+  public:
     ScopedLimit(int resource, rlim_t soft) : resource_(resource) {
         ::getrlimit(resource_, &saved_);
         struct rlimit lowered = saved_;
@@ -49,13 +49,13 @@ public:
     ScopedLimit(const ScopedLimit&) = delete;
     ScopedLimit& operator=(const ScopedLimit&) = delete;
 
-private:
+  private:
     int resource_;
     struct rlimit saved_ {};
 };
 
 class FaultInjection : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = dir_.file("team files");
         ASSERT_EQ(::mkdir(folder_.c_str(), 0755), 0);
@@ -88,7 +88,8 @@ protected:
     teamfile::TeamEdits allChanged() const {
         teamfile::TeamEdits e;
         e.names[0] = "New Team";
-        for (int w = 1; w <= 8; ++w) e.names[static_cast<std::size_t>(w)] = "New Worm " + std::to_string(w);
+        for (int w = 1; w <= 8; ++w)
+            e.names[static_cast<std::size_t>(w)] = "New Worm " + std::to_string(w);
         e.counterTexts = {"11", "12", "13", "14", "15", "16"};
         e.rankPosition = 9;
         return e;
@@ -99,7 +100,8 @@ protected:
     Bytes savedUpTo(int names, int counters) const {
         rmtest::RecordFile expected = record_;
         const auto edits = allChanged();
-        for (int f = 0; f < names; ++f) expected.setName(f, edits.names[static_cast<std::size_t>(f)]);
+        for (int f = 0; f < names; ++f)
+            expected.setName(f, edits.names[static_cast<std::size_t>(f)]);
         for (int c = 0; c < counters; ++c) {
             expected.setCounter(teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
                                 static_cast<rmtest::Byte>(11 + c), 0, 0);
@@ -118,17 +120,18 @@ protected:
 
 struct LoadCase {
     const char* name;
-    int open;                          // the open before which the event happens
+    int open;  // the open before which the event happens
     std::function<void(const std::string& path, const std::string& folder)> event;
-    int code;                          // 0: the load completes
-    std::vector<std::string> events;   // what the window is shown, in order
+    int code;                         // 0: the load completes
+    std::vector<std::string> events;  // what the window is shown, in order
 };
 
 std::vector<std::string> namesShown(int complete, bool emptiedNext) {
     std::vector<std::string> shown;
     for (int f = 0; f < complete; ++f) {
         shown.push_back(rmtest::nameEvent(f, ""));
-        shown.push_back(rmtest::nameEvent(f, f == 0 ? "Old Team" : "Old Worm " + std::to_string(f)));
+        shown.push_back(
+            rmtest::nameEvent(f, f == 0 ? "Old Team" : "Old Worm " + std::to_string(f)));
     }
     if (emptiedNext) {
         // Emptied before its open, then shown with what was read of it: nothing.
@@ -140,21 +143,28 @@ std::vector<std::string> namesShown(int complete, bool emptiedNext) {
 
 std::vector<std::string> plusCounters(std::vector<std::string> shown, int counters) {
     for (int c = 0; c < counters; ++c) {
-        shown.push_back(rmtest::counterEvent(teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)], c + 1));
+        shown.push_back(rmtest::counterEvent(
+            teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)], c + 1));
     }
     return shown;
 }
 
 TEST_F(FaultInjection, LoadStopsAtTheFieldWhereTheFileChanged) {
-    const auto remove = [](const std::string& path, const std::string&) { std::remove(path.c_str()); };
-    const auto readOnly = [](const std::string& path, const std::string&) { ::chmod(path.c_str(), 0444); };
+    const auto remove = [](const std::string& path, const std::string&) {
+        std::remove(path.c_str());
+    };
+    const auto readOnly = [](const std::string& path, const std::string&) {
+        ::chmod(path.c_str(), 0444);
+    };
     const auto folderGone = [](const std::string&, const std::string& folder) {
         std::rename(folder.c_str(), (folder + " moved").c_str());
     };
     const LoadCase cases[] = {
         {"deleted before worm 3", kOpenOfName3, remove, 2, namesShown(3, true)},
-        {"read-only before the first counter", kOpenOfFirstCounter, readOnly, 5, namesShown(9, false)},
-        {"folder gone before the rank", kOpenOfRank, folderGone, 3, plusCounters(namesShown(9, false), 6)},
+        {"read-only before the first counter", kOpenOfFirstCounter, readOnly, 5,
+         namesShown(9, false)},
+        {"folder gone before the rank", kOpenOfRank, folderGone, 3,
+         plusCounters(namesShown(9, false), 6)},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +215,8 @@ TEST_F(FaultInjection, LoadWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     {
         // Only standard input, output and error fit: the next open cannot get one.
         std::unique_ptr<ScopedLimit> limit;
-        file.beforeOpen(kOpenOfFirstCounter, [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
+        file.beforeOpen(kOpenOfFirstCounter,
+                        [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
             teamfile::loadTeam(file, path_, position(), display);
         } catch (const teamfile::IoError& e) {
@@ -231,7 +242,9 @@ struct SaveCase {
 };
 
 TEST_F(FaultInjection, SaveStopsAtTheFieldWhereTheFileChangedKeepingWhatWasWritten) {
-    const auto readOnly = [](const std::string& path, const std::string&) { ::chmod(path.c_str(), 0444); };
+    const auto readOnly = [](const std::string& path, const std::string&) {
+        ::chmod(path.c_str(), 0444);
+    };
     const auto folderGone = [](const std::string&, const std::string& folder) {
         std::rename(folder.c_str(), (folder + " moved").c_str());
     };
@@ -287,7 +300,8 @@ TEST_F(FaultInjection, SaveNeverWritesIntoAReplacementWithoutTheMarker) {
         std::rename(path_.c_str(), old.c_str());
         writeFile(path_, replacement);
     });
-    EXPECT_THROW(teamfile::saveTeam(file, path_, position(), allChanged()), teamfile::FileChangedError);
+    EXPECT_THROW(teamfile::saveTeam(file, path_, position(), allChanged()),
+                 teamfile::FileChangedError);
     EXPECT_EQ(readFile(path_), replacement);
     EXPECT_EQ(readFile(old), savedUpTo(9, 1));
     EXPECT_FALSE(inner.isOpen());
@@ -313,7 +327,8 @@ TEST_F(FaultInjection, WriteRefusedBySystemIsDiskFull) {
     }
     EXPECT_EQ(code, teamfile::io_code::kDiskFull);
     Bytes expected = savedUpTo(9, 0);
-    expected[record_.position + counterAt(Counter::MatchPlayed)] = 11;  // the one byte below the limit
+    expected[record_.position + counterAt(Counter::MatchPlayed)] =
+        11;  // the one byte below the limit
     EXPECT_EQ(readFile(path_), expected);
     EXPECT_FALSE(inner.isOpen());
     EXPECT_EQ(openDescriptorCount(), descriptors_);
@@ -325,7 +340,8 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     int code = 0;
     {
         std::unique_ptr<ScopedLimit> limit;
-        file.beforeOpen(kOpenOfName3, [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
+        file.beforeOpen(kOpenOfName3,
+                        [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
             teamfile::saveTeam(file, path_, position(), allChanged());
         } catch (const teamfile::IoError& e) {

@@ -86,7 +86,7 @@ Bytes plantedStream() {
 
 // A search this machine's processor lacks is skipped, not passed off as tested.
 class MarkerSearch : public ::testing::TestWithParam<MarkerFinder::Search> {
-protected:
+  protected:
     void SetUp() override {
         if (!MarkerFinder::available(GetParam())) GTEST_SKIP() << "not on this processor";
     }
@@ -182,15 +182,18 @@ TEST_P(MarkerSearch, EmptyFeedsChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Searches, MarkerSearch,
                          ::testing::Values(MarkerFinder::Search::Fastest,
-                                           MarkerFinder::Search::Avx512,
-                                           MarkerFinder::Search::Avx2,
+                                           MarkerFinder::Search::Avx512, MarkerFinder::Search::Avx2,
                                            MarkerFinder::Search::Portable),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case MarkerFinder::Search::Fastest: return "Fastest";
-                                 case MarkerFinder::Search::Avx512: return "Avx512";
-                                 case MarkerFinder::Search::Avx2: return "Avx2";
-                                 default: return "Portable";
+                                 case MarkerFinder::Search::Fastest:
+                                     return "Fastest";
+                                 case MarkerFinder::Search::Avx512:
+                                     return "Avx512";
+                                 case MarkerFinder::Search::Avx2:
+                                     return "Avx2";
+                                 default:
+                                     return "Portable";
                              }
                          });
 

@@ -37,21 +37,51 @@ void WindowTest::accessibleNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::newRow("file") << "editFile" << "WWP File" << "";
-    QTest::newRow("team list") << "cmbTeam" << "Team" << "";
-    QTest::newRow("team name") << "editTeam" << "Name" << "Team Details";
-    QTest::newRow("worm 1") << "editPlayer1" << "Worm 1" << "Team Details";
-    QTest::newRow("worm 3") << "editPlayer3" << "Worm 3" << "Team Details";
-    QTest::newRow("worm 8") << "editPlayer8" << "Worm 8" << "Team Details";
-    QTest::newRow("games played") << "editMPlay" << "Games Played" << "Match Statistics";
-    QTest::newRow("match kills") << "editMKill" << "Worms Killed" << "Match Statistics";
-    QTest::newRow("games won") << "editDMWon" << "Games Won" << "Deathmatch Statistics";
-    QTest::newRow("games lost") << "editDMLost" << "Games Lost" << "Deathmatch Statistics";
-    QTest::newRow("deathmatch kills") << "editDMKill" << "Worms Killed" << "Deathmatch Statistics";
-    QTest::newRow("worms lost") << "editDMDie" << "Worms Lost" << "Deathmatch Statistics";
-    QTest::newRow("rank") << "cmbDMRank" << "Rank" << "Deathmatch Statistics";
-    QTest::newRow("browse") << "Button1" << "Browse..." << "";
-    QTest::newRow("save") << "Button2" << "Save Team" << "";
+    QTest::newRow("file") << "editFile"
+                          << "WWP File"
+                          << "";
+    QTest::newRow("team list") << "cmbTeam"
+                               << "Team"
+                               << "";
+    QTest::newRow("team name") << "editTeam"
+                               << "Name"
+                               << "Team Details";
+    QTest::newRow("worm 1") << "editPlayer1"
+                            << "Worm 1"
+                            << "Team Details";
+    QTest::newRow("worm 3") << "editPlayer3"
+                            << "Worm 3"
+                            << "Team Details";
+    QTest::newRow("worm 8") << "editPlayer8"
+                            << "Worm 8"
+                            << "Team Details";
+    QTest::newRow("games played") << "editMPlay"
+                                  << "Games Played"
+                                  << "Match Statistics";
+    QTest::newRow("match kills") << "editMKill"
+                                 << "Worms Killed"
+                                 << "Match Statistics";
+    QTest::newRow("games won") << "editDMWon"
+                               << "Games Won"
+                               << "Deathmatch Statistics";
+    QTest::newRow("games lost") << "editDMLost"
+                                << "Games Lost"
+                                << "Deathmatch Statistics";
+    QTest::newRow("deathmatch kills") << "editDMKill"
+                                      << "Worms Killed"
+                                      << "Deathmatch Statistics";
+    QTest::newRow("worms lost") << "editDMDie"
+                                << "Worms Lost"
+                                << "Deathmatch Statistics";
+    QTest::newRow("rank") << "cmbDMRank"
+                          << "Rank"
+                          << "Deathmatch Statistics";
+    QTest::newRow("browse") << "Button1"
+                            << "Browse..."
+                            << "";
+    QTest::newRow("save") << "Button2"
+                          << "Save Team"
+                          << "";
 }
 
 void WindowTest::accessibleNames() {
@@ -62,7 +92,8 @@ void WindowTest::accessibleNames() {
     QWidget* widget = wt::control(w.form, control);
     QVERIFY2(widget, qPrintable(control));
     QCOMPARE(accessibleText(widget, QAccessible::Name), name);
-    if (!description.isEmpty()) QCOMPARE(accessibleText(widget, QAccessible::Description), description);
+    if (!description.isEmpty())
+        QCOMPARE(accessibleText(widget, QAccessible::Description), description);
 }
 
 void WindowTest::droppedFileIsBrowsed_data() {
@@ -78,7 +109,8 @@ void WindowTest::droppedFileIsBrowsed() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("dropped.WWP");
-    wt::writeFile(path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+    wt::writeFile(
+        path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
 
     wt::Window w;
     QWidget* widget = target == "form" ? &w.form : wt::control(w.form, target);
@@ -106,7 +138,8 @@ void WindowTest::otherDragsAreRefused() {
     QVERIFY(dir.isValid());
     wt::Window w;
     QMimeData two;
-    two.setUrls({QUrl::fromLocalFile(dir.filePath("a.WWP")), QUrl::fromLocalFile(dir.filePath("b.WWP"))});
+    two.setUrls(
+        {QUrl::fromLocalFile(dir.filePath("a.WWP")), QUrl::fromLocalFile(dir.filePath("b.WWP"))});
     QVERIFY(!dragAndDrop(&w.form, two));
     QMimeData remote;
     remote.setUrls({QUrl("https://example.org/WG.WWP")});
@@ -140,9 +173,10 @@ void WindowTest::companionSetMatchesWindowSave() {
 
     std::ostringstream out, err;
     teamfile::PosixFile file;
-    const int status = cli::run({"set", byCompanion.toStdString(), "2", "--name", "Caf\xC3\xA9 \xE2\x82\xAC",
-                                 "--worm", "4", "Zed", "--killed", "$1F", "--dm-died", "0", "--rank", "Elite"},
-                                out, err, file);
+    const int status =
+        cli::run({"set", byCompanion.toStdString(), "2", "--name", "Caf\xC3\xA9 \xE2\x82\xAC",
+                  "--worm", "4", "Zed", "--killed", "$1F", "--dm-died", "0", "--rank", "Elite"},
+                 out, err, file);
     QCOMPARE(status, 0);
     QCOMPARE(QString::fromStdString(out.str()), QString("Team saved!\n"));
 

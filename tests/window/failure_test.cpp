@@ -37,8 +37,11 @@ struct ScanView {
 };
 
 ScanView scanView(const wt::Window& window) {
-    ScanView view{window.form.editFile->text(), window.teamList(),
-                  window.form.cmbTeam->currentIndex(), WindowTest::teamCount(window.form), {}};
+    ScanView view{window.form.editFile->text(),
+                  window.teamList(),
+                  window.form.cmbTeam->currentIndex(),
+                  WindowTest::teamCount(window.form),
+                  {}};
     for (int team = 1; team <= view.count; ++team) {
         view.positions << WindowTest::teamPosition(window.form, team);
     }
@@ -59,34 +62,32 @@ void WindowTest::saveRefusals_data() {
     const QString chooseFirst = QStringLiteral("Choose a team first!");
     const QStringList valid = {"1", "2", "3", "4", "5", "6"};
 
-    QTest::newRow("right after start-up")
-        << false << false << QStringList() << QString()
-        << QStringLiteral("'' is not a valid integer value.");
+    QTest::newRow("right after start-up") << false << false << QStringList() << QString()
+                                          << QStringLiteral("'' is not a valid integer value.");
     QTest::newRow("no team, at start-up") << false << false << valid << chooseFirst << QString();
-    QTest::newRow("no team chosen after a scan") << true << false << valid << chooseFirst << QString();
-    QTest::newRow("not a number")
-        << true << true << QStringList{"abc", "2", "3", "4", "5", "6"} << QString()
-        << QStringLiteral("'abc' is not a valid integer value.");
+    QTest::newRow("no team chosen after a scan")
+        << true << false << valid << chooseFirst << QString();
+    QTest::newRow("not a number") << true << true << QStringList{"abc", "2", "3", "4", "5", "6"}
+                                  << QString()
+                                  << QStringLiteral("'abc' is not a valid integer value.");
     QTest::newRow("not a number, last box")
         << true << true << QStringList{"1", "2", "3", "4", "5", "1x"} << QString()
         << QStringLiteral("'1x' is not a valid integer value.");
-    QTest::newRow("emptied box")
-        << true << true << QStringList{"1", "2", "", "4", "5", "6"} << QString()
-        << QStringLiteral("'' is not a valid integer value.");
+    QTest::newRow("emptied box") << true << true << QStringList{"1", "2", "", "4", "5", "6"}
+                                 << QString() << QStringLiteral("'' is not a valid integer value.");
     QTest::newRow("too large before a non-number")
         << true << true << QStringList{"20000000", "abc", "3", "4", "5", "6"} << tooLarge
         << QString();
-    QTest::newRow("15000000")
-        << true << true << QStringList{"1", "2", "3", "4", "5", "15000000"} << tooLarge
-        << QString();
-    QTest::newRow("negative")
-        << true << true << QStringList{"1", "2", "-1", "4", "5", "6"} << negative << QString();
+    QTest::newRow("15000000") << true << true << QStringList{"1", "2", "3", "4", "5", "15000000"}
+                              << tooLarge << QString();
+    QTest::newRow("negative") << true << true << QStringList{"1", "2", "-1", "4", "5", "6"}
+                              << negative << QString();
     QTest::newRow("negative before too large")
         << true << true << QStringList{"1", "2", "3", "-5", "20000000", "6"} << negative
         << QString();
-    QTest::newRow("no team, too large") << false << false
-                                        << QStringList{"1", "2", "3", "4", "99999999", "6"}
-                                        << tooLarge << QString();
+    QTest::newRow("no team, too large")
+        << false << false << QStringList{"1", "2", "3", "4", "99999999", "6"} << tooLarge
+        << QString();
 }
 
 void WindowTest::saveRefusals() {
@@ -177,15 +178,25 @@ void WindowTest::saveFileFailures() {
 
     QByteArray onDisk = file.bytes;
     switch (static_cast<Sabotage>(sabotage)) {
-        case Sabotage::Delete: QVERIFY(QFile::remove(path)); break;
+        case Sabotage::Delete:
+            QVERIFY(QFile::remove(path));
+            break;
         case Sabotage::ReadOnly:
             QVERIFY(QFile::setPermissions(
                 path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
             break;
-        case Sabotage::CutInsideRecord: onDisk.truncate(position + teamfile::kRecordSize - 1); break;
-        case Sabotage::CutAfterRecord: onDisk.truncate(position + teamfile::kRecordSize); break;
-        case Sabotage::ShiftByOneByte: onDisk.prepend('\x01'); break;
-        case Sabotage::CopyBlocked: QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("WG.WWP.bak"))); break;
+        case Sabotage::CutInsideRecord:
+            onDisk.truncate(position + teamfile::kRecordSize - 1);
+            break;
+        case Sabotage::CutAfterRecord:
+            onDisk.truncate(position + teamfile::kRecordSize);
+            break;
+        case Sabotage::ShiftByOneByte:
+            onDisk.prepend('\x01');
+            break;
+        case Sabotage::CopyBlocked:
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("WG.WWP.bak")));
+            break;
     }
     if (onDisk != file.bytes) wt::writeFile(path, onDisk);
     window.log.reset();
@@ -261,10 +272,14 @@ void WindowTest::browseFailureKeepsLastScan_data() {
     QTest::addColumn<QString>("name");  // inside the temporary folder
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("missing file") << "nothere.WWP" << "File not found.";
-    QTest::newRow("missing folder") << "nofolder/WG.WWP" << "Invalid filename.";
-    QTest::newRow("through a file") << "WG.WWP/inside.WWP" << "Invalid filename.";
-    QTest::newRow("a folder") << "sub" << "File access denied.";
+    QTest::newRow("missing file") << "nothere.WWP"
+                                  << "File not found.";
+    QTest::newRow("missing folder") << "nofolder/WG.WWP"
+                                    << "Invalid filename.";
+    QTest::newRow("through a file") << "WG.WWP/inside.WWP"
+                                    << "Invalid filename.";
+    QTest::newRow("a folder") << "sub"
+                              << "File access denied.";
 }
 
 void WindowTest::browseFailureKeepsLastScan() {
@@ -452,9 +467,9 @@ void WindowTest::enterAndEscapeStartNothing_data() {
     QTest::addColumn<int>("key");
 
     for (const char* target : {"window", "Button1", "Button2", "editTeam", "editMPlay"}) {
-        for (const auto& [keyName, key] : {std::pair{"Return", Qt::Key_Return},
-                                           std::pair{"Enter", Qt::Key_Enter},
-                                           std::pair{"Esc", Qt::Key_Escape}}) {
+        for (const auto& [keyName, key] :
+             {std::pair{"Return", Qt::Key_Return}, std::pair{"Enter", Qt::Key_Enter},
+              std::pair{"Esc", Qt::Key_Escape}}) {
             QTest::addRow("%s on %s", keyName, target) << QString::fromLatin1(target) << int(key);
         }
     }

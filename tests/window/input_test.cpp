@@ -9,9 +9,8 @@ void WindowTest::typingStopsAtMaxLength_data() {
     QTest::addColumn<int>("limit");
 
     // A name field holds 15 bytes, a counter box 8 characters.
-    for (const char* name : {"editTeam", "editPlayer1", "editPlayer2", "editPlayer3",
-                             "editPlayer4", "editPlayer5", "editPlayer6", "editPlayer7",
-                             "editPlayer8"}) {
+    for (const char* name : {"editTeam", "editPlayer1", "editPlayer2", "editPlayer3", "editPlayer4",
+                             "editPlayer5", "editPlayer6", "editPlayer7", "editPlayer8"}) {
         QTest::newRow(name) << QString::fromLatin1(name) << 15;
     }
     for (const char* name :

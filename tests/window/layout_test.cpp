@@ -194,9 +194,15 @@ void WindowTest::siblingsDoNotOverlap() {
             QVERIFY2(!a.intersects(b),
                      qPrintable(QStringLiteral("'%1' (%2,%3 %4x%5) overlaps '%6' (%7,%8 %9x%10)")
                                     .arg(wt::caption(siblings[i]))
-                                    .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                                    .arg(a.x())
+                                    .arg(a.y())
+                                    .arg(a.width())
+                                    .arg(a.height())
                                     .arg(wt::caption(siblings[j]))
-                                    .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+                                    .arg(b.x())
+                                    .arg(b.y())
+                                    .arg(b.width())
+                                    .arg(b.height())));
         }
     }
 }
@@ -208,11 +214,11 @@ void WindowTest::tabCycle() {
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(QApplication::focusWidget(), f.Button1);
 
-    const QList<QWidget*> cycle = {
-        f.Button1,     f.cmbTeam,     f.editTeam,    f.editPlayer1, f.editPlayer2,
-        f.editPlayer3, f.editPlayer4, f.editPlayer5, f.editPlayer6, f.editPlayer7,
-        f.editPlayer8, f.editMPlay,   f.editMKill,   f.editDMWon,   f.editDMLost,
-        f.editDMKill,  f.editDMDie,   f.cmbDMRank,   f.Button2};
+    const QList<QWidget*> cycle = {f.Button1,     f.cmbTeam,     f.editTeam,    f.editPlayer1,
+                                   f.editPlayer2, f.editPlayer3, f.editPlayer4, f.editPlayer5,
+                                   f.editPlayer6, f.editPlayer7, f.editPlayer8, f.editMPlay,
+                                   f.editMKill,   f.editDMWon,   f.editDMLost,  f.editDMKill,
+                                   f.editDMDie,   f.cmbDMRank,   f.Button2};
 
     // Tab goes round the whole cycle once and lands on Browse again.
     for (int step = 1; step <= cycle.size(); ++step) {
@@ -231,11 +237,26 @@ void WindowTest::startState() {
     wt::Window window;
     TForm1& f = window.form;
 
-    const QStringList ranks = {"Absolute Beginner", "Beginner", "Rookie", "Novice",
-                               "Below Average", "Average", "Reasonable", "Above Average",
-                               "Fairly Competent", "Competent", "Highly Competent", "Veteran",
-                               "Distinguished", "Highly Distinguished", "Major", "General",
-                               "Field Marshall", "Hero", "Superstar", "Elite"};
+    const QStringList ranks = {"Absolute Beginner",
+                               "Beginner",
+                               "Rookie",
+                               "Novice",
+                               "Below Average",
+                               "Average",
+                               "Reasonable",
+                               "Above Average",
+                               "Fairly Competent",
+                               "Competent",
+                               "Highly Competent",
+                               "Veteran",
+                               "Distinguished",
+                               "Highly Distinguished",
+                               "Major",
+                               "General",
+                               "Field Marshall",
+                               "Hero",
+                               "Superstar",
+                               "Elite"};
     QStringList listed;
     for (int i = 0; i < f.cmbDMRank->count(); ++i) listed << f.cmbDMRank->itemText(i);
     QCOMPARE(listed, ranks);

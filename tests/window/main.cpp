@@ -14,7 +14,9 @@ namespace {
 
 }  // namespace
 
-int WindowTest::teamCount(const TForm1& form) { return form.teamCount; }
+int WindowTest::teamCount(const TForm1& form) {
+    return form.teamCount;
+}
 
 qint32 WindowTest::teamPosition(const TForm1& form, int team) {
     return form.teamPos.at(static_cast<std::size_t>(team));

@@ -24,8 +24,8 @@ void WindowTest::messageBoxes() {
     QFETCH(int, icon);
 
     const QtDialogs dialogs(QStringLiteral("Rostermill"));
-    const auto box = isError ? dialogs.makeErrorBox(nullptr, text)
-                             : dialogs.makeInformationBox(nullptr, text);
+    const auto box =
+        isError ? dialogs.makeErrorBox(nullptr, text) : dialogs.makeInformationBox(nullptr, text);
     QVERIFY(box);
     QVERIFY(!box->isVisible());
     QCOMPARE(box->windowTitle(), QStringLiteral("Rostermill"));
@@ -45,10 +45,14 @@ void WindowTest::applicationTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("lower case, no extension") << "/usr/bin/rostermill" << "rostermill";
-    QTest::newRow("cut at the first full stop") << "/opt/x/RosterMill.bin.exe" << "Rostermill";
-    QTest::newRow("all capitals") << "/a/b/EDITOR" << "Editor";
-    QTest::newRow("no folder") << "Tool.v1.2" << "Tool";
+    QTest::newRow("lower case, no extension") << "/usr/bin/rostermill"
+                                              << "rostermill";
+    QTest::newRow("cut at the first full stop") << "/opt/x/RosterMill.bin.exe"
+                                                << "Rostermill";
+    QTest::newRow("all capitals") << "/a/b/EDITOR"
+                                  << "Editor";
+    QTest::newRow("no folder") << "Tool.v1.2"
+                               << "Tool";
 }
 
 void WindowTest::applicationTitle() {

@@ -18,7 +18,9 @@ bool chooseRank(QComboBox* list, int index) {
     return list->currentIndex() == index;
 }
 
-QByteArray bytes(const char* data, int size) { return QByteArray(data, size); }
+QByteArray bytes(const char* data, int size) {
+    return QByteArray(data, size);
+}
 
 QByteArray upToZero(const QByteArray& field) {
     const qsizetype zero = field.indexOf('\0');
@@ -54,10 +56,9 @@ void WindowTest::browseListsTeams() {
     QCOMPARE(window.dialogs.errors, QStringList());
     QCOMPARE(window.dialogs.informations, QStringList());
     QCOMPARE(f.editFile->text(), path);
-    QCOMPARE(window.teamList(), QStringList({QStringLiteral("Alpha"), QString(),
-                                             QStringLiteral("Abcd"),
-                                             QStringLiteral("\u00E9t\u20AC"),
-                                             QStringLiteral("ABCDEFGHIJKLMNO")}));
+    QCOMPARE(window.teamList(),
+             QStringList({QStringLiteral("Alpha"), QString(), QStringLiteral("Abcd"),
+                          QStringLiteral("\u00E9t\u20AC"), QStringLiteral("ABCDEFGHIJKLMNO")}));
     QCOMPARE(teamCount(f), 6);
     for (int team = 1; team <= 6; ++team) {
         QCOMPARE(teamPosition(f, team), file.positions[team - 1]);
@@ -79,8 +80,9 @@ void WindowTest::firstDownKeyLoadsFirstTeam() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("WG.WWP"));
-    wt::writeFile(path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2, 10),
-                                           wt::sampleTeam(3)}).bytes);
+    wt::writeFile(
+        path,
+        wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2, 10), wt::sampleTeam(3)}).bytes);
 
     wt::Window window;
     window.browse(path);
@@ -99,27 +101,56 @@ void WindowTest::loadShowsTeam_data() {
     QTest::addColumn<QStringList>("expected");  // nine names, six counters, rank index
 
     const QByteArrayList plainNames = {"Red Rovers", "Alan", "Bea", "Cid", "Dot",
-                                       "Eve", "Fay", "Gus", "Hal"};
-    QTest::newRow("plain")
-        << plainNames << wt::counterBytes({0, 1, 255, 256, 65535, 65536}) << 0
-        << QStringList{"Red Rovers", "Alan", "Bea", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal",
-                       "0", "1", "255", "256", "65535", "65536", "0"};
+                                       "Eve",        "Fay",  "Gus", "Hal"};
+    QTest::newRow("plain") << plainNames << wt::counterBytes({0, 1, 255, 256, 65535, 65536}) << 0
+                           << QStringList{"Red Rovers", "Alan",  "Bea",   "Cid", "Dot", "Eve",
+                                          "Fay",        "Gus",   "Hal",   "0",   "1",   "255",
+                                          "256",        "65535", "65536", "0"};
 
     QTest::newRow("names end at the first zero byte")
-        << QByteArrayList{bytes("Abcd\0xyz", 8), QByteArray(15, '\0'), bytes("\0abc", 4),
-                          bytes("Q\0ZZZZZZZZZZZZZ", 15), "Eve", "Fay", "Gus", "Hal",
+        << QByteArrayList{bytes("Abcd\0xyz", 8),
+                          QByteArray(15, '\0'),
+                          bytes("\0abc", 4),
+                          bytes("Q\0ZZZZZZZZZZZZZ", 15),
+                          "Eve",
+                          "Fay",
+                          "Gus",
+                          "Hal",
                           "ABCDEFGHIJKLMNO"}
-        << QByteArray::fromHex("40420f" "ffffff" "000000" "010000" "000001" "809698") << 7
-        << QStringList{"Abcd", "", "", "Q", "Eve", "Fay", "Gus", "Hal", "ABCDEFGHIJKLMNO",
-                       "1000000", "16777215", "0", "1", "65536", "10000000", "3"};
+        << QByteArray::fromHex(
+               "40420f"
+               "ffffff"
+               "000000"
+               "010000"
+               "000001"
+               "809698")
+        << 7 << QStringList{"Abcd",    "",         "",
+                            "Q",       "Eve",      "Fay",
+                            "Gus",     "Hal",      "ABCDEFGHIJKLMNO",
+                            "1000000", "16777215", "0",
+                            "1",       "65536",    "10000000",
+                            "3"};
 
     QTest::newRow("windows-1252 bytes")
-        << QByteArrayList{"\xE9", "\x80", "\x9F", "\x81", "\xFF", "Caf\xE9 \x80\x85",
+        << QByteArrayList{"\xE9",     "\x80",     "\x9F",    "\x81", "\xFF", "Caf\xE9 \x80\x85",
                           "\xA0\xA9", "\x8A\x9A", "\x96\x97"}
         << wt::counterBytes({14999999, 15000000, 7, 8, 9, 10}) << 39
-        << QStringList{"\u00E9", "\u20AC", "\u0178", "\u0081", "\u00FF",
-                       "Caf\u00E9 \u20AC\u2026", "\u00A0\u00A9", "\u0160\u0161",
-                       "\u2013\u2014", "14999999", "15000000", "7", "8", "9", "10", "19"};
+        << QStringList{"\u00E9",
+                       "\u20AC",
+                       "\u0178",
+                       "\u0081",
+                       "\u00FF",
+                       "Caf\u00E9 \u20AC\u2026",
+                       "\u00A0\u00A9",
+                       "\u0160\u0161",
+                       "\u2013\u2014",
+                       "14999999",
+                       "15000000",
+                       "7",
+                       "8",
+                       "9",
+                       "10",
+                       "19"};
 
     const QStringList sampleTwo = wt::sampleShown(2, -1);
     const wt::TeamFields two = wt::sampleTeam(2);
@@ -138,8 +169,7 @@ void WindowTest::loadShowsTeam() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const wt::TeamFields chosen{names, counters, rankByte};
-    const wt::TeamFile file =
-        wt::buildTeamFile({wt::sampleTeam(1, 10), chosen, wt::sampleTeam(3)});
+    const wt::TeamFile file = wt::buildTeamFile({wt::sampleTeam(1, 10), chosen, wt::sampleTeam(3)});
     const QString path = dir.filePath(QStringLiteral("WG.WWP"));
     wt::writeFile(path, file.bytes);
 
@@ -160,31 +190,39 @@ void WindowTest::loadShowsTeam() {
 
 void WindowTest::saveWritesOnlyTheChangedField_data() {
     QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("typed");    // for the rank list: the position picked
-    QTest::addColumn<int>("offset");       // from the team position
+    QTest::addColumn<QString>("typed");  // for the rank list: the position picked
+    QTest::addColumn<int>("offset");     // from the team position
     QTest::addColumn<QByteArray>("stored");
 
     const auto zeros = [](int n) { return QByteArray(n, '\0'); };
-    QTest::newRow("team name, shorter") << "editTeam" << "Zed" << 0 << "Zed" + zeros(12);
+    QTest::newRow("team name, shorter") << "editTeam"
+                                        << "Zed" << 0 << "Zed" + zeros(12);
     QTest::newRow("worm 1, all 15 bytes")
-        << "editPlayer1" << "ABCDEFGHIJKLMNO" << 17 << QByteArray("ABCDEFGHIJKLMNO");
-    QTest::newRow("worm 4, emptied") << "editPlayer4" << "" << 68 << zeros(15);
+        << "editPlayer1"
+        << "ABCDEFGHIJKLMNO" << 17 << QByteArray("ABCDEFGHIJKLMNO");
+    QTest::newRow("worm 4, emptied") << "editPlayer4"
+                                     << "" << 68 << zeros(15);
     QTest::newRow("worm 8, windows-1252")
         << "editPlayer8" << QStringLiteral("\u20ACuro \u0178\u00E9") << 136
         << QByteArray("\x80uro \x9F\xE9") + zeros(8);
-    QTest::newRow("games played") << "editMPlay" << "1000000" << 230
-                                  << QByteArray::fromHex("40420f");
+    QTest::newRow("games played") << "editMPlay"
+                                  << "1000000" << 230 << QByteArray::fromHex("40420f");
     QTest::newRow("match kills, largest accepted")
-        << "editMKill" << "14999999" << 246 << QByteArray::fromHex("bfe1e4");
-    QTest::newRow("deathmatch won, zero") << "editDMWon" << "0" << 219 << zeros(3);
-    QTest::newRow("deathmatch lost, with sign")
-        << "editDMLost" << "+255" << 226 << QByteArray::fromHex("ff0000");
-    QTest::newRow("deathmatch kills") << "editDMKill" << "65536" << 234
-                                      << QByteArray::fromHex("000001");
+        << "editMKill"
+        << "14999999" << 246 << QByteArray::fromHex("bfe1e4");
+    QTest::newRow("deathmatch won, zero") << "editDMWon"
+                                          << "0" << 219 << zeros(3);
+    QTest::newRow("deathmatch lost, with sign") << "editDMLost"
+                                                << "+255" << 226 << QByteArray::fromHex("ff0000");
+    QTest::newRow("deathmatch kills") << "editDMKill"
+                                      << "65536" << 234 << QByteArray::fromHex("000001");
     QTest::newRow("deathmatch deaths, leading spaces")
-        << "editDMDie" << "  70000" << 258 << QByteArray::fromHex("701101");
-    QTest::newRow("rank, last") << "cmbDMRank" << "19" << 2019 << QByteArray::fromHex("26");
-    QTest::newRow("rank, first") << "cmbDMRank" << "0" << 2019 << zeros(1);
+        << "editDMDie"
+        << "  70000" << 258 << QByteArray::fromHex("701101");
+    QTest::newRow("rank, last") << "cmbDMRank"
+                                << "19" << 2019 << QByteArray::fromHex("26");
+    QTest::newRow("rank, first") << "cmbDMRank"
+                                 << "0" << 2019 << zeros(1);
 }
 
 void WindowTest::saveWritesOnlyTheChangedField() {
@@ -240,18 +278,36 @@ void WindowTest::saveWithoutEditsKeepsFile_data() {
     QTest::newRow("rank byte 41, no rank") << two.names << two.counters << 41;
     QTest::newRow("rank byte 255, no rank") << two.names << two.counters << 255;
     QTest::newRow("name bytes after a zero")
-        << QByteArrayList{bytes("Abcd\0xyz", 8), bytes("\0\x01\x02\x03", 4),
-                          bytes("Q\0ZZZZZZZZZZZZZ", 15), "Eve", "Fay", "Gus", "Hal",
-                          bytes("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x7F", 15), "Ivy"}
+        << QByteArrayList{bytes("Abcd\0xyz", 8),
+                          bytes("\0\x01\x02\x03", 4),
+                          bytes("Q\0ZZZZZZZZZZZZZ", 15),
+                          "Eve",
+                          "Fay",
+                          "Gus",
+                          "Hal",
+                          bytes("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x7F", 15),
+                          "Ivy"}
         << two.counters << 7;
-    QTest::newRow("windows-1252 bytes")
-        << QByteArrayList{"\x80\x81\x8D\x8F\x90\x9D", "\x9F\xFF\xA0", "Caf\xE9", "\x85\x96",
-                          "\xAD\xC0", "Eve", "Fay", "Gus", "Hal"}
-        << two.counters << 24;
-    QTest::newRow("control bytes")
-        << QByteArrayList{"\x01\x09\x0A\x0D\x1B", "a\tb", "\x7F\x1F", "Cid", "Dot", "Eve",
-                          "Fay", "Gus", "Hal"}
-        << two.counters << 2;
+    QTest::newRow("windows-1252 bytes") << QByteArrayList{"\x80\x81\x8D\x8F\x90\x9D",
+                                                          "\x9F\xFF\xA0",
+                                                          "Caf\xE9",
+                                                          "\x85\x96",
+                                                          "\xAD\xC0",
+                                                          "Eve",
+                                                          "Fay",
+                                                          "Gus",
+                                                          "Hal"}
+                                        << two.counters << 24;
+    QTest::newRow("control bytes") << QByteArrayList{"\x01\x09\x0A\x0D\x1B",
+                                                     "a\tb",
+                                                     "\x7F\x1F",
+                                                     "Cid",
+                                                     "Dot",
+                                                     "Eve",
+                                                     "Fay",
+                                                     "Gus",
+                                                     "Hal"}
+                                   << two.counters << 2;
     QTest::newRow("largest and smallest counters")
         << two.names << wt::counterBytes({14999999, 0, 14999999, 0, 1, 14999998}) << 38;
 }

@@ -24,9 +24,13 @@ std::optional<QString> FakeDialogs::chooseFile(QWidget*, const QString&, const Q
     return path;
 }
 
-void FakeDialogs::information(QWidget*, const QString& text) { informations << text; }
+void FakeDialogs::information(QWidget*, const QString& text) {
+    informations << text;
+}
 
-void FakeDialogs::error(QWidget*, const QString& text) { errors << text; }
+void FakeDialogs::error(QWidget*, const QString& text) {
+    errors << text;
+}
 
 void CountingFile::open(const std::string& path) {
     ++log_.opens;
@@ -131,7 +135,8 @@ TeamFile buildTeamFile(const QList<TeamFields>& teams) {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         qFatal("cannot write the fixture %s", qPrintable(path));
     }
 }
@@ -145,22 +150,26 @@ QByteArray readFile(const QString& path) {
 QString hexDiff(const QByteArray& actual, const QByteArray& expected) {
     QStringList differences;
     if (actual.size() != expected.size()) {
-        differences << QStringLiteral("size %1, expected %2").arg(actual.size()).arg(expected.size());
+        differences
+            << QStringLiteral("size %1, expected %2").arg(actual.size()).arg(expected.size());
     }
     const qsizetype common = std::min(actual.size(), expected.size());
     for (qsizetype i = 0; i < common && differences.size() < 12; ++i) {
         if (actual[i] != expected[i]) {
             differences << QStringLiteral("@%1: %2 expected %3")
-                         .arg(i)
-                         .arg(static_cast<quint8>(actual[i]), 2, 16, QLatin1Char('0'))
-                         .arg(static_cast<quint8>(expected[i]), 2, 16, QLatin1Char('0'));
+                               .arg(i)
+                               .arg(static_cast<quint8>(actual[i]), 2, 16, QLatin1Char('0'))
+                               .arg(static_cast<quint8>(expected[i]), 2, 16, QLatin1Char('0'));
         }
     }
     return differences.join(QStringLiteral("; "));
 }
 
 QWidget* control(const TForm1& form, const QString& name) {
-#define RM_CONTROL(n) {QStringLiteral(#n), [](const TForm1& f) -> QWidget* { return f.n; }}
+#define RM_CONTROL(n)                                                       \
+    {                                                                       \
+        QStringLiteral(#n), [](const TForm1& f) -> QWidget* { return f.n; } \
+    }
     static const std::map<QString, std::function<QWidget*(const TForm1&)>> controls = {
         RM_CONTROL(Image1),      RM_CONTROL(Label1),      RM_CONTROL(editFile),
         RM_CONTROL(Button1),     RM_CONTROL(Label2),      RM_CONTROL(cmbTeam),
@@ -222,7 +231,9 @@ bool Window::chooseTeam(int index) {
     return true;
 }
 
-void Window::save() { QTest::mouseClick(form.Button2, Qt::LeftButton); }
+void Window::save() {
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+}
 
 void Window::type(QLineEdit* box, const QString& text) {
     box->setFocus();
@@ -240,12 +251,13 @@ void Window::type(QLineEdit* box, const QString& text) {
 }
 
 QList<QLineEdit*> Window::nameBoxes() const {
-    return {form.editTeam,    form.editPlayer1, form.editPlayer2, form.editPlayer3, form.editPlayer4,
-            form.editPlayer5, form.editPlayer6, form.editPlayer7, form.editPlayer8};
+    return {form.editTeam,    form.editPlayer1, form.editPlayer2,
+            form.editPlayer3, form.editPlayer4, form.editPlayer5,
+            form.editPlayer6, form.editPlayer7, form.editPlayer8};
 }
 
 QList<QLineEdit*> Window::counterBoxes() const {
-    return {form.editMPlay,  form.editMKill, form.editDMWon,
+    return {form.editMPlay,  form.editMKill,  form.editDMWon,
             form.editDMLost, form.editDMKill, form.editDMDie};
 }
 

@@ -22,7 +22,7 @@ class QLineEdit;
 namespace wt {
 
 class FakeDialogs final : public Dialogs {
-public:
+  public:
     // Answers for chooseFile, used in order; nullopt is the user pressing Cancel.
     std::deque<std::optional<QString>> answers;
     int chooseCalls = 0;
@@ -46,7 +46,7 @@ struct FileLog {
 
 // The real POSIX file, counted on the way through.
 class CountingFile final : public teamfile::FileAccess {
-public:
+  public:
     explicit CountingFile(FileLog& log) : log_(log) {}
 
     void open(const std::string& path) override;
@@ -61,7 +61,7 @@ public:
     void close() override { real_.close(); }
     bool isOpen() const override { return real_.isOpen(); }
 
-private:
+  private:
     FileLog& log_;
     teamfile::PosixFile real_;
 };
@@ -97,7 +97,9 @@ TeamFile buildTeamFile(const QList<TeamFields>& teams);
 
 void writeFile(const QString& path, const QByteArray& bytes);
 // Where the window puts its copy of the file before the first write of a run.
-inline QString safetyCopyOf(const QString& path) { return path + QStringLiteral(".bak"); }
+inline QString safetyCopyOf(const QString& path) {
+    return path + QStringLiteral(".bak");
+}
 QByteArray readFile(const QString& path);  // empty when it cannot be read
 QString hexDiff(const QByteArray& actual, const QByteArray& expected);
 
@@ -107,7 +109,7 @@ QString caption(const QWidget* widget);
 
 // The window, shown, with the actions a user takes on it.
 class Window {
-public:
+  public:
     Window();
 
     FakeDialogs dialogs;

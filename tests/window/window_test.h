@@ -11,13 +11,13 @@ class TForm1;
 class WindowTest : public QObject {
     Q_OBJECT
 
-public:
+  public:
     static int teamCount(const TForm1& form);
     static qint32 teamPosition(const TForm1& form, int team);
     static QByteArray teamName(const TForm1& form, int team);
     static QString rankName(const TForm1& form, int rank);
 
-private slots:
+  private slots:
     // layout_test.cpp: the window as it comes up
     void controlPlacement_data();
     void controlPlacement();
