@@ -220,6 +220,7 @@ TEST_F(FaultInjection, LoadWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
         try {
             teamfile::loadTeam(file, path_, position(), display);
         } catch (const teamfile::IoError& e) {
+            limit.reset();  // first: the sanitizers' own checks need descriptors too
             code = e.code();
             EXPECT_STREQ(e.what(), "Too many open files");
         }
@@ -345,6 +346,7 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
         try {
             teamfile::saveTeam(file, path_, position(), allChanged());
         } catch (const teamfile::IoError& e) {
+            limit.reset();  // first: the sanitizers' own checks need descriptors too
             code = e.code();
         }
     }
