@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -35,6 +36,14 @@ constexpr int kOpenOfName3 = 5;
 constexpr int kOpenOfFirstCounter = 11;
 constexpr int kOpenOfSecondCounter = 12;
 constexpr int kOpenOfRank = 17;
+
+// With no descriptor to spare, the undefined-behaviour checker cannot look up a type it
+// has not met before and reports the error being built as an invalid object. Meeting it
+// once beforehand, with descriptors free, keeps the check working in the sanitizer build.
+void meetTheErrorBeforeDescriptorsRunOut() {
+    const teamfile::IoError error = teamfile::ioErrorFromErrno(EMFILE);
+    ASSERT_EQ(error.code(), teamfile::io_code::kTooManyOpenFiles);
+}
 
 // Limits a test lowers are put back whatever happens to the test.
 class ScopedLimit {
@@ -215,6 +224,7 @@ TEST_F(FaultInjection, LoadWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     {
         // Only standard input, output and error fit: the next open cannot get one.
         std::unique_ptr<ScopedLimit> limit;
+        meetTheErrorBeforeDescriptorsRunOut();
         file.beforeOpen(kOpenOfFirstCounter,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
@@ -341,6 +351,7 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     int code = 0;
     {
         std::unique_ptr<ScopedLimit> limit;
+        meetTheErrorBeforeDescriptorsRunOut();
         file.beforeOpen(kOpenOfName3,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
