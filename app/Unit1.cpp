@@ -205,9 +205,9 @@ void TForm1::nameForAccessibility() {
     for (const auto& [label, control] : labelled) {
         label->setBuddy(control);
         control->setAccessibleName(label->text());
+        // The group's title tells the two "Worms Killed" boxes apart.
         if (auto* group = qobject_cast<QGroupBox*>(control->parentWidget())) {
-            control->setAccessibleDescription(
-                group->title());  // tells the two "Worms Killed" apart
+            control->setAccessibleDescription(group->title());
         }
     }
     Image1->setAccessibleName(QStringLiteral("Picture"));
