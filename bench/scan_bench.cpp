@@ -23,6 +23,7 @@
 #include "teamfile/posix_file.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
+#include "teamfile/shown_team.h"
 
 namespace {
 
@@ -99,18 +100,6 @@ class CountingReceiver final : public teamfile::ScanReceiver {
     void scanStarted() override {}
     void markerFound(std::int32_t) override { ++markers; }
     void teamListed(const std::string&) override { ++listed; }
-};
-
-class NullDisplay final : public teamfile::TeamDisplay {
-  public:
-    teamfile::TeamEdits edits;
-    void showName(int field, const std::string& name) override { edits.names[field] = name; }
-    void showCounter(teamfile::Counter c, std::int32_t v) override {
-        for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
-            if (teamfile::kCountersInWindowOrder[i] == c) edits.counterTexts[i] = std::to_string(v);
-        }
-    }
-    void showRank(int position) override { edits.rankPosition = position < 20 ? position : -1; }
 };
 
 int fastScan(const std::string& path) {
@@ -280,7 +269,7 @@ int main(int argc, char* argv[]) {
     receiver.first = &firstTeam;
     teamfile::scanTeamFile(file, largest64, receiver);
 
-    NullDisplay display;
+    teamfile::ShownTeam display;
     const double loadS =
         medianOf(4 * runs, [&] { teamfile::loadTeam(file, largest64, firstTeam, display); });
     teamfile::TeamEdits edits = display.edits;

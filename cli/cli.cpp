@@ -12,6 +12,7 @@
 #include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
+#include "teamfile/shown_team.h"
 #include "teamfile/windows1252.h"
 
 namespace cli {
@@ -60,12 +61,6 @@ constexpr std::array<CounterOption, teamfile::kCounterCount> kCounterOptions = {
     {"--dm-died", "dm-died", Counter::DMDied},
 }};
 
-std::size_t counterIndex(Counter c) {
-    const auto* it = std::find(teamfile::kCountersInWindowOrder.begin(),
-                               teamfile::kCountersInWindowOrder.end(), c);
-    return static_cast<std::size_t>(it - teamfile::kCountersInWindowOrder.begin());
-}
-
 // What the window's team list and table would hold after a scan.
 struct Teams : teamfile::ScanReceiver {
     std::vector<std::int32_t> positions;
@@ -75,17 +70,6 @@ struct Teams : teamfile::ScanReceiver {
     void teamListed(const std::string& field) override { names.push_back(field); }
 };
 
-// What the window's boxes would show after a load.
-struct LoadedTeam : teamfile::TeamDisplay {
-    std::array<std::string, teamfile::kNameFieldCount> names;
-    std::array<std::int32_t, teamfile::kCounterCount> counters{};
-    int rank = -1;
-    void showName(int field, const std::string& name) override {
-        names[static_cast<std::size_t>(field)] = name;
-    }
-    void showCounter(Counter c, std::int32_t v) override { counters[counterIndex(c)] = v; }
-    void showRank(int position) override { rank = position < teamfile::kRankCount ? position : -1; }
-};
 
 int teamNumber(const std::string& text) {
     if (text.empty() || text.size() > 9 ||
@@ -104,8 +88,9 @@ std::int32_t teamPosition(teamfile::FileAccess& file, const std::string& path, i
     return teams.positions[static_cast<std::size_t>(n - 1)];
 }
 
-LoadedTeam load(teamfile::FileAccess& file, const std::string& path, std::int32_t position) {
-    LoadedTeam team;
+teamfile::ShownTeam load(teamfile::FileAccess& file, const std::string& path,
+                         std::int32_t position) {
+    teamfile::ShownTeam team;
     teamfile::loadTeam(file, path, position, team);
     return team;
 }
@@ -164,34 +149,36 @@ int show(const std::vector<std::string>& args, std::ostream& out, teamfile::File
     const bool json = args.size() == 4 && args[3] == "--json";
     if (args.size() != 3 && !json) throw UsageError("show takes FILE N [--json]");
     const int n = teamNumber(args[2]);
-    const LoadedTeam team = load(file, args[1], teamPosition(file, args[1], n));
+    const teamfile::ShownTeam team = load(file, args[1], teamPosition(file, args[1], n));
 
     const auto rankName = [&]() -> std::string {
-        return team.rank < 0
+        return team.edits.rankPosition < 0
                    ? std::string()
-                   : std::string(teamfile::kRankNames[static_cast<std::size_t>(team.rank)]);
+                   : std::string(
+                         teamfile::kRankNames[static_cast<std::size_t>(team.edits.rankPosition)]);
     };
     if (json) {
         out << '{';
         for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
             out << jsonString(nameKey(f)) << ": "
                 << jsonString(
-                       teamfile::utf8FromWindows1252(team.names[static_cast<std::size_t>(f)]))
+                       teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
                 << ", ";
         }
         for (const auto& option : kCounterOptions) {
-            out << jsonString(option.key) << ": " << team.counters[counterIndex(option.counter)]
-                << ", ";
+            out << jsonString(option.key) << ": "
+                << team.counters[teamfile::windowIndex(option.counter)] << ", ";
         }
-        out << "\"rank\": " << (team.rank < 0 ? "null" : jsonString(rankName())) << "}\n";
+        out << "\"rank\": " << (team.edits.rankPosition < 0 ? "null" : jsonString(rankName()))
+            << "}\n";
         return exit_code::kDone;
     }
     for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
         out << nameKey(f) << '\t'
-            << teamfile::utf8FromWindows1252(team.names[static_cast<std::size_t>(f)]) << '\n';
+            << teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]) << '\n';
     }
     for (const auto& option : kCounterOptions) {
-        out << option.key << '\t' << team.counters[counterIndex(option.counter)] << '\n';
+        out << option.key << '\t' << team.counters[teamfile::windowIndex(option.counter)] << '\n';
     }
     out << "rank\t" << rankName() << '\n';
     return exit_code::kDone;
@@ -247,7 +234,7 @@ Changes parseChanges(const std::vector<std::string>& args, std::size_t from) {
             if (utf8Length(text) > kCounterMaxLength) {
                 throw Refusal("Numerical values must not be longer than 8 characters!");
             }
-            changes.counters[counterIndex(counter->counter)] = text;
+            changes.counters[teamfile::windowIndex(counter->counter)] = text;
         }
     }
     return changes;
@@ -260,16 +247,15 @@ int set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const Changes changes = parseChanges(args, 3);
     const std::string& path = args[1];
     const std::int32_t position = teamPosition(file, path, n);
-    const LoadedTeam team = load(file, path, position);
-
-    teamfile::TeamEdits edits;
+    // What the window would show after the load, with the changes typed over it.
+    teamfile::TeamEdits edits = load(file, path, position).edits;
     for (std::size_t f = 0; f < edits.names.size(); ++f) {
-        edits.names[f] = changes.names[f].value_or(team.names[f]);
+        if (changes.names[f]) edits.names[f] = *changes.names[f];
     }
     for (std::size_t c = 0; c < edits.counterTexts.size(); ++c) {
-        edits.counterTexts[c] = changes.counters[c].value_or(std::to_string(team.counters[c]));
+        if (changes.counters[c]) edits.counterTexts[c] = *changes.counters[c];
     }
-    edits.rankPosition = changes.rank.value_or(team.rank);
+    if (changes.rank) edits.rankPosition = *changes.rank;
 
     teamfile::SafetyCopies copies;
     const auto result = teamfile::saveTeam(file, path, position, edits, [&] {

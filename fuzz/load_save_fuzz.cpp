@@ -11,6 +11,7 @@
 #include "teamfile/load.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
+#include "teamfile/shown_team.h"
 
 namespace {
 
@@ -40,21 +41,6 @@ struct Positions final : teamfile::ScanReceiver {
     void scanStarted() override {}
     void markerFound(std::int32_t p) override { found.push_back(p); }
     void teamListed(const std::string&) override {}
-};
-
-// What the window would hold after a load, turned back into what a save reads.
-struct Shown final : teamfile::TeamDisplay {
-    teamfile::TeamEdits edits;
-    void showName(int field, const std::string& name) override {
-        edits.names[static_cast<std::size_t>(field)] = name;
-    }
-    void showCounter(Counter c, std::int32_t value) override {
-        for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
-            if (teamfile::kCountersInWindowOrder[i] == c)
-                edits.counterTexts[i] = std::to_string(value);
-        }
-    }
-    void showRank(int position) override { edits.rankPosition = position < 20 ? position : -1; }
 };
 
 }  // namespace
@@ -101,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A load, then a save of exactly what it showed.
     {
         fuzzing::MemoryFile file(original);
-        Shown shown;
+        teamfile::ShownTeam shown;
         try {
             teamfile::loadTeam(file, "team file", team, shown);
         } catch (const teamfile::IoError&) {

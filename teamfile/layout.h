@@ -37,6 +37,14 @@ inline constexpr std::array<Counter, 6> kCountersInWindowOrder = {
     Counter::DMLost,      Counter::DMKilled,    Counter::DMDied};
 inline constexpr int kCounterCount = static_cast<int>(kCountersInWindowOrder.size());
 
+// A counter's place in window order (the index into TeamEdits::counterTexts).
+constexpr std::size_t windowIndex(Counter c) {
+    return static_cast<std::size_t>(c);
+}
+static_assert(windowIndex(kCountersInWindowOrder[0]) == 0 &&
+                  windowIndex(kCountersInWindowOrder[5]) == 5,
+              "Counter is declared in window order");
+
 constexpr std::int32_t counterOffset(Counter c) {
     switch (c) {
         case Counter::DMWon:

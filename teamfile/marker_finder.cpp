@@ -26,6 +26,23 @@ std::size_t findPortable(const Byte* data, std::size_t size, std::size_t from) {
 }
 
 #if defined(__x86_64__)
+// The first real marker among candidate starts: bit k of `mask` stands for base + k.
+std::size_t firstMarkerAmong(const Byte* data, std::size_t base, std::uint64_t mask) {
+    for (; mask != 0; mask &= mask - 1) {
+        const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(mask));
+        if (markerAt(data + at)) return at;
+    }
+    return kNotFound;
+}
+
+// The starts from `from` to `lastStart` that a vector step no longer covers.
+std::size_t findOneByOne(const Byte* data, std::size_t from, std::size_t lastStart) {
+    for (std::size_t i = from; i <= lastStart; ++i) {
+        if (data[i] == kTeamMarker[0] && markerAt(data + i)) return i;
+    }
+    return kNotFound;
+}
+
 // Three of the marker's less common bytes, compared at 64 positions at once; only a
 // position where all three agree is compared in full. Zero and FF bytes, which fill much
 // of a real file, are not used as probes.
@@ -49,19 +66,13 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const Byte* data, std::size
     std::size_t i = from;
     // Every load stays inside the data: the highest byte read is i + 63 + kProbeC.
     for (; i + 64 <= lastStart + 1; i += 64) {
-        std::uint64_t mask =
+        const std::uint64_t mask =
             ROSTERMILL_PROBE(data + i) | (std::uint64_t{ROSTERMILL_PROBE(data + i + 32)} << 32);
-        while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
-            if (markerAt(data + at)) return at;
-            mask &= mask - 1;
-        }
+        const std::size_t at = firstMarkerAmong(data, i, mask);
+        if (at != kNotFound) return at;
     }
 #undef ROSTERMILL_PROBE
-    for (; i <= lastStart; ++i) {
-        if (data[i] == kTeamMarker[0] && markerAt(data + i)) return i;
-    }
-    return kNotFound;
+    return findOneByOne(data, i, lastStart);
 }
 
 // The same probes, 64 positions per compare, the hits straight into a mask register.
@@ -77,19 +88,13 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t findAvx512(const Byte* d
     // Every load stays inside the data: the highest byte read is i + 63 + kProbeC.
     for (; i + 64 <= lastStart + 1; i += 64) {
         const Byte* p = data + i;
-        std::uint64_t mask = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeA), a) &
-                             _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeB), b) &
-                             _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeC), c);
-        while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(mask));
-            if (markerAt(data + at)) return at;
-            mask &= mask - 1;
-        }
+        const std::uint64_t mask = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeA), a) &
+                                   _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeB), b) &
+                                   _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + kProbeC), c);
+        const std::size_t at = firstMarkerAmong(data, i, mask);
+        if (at != kNotFound) return at;
     }
-    for (; i <= lastStart; ++i) {
-        if (data[i] == kTeamMarker[0] && markerAt(data + i)) return i;
-    }
-    return kNotFound;
+    return findOneByOne(data, i, lastStart);
 }
 #endif
 

@@ -37,6 +37,7 @@ using teamfile::IoError;
 using teamfile::PosixFile;
 using teamfile::SaveResult;
 using teamfile::TeamEdits;
+using teamfile::windowIndex;
 
 const char kSaved[] = "Team saved!";
 const char kTooLarge[] = "Numerical values must be less than 15.000.000!";
@@ -66,13 +67,6 @@ TeamEdits shownEdits() {
     e.counterTexts = {"256", "5", "1", "1000000", "65536", "14999999"};
     e.rankPosition = 3;
     return e;
-}
-
-std::size_t windowIndex(Counter c) {
-    for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
-        if (teamfile::kCountersInWindowOrder[i] == c) return i;
-    }
-    return 99;
 }
 
 class SaveTest : public ::testing::Test {
