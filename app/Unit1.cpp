@@ -346,6 +346,7 @@ void TForm1::scanStarted() {
     teamCount = 0;
     for (auto& name : teamNames) name.clear();
     cmbTeam->clear();
+    loaded_.reset();
 }
 
 void TForm1::markerFound(std::int32_t teamPosition) {
@@ -366,7 +367,16 @@ void TForm1::cmbTeamChange() {
     runHandler([this] {
         const int i = cmbTeam->currentIndex();
         if (i < 0) return;
-        teamfile::loadTeam(*file_, teamFilePath(), teamPos[static_cast<std::size_t>(i + 1)], *this);
+        // Until this load completes, the boxes may hold a mix of two teams.
+        loaded_.reset();
+        const std::int32_t position = teamPos[static_cast<std::size_t>(i + 1)];
+        const auto result = teamfile::loadTeam(*file_, teamFilePath(), position, *this);
+        if (!result.loaded) {
+            dialogs_.information(this, QString::fromStdString(result.message));
+            return;
+        }
+        loaded_ = boxContents();
+        loadedPosition_ = position;
     });
 }
 
@@ -382,28 +392,38 @@ void TForm1::showRank(int position) {
     cmbDMRank->setCurrentIndex(position < cmbDMRank->count() ? position : -1);
 }
 
-// Save Team: check the counters, then write the team back into its record.
+teamfile::TeamEdits TForm1::boxContents() const {
+    teamfile::TeamEdits edits;
+    for (int field = 0; field < teamfile::kNameFieldCount; ++field) {
+        auto bytes = nameBytesFromText(nameBox(field)->text());
+        if (!bytes) throw std::runtime_error("A name holds a character that cannot be stored");
+        edits.names[static_cast<std::size_t>(field)] = std::move(*bytes);
+    }
+    for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
+        edits.counterTexts[i] = counterBox(teamfile::kCountersInWindowOrder[i])->text().toStdString();
+    }
+    edits.rankPosition = cmbDMRank->currentIndex();
+    return edits;
+}
+
+// Save Team: check the counters, then write what the user changed back into the record.
 void TForm1::Button2Click() {
     runHandler([this] {
-        teamfile::TeamEdits edits;
-        for (int field = 0; field < teamfile::kNameFieldCount; ++field) {
-            auto bytes = nameBytesFromText(nameBox(field)->text());
-            if (!bytes) throw std::runtime_error("A name holds a character that cannot be stored");
-            edits.names[static_cast<std::size_t>(field)] = std::move(*bytes);
-        }
-        for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
-            edits.counterTexts[i] =
-                counterBox(teamfile::kCountersInWindowOrder[i])->text().toStdString();
-        }
-        edits.rankPosition = cmbDMRank->currentIndex();
-
-        std::optional<std::int32_t> position;
+        teamfile::SaveRequest request;
+        request.path = teamFilePath();
+        request.edits = boxContents();
         if (const int i = cmbTeam->currentIndex(); i >= 0) {
-            position = teamPos[static_cast<std::size_t>(i + 1)];
+            request.teamPosition = teamPos[static_cast<std::size_t>(i + 1)];
         }
-        const std::string path = teamFilePath();
-        const auto result = teamfile::saveTeam(*file_, path, position, edits,
-                                               [&] { safetyCopies_.beforeFirstWrite(path); });
+        if (loaded_ && request.teamPosition == loadedPosition_) {
+            request.changed = teamfile::changedFields(*loaded_, request.edits);
+        }
+        request.teamPositions.assign(teamPos.begin() + 1, teamPos.begin() + 1 + teamCount);
+        request.beforeFirstWrite = [&] { safetyCopies_.beforeFirstWrite(request.path); };
+        request.afterLastWrite = [&] { safetyCopies_.afterWrites(request.path); };
+        const auto result = teamfile::saveTeam(*file_, request);
+        // What was saved now stands in the file as the user saw it loaded.
+        if (result.saved) loaded_ = request.edits;
         dialogs_.information(this, QString::fromStdString(result.message));
     });
 }

@@ -14,6 +14,7 @@
 #include "teamfile/file_access.h"
 #include "teamfile/load.h"
 #include "teamfile/safety_copy.h"
+#include "teamfile/save.h"
 #include "teamfile/scan.h"
 
 class QComboBox;
@@ -101,6 +102,8 @@ class TForm1 : public QWidget, private teamfile::ScanReceiver, private teamfile:
     // never into the event loop.
     void runHandler(const std::function<void()>& work);
     std::string teamFilePath() const;
+    // What the boxes show, as a save reads it; raises when a name cannot be stored.
+    teamfile::TeamEdits boxContents() const;
     QLineEdit* nameBox(int field) const;
     QLineEdit* counterBox(teamfile::Counter counter) const;
 
@@ -117,6 +120,10 @@ class TForm1 : public QWidget, private teamfile::ScanReceiver, private teamfile:
     std::unique_ptr<teamfile::FileAccess> file_;
     QString scanPath_;  // the path being scanned, shown once its open has succeeded
     teamfile::SafetyCopies safetyCopies_;  // files this run has copied before writing
+    // What the last complete load showed (or the last save wrote), and for which team: a
+    // save writes only the boxes that differ from it. Nothing after a failed load.
+    std::optional<teamfile::TeamEdits> loaded_;
+    std::int32_t loadedPosition_ = 0;
 
     // The team table of the last scan, indexed from 1 (slot 0 is never used).
     std::array<std::string, teamfile::kTeamTableSize + 1> teamNames{};

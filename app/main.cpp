@@ -5,8 +5,10 @@
 #include "Unit1.h"
 #include "application_title.h"
 #include "dialogs.h"
+#include "teamfile/posix_file.h"
 
 int main(int argc, char* argv[]) {
+    teamfile::PosixFile::prepareProcess();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()));

@@ -272,13 +272,19 @@ int main(int argc, char* argv[]) {
     teamfile::ShownTeam display;
     const double loadS =
         medianOf(4 * runs, [&] { teamfile::loadTeam(file, largest64, firstTeam, display); });
-    teamfile::TeamEdits edits = display.edits;
+    teamfile::SaveRequest request;
+    request.path = largest64;
+    request.teamPosition = firstTeam;
+    request.edits = display.edits;
+    request.changed.emplace();
+    request.changed->names[0] = true;
+    request.changed->counters[0] = true;
     int flip = 0;
     // Every save changes the team name and one counter, so it really writes.
     const double saveS = medianOf(4 * runs, [&] {
-        edits.names[0] = (flip % 2) ? "Bench A" : "Bench B";
-        edits.counterTexts[0] = std::to_string(flip++ % 1000);
-        teamfile::saveTeam(file, largest64, firstTeam, edits);
+        request.edits.names[0] = (flip % 2) ? "Bench A" : "Bench B";
+        request.edits.counterTexts[0] = std::to_string(flip++ % 1000);
+        teamfile::saveTeam(file, request);
     });
     std::printf("\nOn the 64 MiB file: load %.3f ms, save %.3f ms (a changed name and counter)\n",
                 loadS * 1e3, saveS * 1e3);

@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "N counts the teams from 1 in the order `list` shows them. Names take at most 15\n"
     "characters, counters at most 8 (decimal, or hexadecimal after $ or 0x). --rank takes\n"
     "one of the 20 rank names, in any case. Before its first write into a file, set copies\n"
-    "the whole file to FILE.bak, unless --no-backup is given.\n";
+    "the whole file to a numbered copy FILE.~N~, unless --no-backup is given.\n";
 
 constexpr int kNameMaxLength = 15;
 constexpr int kCounterMaxLength = 8;
@@ -79,8 +79,8 @@ int teamNumber(const std::string& text) {
     return std::stoi(text);
 }
 
-std::int32_t teamPosition(teamfile::FileAccess& file, const std::string& path, int n) {
-    Teams teams;
+std::int32_t teamPosition(teamfile::FileAccess& file, const std::string& path, int n,
+                          Teams& teams) {
     teamfile::scanTeamFile(file, path, teams);
     if (n < 1 || static_cast<std::size_t>(n) > teams.names.size()) {
         throw Refusal("No team " + std::to_string(n) + " in this file.");
@@ -91,7 +91,8 @@ std::int32_t teamPosition(teamfile::FileAccess& file, const std::string& path, i
 teamfile::ShownTeam load(teamfile::FileAccess& file, const std::string& path,
                          std::int32_t position) {
     teamfile::ShownTeam team;
-    teamfile::loadTeam(file, path, position, team);
+    const auto result = teamfile::loadTeam(file, path, position, team);
+    if (!result.loaded) throw Refusal(result.message);
     return team;
 }
 
@@ -149,7 +150,8 @@ int show(const std::vector<std::string>& args, std::ostream& out, teamfile::File
     const bool json = args.size() == 4 && args[3] == "--json";
     if (args.size() != 3 && !json) throw UsageError("show takes FILE N [--json]");
     const int n = teamNumber(args[2]);
-    const teamfile::ShownTeam team = load(file, args[1], teamPosition(file, args[1], n));
+    Teams teams;
+    const teamfile::ShownTeam team = load(file, args[1], teamPosition(file, args[1], n, teams));
 
     const auto rankName = [&]() -> std::string {
         return team.edits.rankPosition < 0
@@ -246,21 +248,35 @@ int set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const int n = teamNumber(args[2]);
     const Changes changes = parseChanges(args, 3);
     const std::string& path = args[1];
-    const std::int32_t position = teamPosition(file, path, n);
-    // What the window would show after the load, with the changes typed over it.
-    teamfile::TeamEdits edits = load(file, path, position).edits;
-    for (std::size_t f = 0; f < edits.names.size(); ++f) {
-        if (changes.names[f]) edits.names[f] = *changes.names[f];
-    }
-    for (std::size_t c = 0; c < edits.counterTexts.size(); ++c) {
-        if (changes.counters[c]) edits.counterTexts[c] = *changes.counters[c];
-    }
-    if (changes.rank) edits.rankPosition = *changes.rank;
+    // Another of our processes must not save between this scan and load and our save.
+    const auto lock = file.lockAgainstOurOwn(path, teamfile::kLockWait);
+    Teams teams;
+    const std::int32_t position = teamPosition(file, path, n, teams);
 
+    // What the window would show after the load, with the changes typed over it. Only the
+    // options given can differ from the load, so only they are written, and only where
+    // they change what the load showed (a name given as shown keeps what follows its zero).
+    const teamfile::TeamEdits loaded = load(file, path, position).edits;
+    teamfile::SaveRequest request;
+    request.path = path;
+    request.teamPosition = position;
+    request.edits = loaded;
+    for (std::size_t f = 0; f < request.edits.names.size(); ++f) {
+        if (changes.names[f]) request.edits.names[f] = *changes.names[f];
+    }
+    for (std::size_t c = 0; c < request.edits.counterTexts.size(); ++c) {
+        if (changes.counters[c]) request.edits.counterTexts[c] = *changes.counters[c];
+    }
+    if (changes.rank) request.edits.rankPosition = *changes.rank;
+    request.changed = teamfile::changedFields(loaded, request.edits);
+    request.teamPositions = teams.positions;
+    request.lockHeldByCaller = true;
     teamfile::SafetyCopies copies;
-    const auto result = teamfile::saveTeam(file, path, position, edits, [&] {
+    request.beforeFirstWrite = [&] {
         if (changes.backup) copies.beforeFirstWrite(path);
-    });
+    };
+
+    const auto result = teamfile::saveTeam(file, request);
     if (!result.saved) {
         err << result.message << '\n';
         return exit_code::kRefused;

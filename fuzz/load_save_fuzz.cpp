@@ -1,9 +1,11 @@
 // Load and save on an arbitrary file, at an arbitrary team position, with arbitrary field
-// texts: a save refuses (writing nothing) or changes only bytes of that record's 154
-// field bytes, never grows the file, and a save of exactly what a load showed writes
+// texts and an arbitrary choice of changed fields: a save refuses (writing nothing) or
+// changes only bytes of the fields named as changed, never grows the file, never breaks
+// another scanned team's marker, and a save after a load with nothing changed writes
 // nothing at all.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "memory_file.h"
@@ -21,19 +23,28 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-bool insideAField(std::int64_t offset, std::int64_t team) {
+bool insideAChangedField(std::int64_t offset, std::int64_t team,
+                         const teamfile::FieldSet& changed) {
     const std::int64_t d = offset - team;
     for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
-        if (d >= teamfile::nameOffset(f) && d < teamfile::nameOffset(f) + teamfile::kNameSize)
+        if (changed.names[static_cast<std::size_t>(f)] && d >= teamfile::nameOffset(f) &&
+            d < teamfile::nameOffset(f) + teamfile::kNameSize)
             return true;
     }
     for (Counter c : teamfile::kCountersInWindowOrder) {
-        if (d >= teamfile::counterOffset(c) &&
+        if (changed.counters[teamfile::windowIndex(c)] && d >= teamfile::counterOffset(c) &&
             d < teamfile::counterOffset(c) + teamfile::kCounterSize) {
             return true;
         }
     }
-    return d == teamfile::kRankOffset;
+    return changed.rank && d == teamfile::kRankOffset;
+}
+
+bool markerAt(const std::vector<teamfile::Byte>& bytes, std::int32_t teamPosition) {
+    return teamPosition >= teamfile::kMarkerSize &&
+           static_cast<std::size_t>(teamPosition) <= bytes.size() &&
+           std::equal(teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end(),
+                      bytes.begin() + (teamPosition - teamfile::kMarkerSize));
 }
 
 struct Positions final : teamfile::ScanReceiver {
@@ -53,23 +64,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& name : edits.names) name = input.ConsumeRandomLengthString(16);
     for (auto& text : edits.counterTexts) text = input.ConsumeRandomLengthString(9);
     edits.rankPosition = input.ConsumeIntegralInRange<int>(-1, 19);
+    teamfile::FieldSet changed;
+    for (auto& name : changed.names) name = input.ConsumeBool();
+    for (auto& counter : changed.counters) counter = input.ConsumeBool();
+    changed.rank = input.ConsumeBool();
     const std::vector<teamfile::Byte> original = input.ConsumeRemainingBytes<teamfile::Byte>();
 
-    std::int32_t team = anyPosition;
-    if (atAMarker) {
+    Positions positions;
+    {
         fuzzing::MemoryFile scanned(original);
-        Positions positions;
         teamfile::scanTeamFile(scanned, "team file", positions);
-        if (!positions.found.empty())
-            team = positions.found[static_cast<std::size_t>(anyPosition) % positions.found.size()];
+    }
+    std::int32_t team = anyPosition;
+    if (atAMarker && !positions.found.empty()) {
+        team = positions.found[static_cast<std::size_t>(anyPosition) % positions.found.size()];
     }
 
-    // A save of arbitrary texts.
+    // A save of arbitrary texts into arbitrary changed fields.
     {
         fuzzing::MemoryFile file(original);
+        teamfile::SaveRequest request;
+        request.path = "team file";
+        request.teamPosition = team;
+        request.edits = edits;
+        request.changed = changed;
+        request.teamPositions = positions.found;
         bool saved = false;
         try {
-            saved = teamfile::saveTeam(file, "team file", team, edits).saved;
+            saved = teamfile::saveTeam(file, request).saved;
         } catch (const std::runtime_error&) {
             // A refusal by error: checked below like any refusal.
         }
@@ -78,8 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < after.size(); ++i) {
             if (after[i] != original[i]) {
                 require(saved);
-                require(insideAField(static_cast<std::int64_t>(i), team));
+                require(insideAChangedField(static_cast<std::int64_t>(i), team, changed));
             }
+        }
+        for (const std::int32_t other : positions.found) {
+            require(markerAt(after, other) == markerAt(original, other));
         }
         require(!file.isOpen());
     }
@@ -89,12 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzing::MemoryFile file(original);
         teamfile::ShownTeam shown;
         try {
-            teamfile::loadTeam(file, "team file", team, shown);
+            if (!teamfile::loadTeam(file, "team file", team, shown).loaded) return 0;
         } catch (const teamfile::IoError&) {
             return 0;  // a record cut short cannot be shown whole
         }
+        teamfile::SaveRequest request;
+        request.path = "team file";
+        request.teamPosition = team;
+        request.edits = shown.edits;
+        request.changed = teamfile::changedFields(shown.edits, shown.edits);
         try {
-            teamfile::saveTeam(file, "team file", team, shown.edits);
+            teamfile::saveTeam(file, request);
         } catch (const std::runtime_error&) {
         }
         require(file.bytes() == original);

@@ -35,11 +35,16 @@ class MemoryFile final : public teamfile::FileAccess {
         if (position_ >= size()) throw teamfile::IoError(teamfile::io_code::kReadBeyondEnd);
         return bytes_[static_cast<std::size_t>(position_++)];
     }
-    void writeByte(teamfile::Byte b) override {
+    void write(const teamfile::Byte* data, std::size_t size) override {
         requireOpen();
-        const auto at = static_cast<std::size_t>(position_++);
-        if (at >= bytes_.size()) bytes_.resize(at + 1, 0);
-        bytes_[at] = b;
+        const auto at = static_cast<std::size_t>(position_);
+        if (at + size > bytes_.size()) bytes_.resize(at + size, 0);
+        std::copy_n(data, size, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+        position_ += static_cast<std::int64_t>(size);
+    }
+    void truncate(std::int64_t size) override {
+        requireOpen();
+        bytes_.resize(static_cast<std::size_t>(size));
     }
     std::size_t readBlock(teamfile::Byte* buffer, std::size_t capacity) override {
         requireOpen();
@@ -57,6 +62,14 @@ class MemoryFile final : public teamfile::FileAccess {
         open_ = false;
     }
     bool isOpen() const override { return open_; }
+    // One process, nothing to serialise against and no signals to hold.
+    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string&,
+                                                      std::chrono::milliseconds) override {
+        return std::make_unique<teamfile::Hold>();
+    }
+    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
+        return std::make_unique<teamfile::Hold>();
+    }
 
   private:
     void requireOpen() const {

@@ -2,13 +2,32 @@
 // FileAccess, so tests can put a failing fake in its place.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "layout.h"
+#include "messages.h"
 
 namespace teamfile {
+
+// Something held until it is destroyed: a lock, signals kept waiting.
+class Hold {
+  public:
+    virtual ~Hold() = default;
+};
+
+// Another of our processes held the file for longer than a save waits.
+class FileBusyError : public std::runtime_error {
+  public:
+    FileBusyError() : std::runtime_error(std::string(messages::kFileBusy)) {}
+};
+
+// How long a save waits for another of our processes to finish with the file.
+inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 class FileAccess {
   public:
@@ -20,8 +39,12 @@ class FileAccess {
     // Any offset is accepted, also at or past the end; reads there fail.
     virtual void seek(std::int64_t offset) = 0;
     virtual Byte readByte() = 0;
-    // Past the end this extends the file up to and including the byte.
-    virtual void writeByte(Byte b) = 0;
+    // Writes the bytes at the position with one request, so no other reader ever sees a
+    // field half written by us; fewer bytes stored than asked is "Disk full". Past the
+    // end this extends the file.
+    virtual void write(const Byte* data, std::size_t size) = 0;
+    // Cuts the file to `size` bytes (only a restore from a safety copy does this).
+    virtual void truncate(std::int64_t size) = 0;
     // Reads up to `capacity` bytes from the position and advances past them;
     // 0 means the position is at or past the end.
     virtual std::size_t readBlock(Byte* buffer, std::size_t capacity) = 0;
@@ -29,6 +52,15 @@ class FileAccess {
     virtual std::int64_t size() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+
+    // Serialises our own processes (the window, the companion) on the file at `path`:
+    // held, no other holder can take it. Waits at most `wait`, then raises
+    // FileBusyError. Advisory: the game and other programs never see it.
+    virtual std::unique_ptr<Hold> lockAgainstOurOwn(const std::string& path,
+                                                    std::chrono::milliseconds wait) = 0;
+    // Keeps interrupting signals (Ctrl-C, hang-up, terminate) waiting while held, so a
+    // save is never cut off between two fields; they arrive when the hold ends.
+    virtual std::unique_ptr<Hold> holdInterruptions() = 0;
 };
 
 // Closes the file when an operation leaves its scope, also on failure. A close that
@@ -51,5 +83,9 @@ class CloseOnExit {
   private:
     FileAccess& file_;
 };
+
+// True when the team marker still stands right before `teamPosition` in the open file:
+// positions come from a scan, and a file rewritten since must not be read or written blind.
+bool markerPrecedes(FileAccess& file, std::int64_t teamPosition);
 
 }  // namespace teamfile

@@ -1,12 +1,17 @@
 #include "load.h"
 
+#include "messages.h"
+
 namespace teamfile {
 
-void loadTeam(FileAccess& file, const std::string& path, std::int32_t teamPosition,
-              TeamDisplay& display) {
+LoadResult loadTeam(FileAccess& file, const std::string& path, std::int32_t teamPosition,
+                    TeamDisplay& display) {
     const std::int64_t base = teamPosition;
     file.open(path);
     CloseOnExit closer(file);
+    if (!markerPrecedes(file, base)) {
+        return {false, std::string(messages::kFileChangedSinceScan)};
+    }
 
     for (int field = 0; field < kNameFieldCount; ++field) {
         display.showName(field, {});
@@ -34,6 +39,7 @@ void loadTeam(FileAccess& file, const std::string& path, std::int32_t teamPositi
     file.seek(base + kRankOffset);
     display.showRank(rankPositionFromByte(file.readByte()));
     file.close();
+    return {true, {}};
 }
 
 }  // namespace teamfile

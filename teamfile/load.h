@@ -19,12 +19,18 @@ class TeamDisplay {
     virtual void showRank(int position) = 0;
 };
 
-// Opens the file anew for every field, so a file replaced between two fields is seen by
-// the fields after it. Fields are shown in window order: names, match counters,
-// deathmatch counters, rank. The first failure ends the load; what was shown stays. A
-// name box is emptied before its field is read and, on a failure inside the field, shows
-// what was read of it.
-void loadTeam(FileAccess& file, const std::string& path, std::int32_t teamPosition,
-              TeamDisplay& display);
+struct LoadResult {
+    bool loaded = false;
+    std::string message;  // the refusal, when nothing was loaded
+};
+
+// Refuses, touching nothing, when the marker no longer stands right before the team.
+// Otherwise opens the file anew for every field, so a file replaced between two fields is
+// seen by the fields after it. Fields are shown in window order: names, match counters,
+// deathmatch counters, rank. The first failure raises IoError and ends the load; what was
+// shown stays. A name box is emptied before its field is read and, on a failure inside
+// the field, shows what was read of it.
+LoadResult loadTeam(FileAccess& file, const std::string& path, std::int32_t teamPosition,
+                    TeamDisplay& display);
 
 }  // namespace teamfile

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <thread>
 
 #include "io_error.h"
 
@@ -22,14 +25,8 @@ void refuseUnlessWritableRegularFile(const struct stat& st) {
     }
 }
 
-}  // namespace
-
-PosixFile::~PosixFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-void PosixFile::open(const std::string& path) {
-    if (isOpen()) close();
+// An existing, writable regular file opened for reading and writing; the descriptor.
+int openTeamFile(const std::string& path) {
     // Looked at before opening, so a device or FIFO is never even opened.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw ioErrorFromErrno(errno, path);
@@ -49,7 +46,96 @@ void PosixFile::open(const std::string& path) {
         ::close(fd);
         throw;
     }
-    fd_ = fd;
+    return fd;
+}
+
+// The lock covers one byte far past any real end of file, never the data: the Windows
+// form of this lock is mandatory, and the game must still read and write every byte.
+constexpr off_t kLockOffset = off_t{1} << 62;
+
+bool tryLock(int fd) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = kLockOffset;
+    range.l_len = 1;
+    // An open-file-description lock belongs to this descriptor alone, so the load's and
+    // the save's own opens and closes of the file never release it.
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return true;
+    if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
+    throw ioErrorFromErrno(errno);
+}
+
+bool sameFile(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+class DescriptorLock final : public Hold {
+  public:
+    explicit DescriptorLock(int fd) : fd_(fd) {}
+    ~DescriptorLock() override { ::close(fd_); }
+    DescriptorLock(const DescriptorLock&) = delete;
+    DescriptorLock& operator=(const DescriptorLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+// The signals that end a process by default and that a user or a session sends.
+constexpr std::array<int, 4> kInterruptions = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+volatile std::sig_atomic_t pendingInterruption = 0;
+
+extern "C" void rememberInterruption(int signal) {
+    pendingInterruption = signal;
+}
+
+// Handlers rather than a blocked mask: a mask is per thread, and a signal sent to the
+// process would go to another thread of the window and end it all the same.
+class InterruptionsHeld final : public Hold {
+  public:
+    InterruptionsHeld() {
+        struct sigaction remember {};
+        remember.sa_handler = rememberInterruption;
+        remember.sa_flags = SA_RESTART;
+        sigemptyset(&remember.sa_mask);
+        pendingInterruption = 0;
+        for (std::size_t i = 0; i < kInterruptions.size(); ++i) {
+            ::sigaction(kInterruptions[i], &remember, &previous_[i]);
+        }
+    }
+    ~InterruptionsHeld() override {
+        for (std::size_t i = 0; i < kInterruptions.size(); ++i) {
+            ::sigaction(kInterruptions[i], &previous_[i], nullptr);
+        }
+        if (const int signal = pendingInterruption; signal != 0) {
+            pendingInterruption = 0;
+            ::raise(signal);  // now handled as it would have been
+        }
+    }
+    InterruptionsHeld(const InterruptionsHeld&) = delete;
+    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+
+  private:
+    std::array<struct sigaction, kInterruptions.size()> previous_{};
+};
+
+}  // namespace
+
+void PosixFile::prepareProcess() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+PosixFile::~PosixFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void PosixFile::open(const std::string& path) {
+    if (isOpen()) close();
+    fd_ = openTeamFile(path);
     position_ = 0;
 }
 
@@ -76,15 +162,25 @@ Byte PosixFile::readByte() {
     return b;
 }
 
-void PosixFile::writeByte(Byte b) {
+void PosixFile::write(const Byte* data, std::size_t size) {
     requireOpen();
     ssize_t n;
     do {
-        n = ::pwrite(fd_, &b, 1, position_);
+        n = ::pwrite(fd_, data, size, position_);
     } while (n < 0 && errno == EINTR);
     if (n < 0) throw ioErrorFromErrno(errno);
-    if (n == 0) throw IoError(io_code::kDiskFull);
-    ++position_;
+    position_ += n;
+    if (static_cast<std::size_t>(n) < size) throw IoError(io_code::kDiskFull);
+}
+
+void PosixFile::truncate(std::int64_t size) {
+    requireOpen();
+    int result;
+    do {
+        result = ::ftruncate(fd_, size);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) throw ioErrorFromErrno(errno);
+    if (::fsync(fd_) != 0) throw ioErrorFromErrno(errno);
 }
 
 std::size_t PosixFile::readBlock(Byte* buffer, std::size_t capacity) {
@@ -114,6 +210,31 @@ void PosixFile::close() {
     const int fd = fd_;
     fd_ = -1;  // released even when close() reports an error
     if (::close(fd) != 0 && errno != EINTR) throw ioErrorFromErrno(errno);
+}
+
+std::unique_ptr<Hold> PosixFile::lockAgainstOurOwn(const std::string& path,
+                                                   std::chrono::milliseconds wait) {
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + wait;
+    for (;;) {
+        const int fd = openTeamFile(path);
+        try {
+            if (tryLock(fd)) {
+                // A file replaced while we waited is another file: lock the one now there.
+                if (sameFile(fd, path)) return std::make_unique<DescriptorLock>(fd);
+            }
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        if (Clock::now() >= giveUp) throw FileBusyError();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::unique_ptr<Hold> PosixFile::holdInterruptions() {
+    return std::make_unique<InterruptionsHeld>();
 }
 
 }  // namespace teamfile

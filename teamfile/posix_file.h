@@ -1,5 +1,5 @@
-// FileAccess on POSIX descriptors: one system call per byte read or written, nothing
-// buffered, so every byte written has reached the system before the next step.
+// FileAccess on POSIX descriptors: one system call per byte read or per field written,
+// nothing buffered, so every field written has reached the system before the next step.
 #pragma once
 
 #include "file_access.h"
@@ -13,15 +13,23 @@ class PosixFile final : public FileAccess {
     PosixFile& operator=(const PosixFile&) = delete;
     ~PosixFile() override;
 
+    // Once per process, before any file is written: a file-size limit then fails a write
+    // with "Disk full" instead of killing the process with SIGXFSZ part-way through.
+    static void prepareProcess();
+
     void open(const std::string& path) override;
     void seek(std::int64_t offset) override;
     Byte readByte() override;
-    void writeByte(Byte b) override;
+    void write(const Byte* data, std::size_t size) override;
+    void truncate(std::int64_t size) override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     bool atEnd() override;
     std::int64_t size() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
+    std::unique_ptr<Hold> lockAgainstOurOwn(const std::string& path,
+                                            std::chrono::milliseconds wait) override;
+    std::unique_ptr<Hold> holdInterruptions() override;
 
   private:
     void requireOpen() const;

@@ -1,11 +1,14 @@
-// A copy of the whole team file, taken before the first byte one run of the program
-// writes into it, so a save that goes wrong can always be undone by hand.
+// Copies of the whole team file, taken before a run writes into it, so a save that goes
+// wrong can always be undone: by hand, or with the companion's `restore`.
 #pragma once
 
-#include <set>
+#include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "file_access.h"
 
 namespace teamfile {
 
@@ -14,24 +17,43 @@ class SafetyCopyError : public std::runtime_error {
     SafetyCopyError(const std::string& copyPath, const std::string& cause);
 };
 
-// Copies `from` to `to`, replacing an older `to` only once the new copy is complete and
-// on disk. Raises SafetyCopyError naming `to` and the cause.
-void copyWholeFile(const std::string& from, const std::string& to);
+// Which file a path names and how it stands: another file in its place, or the same file
+// changed, differs in one of these.
+struct FileState {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileState&) const = default;
+};
 
-// Remembers which files this run has already copied: one copy per file per run. A file
-// is known by its identity on disk, not by how its path is spelled, so "WG.WWP" and
-// "./WG.WWP" never make a second copy over the first.
+// Copies `from` to `to`, from one descriptor, checking that every byte of the file's size
+// was copied and that nothing changed it meanwhile; an older `to` is replaced only by a
+// complete copy that is on disk. Raises SafetyCopyError naming `to` and the cause. Returns
+// the state of `from` that the copy holds.
+FileState copyWholeFile(const std::string& from, const std::string& to);
+
+// What one run has copied and saved. A new numbered copy is made before a write whenever
+// the file is not the one this run copied or last saved: another file in its place (even
+// at the same inode), or one another program has changed since. So the state before each
+// of our edits is always in a copy or explained by our own saves.
 class SafetyCopies {
   public:
-    static std::string copyPathFor(const std::string& path) { return path + ".bak"; }
-
-    // Makes the copy unless this run already made one of the file at `path`.
-    void beforeFirstWrite(const std::string& path);
-    bool madeFor(const std::string& path) const;
+    // Makes a copy unless the file stands as this run last copied or saved it. Returns
+    // the copy's path, or an empty text when none was needed.
+    std::string beforeFirstWrite(const std::string& path);
+    // The file as this run's save has just left it.
+    void afterWrites(const std::string& path);
 
   private:
     using FileId = std::pair<unsigned long long, unsigned long long>;  // device, inode
-    std::set<FileId> copied_;
+    std::map<FileId, FileState> known_;
 };
+
+// Puts copy number `number` of `path` back into the file itself, in place, so the file
+// keeps its identity, permissions and the handles others hold. A new safety copy of the
+// current state is made first (its path is returned). Our own processes are held off with
+// the lock and interrupting signals wait until the bytes are written.
+std::string restoreBackup(FileAccess& file, const std::string& path, int number);
 
 }  // namespace teamfile

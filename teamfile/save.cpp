@@ -25,106 +25,128 @@ std::optional<SaveResult> checkCounters(const TeamEdits& edits) {
     return std::nullopt;
 }
 
-template <std::size_t N>
-std::array<Byte, N> readField(FileAccess& file, std::int64_t offset) {
-    file.seek(offset);
-    std::array<Byte, N> bytes{};
-    for (Byte& b : bytes) b = file.readByte();
-    return bytes;
-}
-
-// Writes fields, running the caller's preparation once before the first byte. The file
-// is closed while it runs and opened again after, so that no more than one handle to the
-// team file is ever open, also when the preparation reads the whole file.
-class FieldWriter {
-  public:
-    FieldWriter(FileAccess& file, const std::function<void()>& beforeFirstWrite,
-                const std::function<void()>& reopen)
-        : file_(file), beforeFirstWrite_(beforeFirstWrite), reopen_(reopen) {}
-
-    template <std::size_t N>
-    void write(std::int64_t offset, const std::array<Byte, N>& bytes) {
-        if (!prepared_) {
-            prepared_ = true;
-            if (beforeFirstWrite_) {
-                file_.close();
-                beforeFirstWrite_();
-                reopen_();
-            }
-        }
-        file_.seek(offset);
-        for (Byte b : bytes) file_.writeByte(b);
-    }
-
-  private:
-    FileAccess& file_;
-    const std::function<void()>& beforeFirstWrite_;
-    const std::function<void()>& reopen_;
-    bool prepared_ = false;
+// One field to write: where it lies after the team position and its bytes.
+struct FieldWrite {
+    std::int32_t offset;
+    std::vector<Byte> bytes;
 };
 
-bool markerPrecedes(FileAccess& file, std::int64_t teamPosition) {
-    return readField<kTeamMarker.size()>(file, teamPosition - kMarkerSize) == kTeamMarker;
+template <std::size_t N>
+FieldWrite fieldWrite(std::int32_t offset, const std::array<Byte, N>& bytes) {
+    return {offset, std::vector<Byte>(bytes.begin(), bytes.end())};
 }
 
-std::string shownName(const NameBytes& field) {
-    return nameUpToFirstZero(
-        std::string_view(reinterpret_cast<const char*>(field.data()), field.size()));
+// The changed fields in window order: names, match counters, deathmatch counters, rank.
+std::vector<FieldWrite> fieldsToWrite(const TeamEdits& edits, const FieldSet& changed) {
+    std::vector<FieldWrite> fields;
+    for (int n = 0; n < kNameFieldCount; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        if (changed.names[i]) fields.push_back(fieldWrite(nameOffset(n), encodeName(edits.names[i])));
+    }
+    for (Counter counter : kCountersInWindowOrder) {
+        const std::size_t i = windowIndex(counter);
+        if (changed.counters[i]) {
+            fields.push_back(fieldWrite(counterOffset(counter),
+                                        encodeCounter(textToInteger(edits.counterTexts[i]))));
+        }
+    }
+    // "No rank" cannot be chosen by a user, only shown for a byte that names none; writing
+    // it would turn that byte into the first rank.
+    if (changed.rank && edits.rankPosition >= 0) {
+        fields.push_back(fieldWrite(
+            kRankOffset, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)}));
+    }
+    return fields;
+}
+
+// A record may overlap the next team's marker when markers lie closer than a record's
+// length; writing there would make that team vanish from the list.
+bool touchesAnotherMarker(const std::vector<FieldWrite>& fields, std::int64_t base,
+                          const std::vector<std::int32_t>& teamPositions) {
+    for (const std::int32_t other : teamPositions) {
+        if (other == base) continue;
+        const std::int64_t markerStart = std::int64_t{other} - kMarkerSize;
+        for (const FieldWrite& field : fields) {
+            const std::int64_t start = base + field.offset;
+            const auto end = start + static_cast<std::int64_t>(field.bytes.size());
+            if (start < other && markerStart < end) return true;
+        }
+    }
+    return false;
+}
+
+// The file at the path still holds the scanned team: whole, behind its marker.
+bool stillAsScanned(FileAccess& file, std::int64_t base) {
+    return file.size() >= base + kRecordSize && markerPrecedes(file, base);
 }
 
 }  // namespace
 
+bool FieldSet::any() const {
+    const auto set = [](bool b) { return b; };
+    return rank || std::any_of(names.begin(), names.end(), set) ||
+           std::any_of(counters.begin(), counters.end(), set);
+}
+
+FieldSet FieldSet::all() {
+    FieldSet every;
+    every.names.fill(true);
+    every.counters.fill(true);
+    every.rank = true;
+    return every;
+}
+
+FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now) {
+    FieldSet changed;
+    for (std::size_t i = 0; i < changed.names.size(); ++i) {
+        changed.names[i] = loaded.names[i] != now.names[i];
+    }
+    for (std::size_t i = 0; i < changed.counters.size(); ++i) {
+        changed.counters[i] = loaded.counterTexts[i] != now.counterTexts[i];
+    }
+    changed.rank = loaded.rankPosition != now.rankPosition;
+    return changed;
+}
+
 FileChangedError::FileChangedError()
     : std::runtime_error(std::string(messages::kFileChangedSinceScan)) {}
 
-SaveResult saveTeam(FileAccess& file, const std::string& path,
-                    std::optional<std::int32_t> teamPosition, const TeamEdits& edits,
-                    const std::function<void()>& beforeFirstWrite) {
-    if (auto refusal = checkCounters(edits)) return *refusal;
-    if (!teamPosition) return refused(messages::kChooseTeamFirst);
-    const std::int64_t base = *teamPosition;
+SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
+    if (auto refusal = checkCounters(request.edits)) return *refusal;
+    if (!request.teamPosition) return refused(messages::kChooseTeamFirst);
+    if (!request.changed) return refused(messages::kTeamNotLoaded);
+    const std::int64_t base = *request.teamPosition;
+    const std::vector<FieldWrite> fields = fieldsToWrite(request.edits, *request.changed);
+    if (touchesAnotherMarker(fields, base, request.teamPositions)) {
+        return refused(messages::kOverlapsAnotherTeam);
+    }
 
-    file.open(path);
+    std::unique_ptr<Hold> lock;
+    if (!request.lockHeldByCaller) lock = file.lockAgainstOurOwn(request.path, request.lockWait);
+    file.open(request.path);
     CloseOnExit closer(file);
     // Writing past the end would grow the game's file.
     if (file.size() < base + kRecordSize) return refused(messages::kRecordPastEnd);
     // Positions come from the last scan; a file rewritten since would be written blind.
     if (!markerPrecedes(file, base)) return refused(messages::kFileChangedSinceScan);
 
-    // Each field is opened anew; a file replaced since the check above must not be
-    // written at this file's positions, so the marker is checked again every time.
-    const std::function<void()> reopen = [&] {
-        file.open(path);
-        if (!markerPrecedes(file, base)) throw FileChangedError();
-    };
-
-    // Each field is left alone when the file already shows what the window shows, so a
-    // save without edits writes nothing.
-    FieldWriter writer(file, beforeFirstWrite, reopen);
-    for (int field = 0; field < kNameFieldCount; ++field) {
-        const NameBytes wanted = encodeName(edits.names[field]);
-        reopen();
-        const std::int64_t offset = base + nameOffset(field);
-        if (shownName(readField<kNameSize>(file, offset)) != shownName(wanted)) {
-            writer.write(offset, wanted);
+    if (!fields.empty()) {
+        if (request.beforeFirstWrite) {
+            // Closed meanwhile, so no more than one handle to the team file is ever open,
+            // also when the preparation reads the whole file.
+            file.close();
+            request.beforeFirstWrite();
         }
-    }
-
-    for (std::size_t i = 0; i < kCountersInWindowOrder.size(); ++i) {
-        const std::int32_t value = textToInteger(edits.counterTexts[i]);
-        reopen();
-        const std::int64_t offset = base + counterOffset(kCountersInWindowOrder[i]);
-        if (decodeCounter(readField<kCounterSize>(file, offset)) != value) {
-            writer.write(offset, encodeCounter(value));
+        const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
+        for (const FieldWrite& field : fields) {
+            // Each field is opened anew; a file replaced or cut short since the check above
+            // must not be written at this file's positions, nor grown.
+            file.open(request.path);
+            if (!stillAsScanned(file, base)) throw FileChangedError();
+            file.seek(base + field.offset);
+            file.write(field.bytes.data(), field.bytes.size());
         }
-    }
-
-    if (edits.rankPosition >= 0) {
-        reopen();
-        const std::int64_t offset = base + kRankOffset;
-        if (rankPositionFromByte(readField<1>(file, offset)[0]) != edits.rankPosition) {
-            writer.write(offset, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)});
-        }
+        if (request.afterLastWrite) request.afterLastWrite();
     }
 
     file.close();

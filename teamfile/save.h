@@ -1,5 +1,5 @@
-// Saving one team: the counters checked before the file is touched, then each field
-// written only where the file does not already hold what the window shows.
+// Saving one team: the counters checked before the file is touched, then only the fields
+// the user changed written, each with one request, into a file still shaped as scanned.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "file_access.h"
 
@@ -18,13 +19,48 @@ struct TeamEdits {
     std::array<std::string, kNameFieldCount> names;       // name bytes, team then worms 1-8
     std::array<std::string, kCounterCount> counterTexts;  // as typed, in window order
     int rankPosition = -1;                                // -1: no rank selected
+
+    bool operator==(const TeamEdits&) const = default;
 };
 
-// The team file lost its marker before the team part-way through a save: it was replaced
-// or rewritten, and the fields written before stay written.
+// Which fields a save writes.
+struct FieldSet {
+    std::array<bool, kNameFieldCount> names{};
+    std::array<bool, kCounterCount> counters{};  // window order
+    bool rank = false;
+
+    bool any() const;
+    static FieldSet all();
+};
+
+// The boxes that show something else than the load showed: what the user changed. A
+// field the user did not touch is never written, whatever the file holds by now.
+FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now);
+
+// The team file lost its marker before the team, or shrank, part-way through a save: it
+// was replaced or rewritten, and the fields written before stay written.
 class FileChangedError : public std::runtime_error {
   public:
     FileChangedError();
+};
+
+struct SaveRequest {
+    std::string path;
+    std::optional<std::int32_t> teamPosition;  // nothing: no team chosen
+    TeamEdits edits;                           // every counter is checked, chosen or not
+    // Nothing when the team was not loaded completely: then what the user changed cannot
+    // be told from what a failed load left in the boxes.
+    std::optional<FieldSet> changed;
+    // Every team position of the last scan: no byte of another team's marker is written.
+    std::vector<std::int32_t> teamPositions;
+    // The companion holds the lock from its scan to its save; the window only for the save.
+    bool lockHeldByCaller = false;
+    std::chrono::milliseconds lockWait = kLockWait;
+    // Runs once, right before the first byte is written (never when nothing is to be
+    // written); if it raises, nothing is written.
+    std::function<void()> beforeFirstWrite;
+    // Runs once after the last field was written, while the file is still locked.
+    std::function<void()> afterLastWrite;
 };
 
 struct SaveResult {
@@ -32,14 +68,12 @@ struct SaveResult {
     std::string message;  // the information message to show: "Team saved!" or the refusal
 };
 
-// Refusals (a counter out of range or negative, no team chosen, a record that does not
-// fit in the file, a file that no longer has the marker before the team) come back as
-// results and write nothing. A counter text that is no number raises ConversionError and
-// a file failure IoError; bytes written before a file failure stay written.
-// `beforeFirstWrite` runs once, right before the first byte is written (never when the
-// file already holds every field); if it raises, nothing is written.
-SaveResult saveTeam(FileAccess& file, const std::string& path,
-                    std::optional<std::int32_t> teamPosition, const TeamEdits& edits,
-                    const std::function<void()>& beforeFirstWrite = {});
+// Refusals (a counter out of range or negative, no team chosen, a team not loaded
+// completely, a record that does not fit in the file or would overwrite another team's
+// marker, a file that no longer has the marker before the team) come back as results and
+// write nothing. A counter text that is no number raises ConversionError, a file failure
+// IoError, another of our processes holding the file FileBusyError; bytes written before
+// a file failure stay written. Interrupting signals wait until the fields are written.
+SaveResult saveTeam(FileAccess& file, const SaveRequest& request);
 
 }  // namespace teamfile

@@ -158,7 +158,7 @@ TEST_P(CliStatusTest, EndsWithItsStatusAndMessageAndLeavesTheFileAlone) {
         EXPECT_EQ(err_, c.err);
     }
     EXPECT_EQ(read(path_), original_);
-    EXPECT_FALSE(fs::exists(path_ + ".bak"));
+    EXPECT_FALSE(fs::exists(path_ + ".~1~"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,12 +236,12 @@ TEST_F(CliTest, SetWritesOnlyTheChangedFieldsAfterASafetyCopy) {
     expected.counter(0, teamfile::Counter::MatchPlayed, 255);
     expected.rank(0, 38);
     EXPECT_EQ(read(path_), expected.bytes);
-    EXPECT_EQ(read(path_ + ".bak"), original_);
+    EXPECT_EQ(read(path_ + ".~1~"), original_);
 }
 
 TEST_F(CliTest, SetWithoutBackupMakesNoCopy) {
     EXPECT_EQ(run({"set", "FILE", "2", "--killed", "9", "--no-backup"}), 0);
-    EXPECT_FALSE(fs::exists(path_ + ".bak"));
+    EXPECT_FALSE(fs::exists(path_ + ".~1~"));
     EXPECT_NE(read(path_), original_);
 }
 
@@ -250,13 +250,13 @@ TEST_F(CliTest, SetWithNothingChangedWritesNothingAndMakesNoCopy) {
     EXPECT_EQ(run({"set", "FILE", "1", "--name", "Red", "--played", "12"}), 0);
     EXPECT_EQ(out_, "Team saved!\n");
     EXPECT_EQ(read(path_), original_);
-    EXPECT_FALSE(fs::exists(path_ + ".bak"));
+    EXPECT_FALSE(fs::exists(path_ + ".~1~"));
 }
 
 TEST_F(CliTest, AFailedSafetyCopyBlocksTheSave) {
-    fs::create_directory(path_ + ".bak");
+    fs::create_directory(path_ + ".~1~");
     EXPECT_EQ(run({"set", "FILE", "1", "--played", "13"}), 2);
-    EXPECT_EQ(err_, "Cannot make the safety copy " + path_ + ".bak: Is a directory.\n");
+    EXPECT_EQ(err_, "Cannot make the safety copy " + path_ + ".~1~: Is a directory.\n");
     EXPECT_EQ(read(path_), original_);
 }
 

@@ -104,6 +104,17 @@ class FaultInjection : public ::testing::Test {
         return e;
     }
 
+    // A save of allChanged() with every field changed by the user.
+    teamfile::SaveRequest allChangedRequest(std::function<void()> hook = {}) const {
+        teamfile::SaveRequest r;
+        r.path = path_;
+        r.teamPosition = position();
+        r.edits = allChanged();
+        r.changed = teamfile::FieldSet::all();
+        r.beforeFirstWrite = std::move(hook);
+        return r;
+    }
+
     // The original file with the first `names` names and `counters` counters of
     // allChanged() written.
     Bytes savedUpTo(int names, int counters) const {
@@ -271,7 +282,7 @@ TEST_F(FaultInjection, SaveStopsAtTheFieldWhereTheFileChangedKeepingWhatWasWritt
         FaultyFile file(inner);
         file.beforeOpen(c.open, [&] { c.event(path_, folder_); });
         try {
-            teamfile::saveTeam(file, path_, position(), allChanged());
+            teamfile::saveTeam(file, allChangedRequest());
             ADD_FAILURE() << "save completed";
         } catch (const teamfile::IoError& e) {
             EXPECT_EQ(e.code(), c.code);
@@ -289,7 +300,7 @@ TEST_F(FaultInjection, SaveOfADeletedFileFailsWithFileNotFoundAndCreatesNothing)
     FaultyFile file(inner);
     file.beforeOpen(kOpenOfFirstCounter, [&] { std::remove(path_.c_str()); });
     try {
-        teamfile::saveTeam(file, path_, position(), allChanged());
+        teamfile::saveTeam(file, allChangedRequest());
         ADD_FAILURE() << "save completed";
     } catch (const teamfile::IoError& e) {
         EXPECT_EQ(e.code(), teamfile::io_code::kFileNotFound);
@@ -311,7 +322,7 @@ TEST_F(FaultInjection, SaveNeverWritesIntoAReplacementWithoutTheMarker) {
         std::rename(path_.c_str(), old.c_str());
         writeFile(path_, replacement);
     });
-    EXPECT_THROW(teamfile::saveTeam(file, path_, position(), allChanged()),
+    EXPECT_THROW(teamfile::saveTeam(file, allChangedRequest()),
                  teamfile::FileChangedError);
     EXPECT_EQ(readFile(path_), replacement);
     EXPECT_EQ(readFile(old), savedUpTo(9, 1));
@@ -329,7 +340,7 @@ TEST_F(FaultInjection, WriteRefusedBySystemIsDiskFull) {
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ScopedLimit fileSize(RLIMIT_FSIZE, limit);
         try {
-            teamfile::saveTeam(inner, path_, position(), allChanged());
+            teamfile::saveTeam(inner, allChangedRequest());
         } catch (const teamfile::IoError& e) {
             code = e.code();
             EXPECT_STREQ(e.what(), "Disk full");
@@ -355,7 +366,7 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
         file.beforeOpen(kOpenOfName3,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
-            teamfile::saveTeam(file, path_, position(), allChanged());
+            teamfile::saveTeam(file, allChangedRequest());
         } catch (const teamfile::IoError& e) {
             limit.reset();  // first: the sanitizers' own checks need descriptors too
             code = e.code();
@@ -368,18 +379,19 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
 }
 
 // The preparation before the first write (the safety copy) reads the whole file through
-// a handle of its own; the save's handle is closed meanwhile, so only one is ever open.
+// a handle of its own; the save's handle is closed meanwhile, so besides the lock's
+// handle, which never reads or writes, only one is ever open.
 TEST_F(FaultInjection, NoOtherHandleIsOpenWhileTheSaveIsPrepared) {
     teamfile::PosixFile file;
     bool openDuringPreparation = true;
     int descriptorsDuringPreparation = -1;
-    const auto result = teamfile::saveTeam(file, path_, position(), allChanged(), [&] {
+    const auto result = teamfile::saveTeam(file, allChangedRequest([&] {
         openDuringPreparation = file.isOpen();
         descriptorsDuringPreparation = openDescriptorCount();
-    });
+    }));
     EXPECT_TRUE(result.saved);
     EXPECT_FALSE(openDuringPreparation);
-    EXPECT_EQ(descriptorsDuringPreparation, descriptors_);
+    EXPECT_EQ(descriptorsDuringPreparation, descriptors_ + 1);
     Bytes expected = savedUpTo(9, 6);
     expected[record_.position + kRankAt] = 18;
     EXPECT_EQ(readFile(path_), expected);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace std::string_literals;
+using rmtest::Bytes;
 using rmtest::counterEvent;
 using rmtest::FaultyFile;
 using rmtest::makeRecordFile;
@@ -198,14 +200,15 @@ TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
         Events expected;
     };
     const Case cases[] = {
-        // Byte 21 is the sixth of name 1 ("Abcd\0x"): shown up to the zero.
-        {"read fails inside name 1 after its zero", FaultyFile::kReadByte, 21, field1Partial},
-        // Names 0 and 1 take 30 bytes; byte 35 is the fifth of name 2.
-        {"read fails inside name 2", FaultyFile::kReadByte, 35, field2Partial},
+        // The first 20 reads check the marker. Read 41 is the sixth byte of name 1
+        // ("Abcd\0x"): shown up to the zero.
+        {"read fails inside name 1 after its zero", FaultyFile::kReadByte, 41, field1Partial},
+        // Names 0 and 1 take 30 bytes; read 55 is the fifth byte of name 2.
+        {"read fails inside name 2", FaultyFile::kReadByte, 55, field2Partial},
         // Open 1 is the load's own; open 5 is for name 3.
         {"open fails for name 3", FaultyFile::kOpen, 5, field3NotOpened},
-        // Byte 137 is the second byte of the first counter.
-        {"read fails inside the first counter", FaultyFile::kReadByte, 137, firstEvents(18)},
+        // Read 157 is the second byte of the first counter.
+        {"read fails inside the first counter", FaultyFile::kReadByte, 157, firstEvents(18)},
         {"open fails for the rank", FaultyFile::kOpen, 17, firstEvents(24)},
     };
     for (const Case& c : cases) {
@@ -224,6 +227,36 @@ TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
         EXPECT_EQ(display.events, c.expected);
         EXPECT_FALSE(inner.isOpen());
         EXPECT_EQ(openDescriptorCount(), before);
+    }
+}
+
+// Positions come from the scan; a file rewritten since is refused before any box changes.
+TEST(LoadTeam, FileChangedSinceTheScanIsRefusedShowingNothing) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    const RecordFile f = sampleRecord();
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> alter;
+    };
+    const std::size_t p = f.position;
+    const Case cases[] = {
+        {"marker's last byte changed", [p](Bytes& b) { b[p - 1] ^= 0xFF; }},
+        {"a byte inserted before the team", [](Bytes& b) { b.insert(b.begin(), 0x20); }},
+        {"file cut inside the marker", [p](Bytes& b) { b.resize(p - 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = f.bytes;
+        c.alter(bytes);
+        writeFile(path, bytes);
+        PosixFile file;
+        RecordingDisplay display;
+        const auto result = teamfile::loadTeam(file, path, static_cast<std::int32_t>(p), display);
+        EXPECT_FALSE(result.loaded);
+        EXPECT_EQ(result.message, "The team file has changed since it was scanned!");
+        EXPECT_TRUE(display.events.empty());
+        EXPECT_FALSE(file.isOpen());
     }
 }
 

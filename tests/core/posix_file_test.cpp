@@ -18,6 +18,7 @@
 namespace {
 
 using rmtest::Bytes;
+using teamfile::Byte;
 using rmtest::bytesOf;
 using rmtest::openDescriptorCount;
 using rmtest::readFile;
@@ -315,8 +316,8 @@ TEST_F(PosixFileData, SizeAndEnd) {
 
 TEST_F(PosixFileData, WriteReplacesExactlyTheBytesAtThePosition) {
     file_.seek(2);
-    file_.writeByte('x');
-    file_.writeByte('y');
+    const Byte xy[] = {'x', 'y'};
+    file_.write(xy, 2);
     EXPECT_EQ(file_.size(), 8);
     // Unbuffered: the bytes are in the file before close.
     EXPECT_EQ(rmtest::stringOf(readFile(path_)), "ABxyEFGH");
@@ -327,11 +328,88 @@ TEST_F(PosixFileData, WriteReplacesExactlyTheBytesAtThePosition) {
 
 TEST_F(PosixFileData, WritingPastTheEndGrowsTheFileToIncludeTheByte) {
     file_.seek(12);
-    file_.writeByte(0xAB);
+    const Byte ab = 0xAB;
+    file_.write(&ab, 1);
     EXPECT_EQ(file_.size(), 13);
     file_.close();
     const Bytes expected = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0, 0, 0, 0, 0xAB};
     EXPECT_EQ(readFile(path_), expected);
+}
+
+TEST_F(PosixFileData, TruncateCutsTheFile) {
+    file_.truncate(3);
+    EXPECT_EQ(file_.size(), 3);
+    file_.close();
+    EXPECT_EQ(rmtest::stringOf(readFile(path_)), "ABC");
+}
+
+// --- The lock our own processes share ----------------------------------------------------
+
+class PosixFileLock : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("WG.WWP");
+        writeFile(path_, bytesOf("ABCDEFGH"));
+    }
+    bool canLock(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
+        PosixFile other;
+        try {
+            other.lockAgainstOurOwn(path_, wait);
+            return true;
+        } catch (const teamfile::FileBusyError&) {
+            return false;
+        }
+    }
+    TempDir dir_;
+    std::string path_;
+};
+
+TEST_F(PosixFileLock, HeldUntilReleasedAndTakenAgainAfter) {
+    PosixFile holder;
+    auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
+    EXPECT_FALSE(canLock(std::chrono::milliseconds(60)));
+    lock.reset();
+    EXPECT_TRUE(canLock());
+}
+
+// The load and the save open and close the file once per field; a lock tied to the
+// process rather than to its own descriptor would be dropped at the first of those closes.
+TEST_F(PosixFileLock, SurvivesTheOperationsOwnOpensAndCloses) {
+    PosixFile holder;
+    auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
+    PosixFile worker;
+    for (int i = 0; i < 3; ++i) {
+        worker.open(path_);
+        worker.close();
+    }
+    EXPECT_FALSE(canLock());
+}
+
+// Lock and data never meet: the locked range lies far past the end, so every byte stays
+// readable and writable for everyone, and the file does not grow.
+TEST_F(PosixFileLock, LeavesTheDataAndTheSizeAlone) {
+    PosixFile holder;
+    auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
+    const int fd = ::open(path_.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 8;
+    EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &range), 0) << "the data bytes were locked";
+    ::close(fd);
+    EXPECT_EQ(readFile(path_).size(), 8u);
+}
+
+TEST_F(PosixFileLock, MissingFileFailsAsAnOpenWould) {
+    PosixFile holder;
+    try {
+        holder.lockAgainstOurOwn(dir_.file("missing.wwp"), std::chrono::milliseconds(0));
+        ADD_FAILURE() << "locked a missing file";
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
 }
 
 }  // namespace

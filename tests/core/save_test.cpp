@@ -1,5 +1,5 @@
 // saveTeam: the order of its checks, that a refusal writes nothing, and that a save writes
-// exactly the fields whose stored bytes do not already show what the window shows.
+// exactly the fields the user changed since the load, whatever the file holds by now.
 #include "teamfile/save.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,19 @@ class SaveTest : public ::testing::Test {
     std::int32_t position() const { return static_cast<std::int32_t>(record_.position); }
 
     SaveResult save(const TeamEdits& edits, std::optional<std::int32_t> position) {
-        return teamfile::saveTeam(file_, path_, position, edits);
+        return teamfile::saveTeam(file_, request(edits, position));
+    }
+
+    // As the window asks after loading shownEdits(): the boxes that differ are written.
+    teamfile::SaveRequest request(const TeamEdits& edits, std::optional<std::int32_t> position,
+                                  std::function<void()> hook = {}) const {
+        teamfile::SaveRequest r;
+        r.path = path_;
+        r.teamPosition = position;
+        r.edits = edits;
+        r.changed = teamfile::changedFields(shownEdits(), edits);
+        r.beforeFirstWrite = std::move(hook);
+        return r;
     }
 
     // The file is closed and no descriptor stays behind, whatever the outcome.
@@ -170,7 +182,9 @@ TEST_F(SaveTest, MissingFile) {
     TeamEdits edits = shownEdits();
     edits.names[0] = "Changed";
     try {
-        teamfile::saveTeam(file_, dir_.file("other.wwp"), position(), edits);
+        auto r = request(edits, position());
+        r.path = dir_.file("other.wwp");
+        teamfile::saveTeam(file_, r);
         ADD_FAILURE() << "save succeeded";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 2);
@@ -231,7 +245,7 @@ TEST_F(SaveTest, RefusalsOnTheFileWriteNothing) {
         EXPECT_FALSE(result.saved);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(readFile(path_), bytes);
-        EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), 0);
+        EXPECT_EQ(file_.calls(FaultyFile::kWrite), 0);
         expectClosed();
     }
 }
@@ -347,10 +361,12 @@ TEST_P(SaveWrites, OnlyTheChangedFieldsChange) {
                           << " is " << int{actual[i]} << ", expected " << int{expected[i]};
         }
     }
-    // Fields that already show the same are not even rewritten with equal bytes.
+    // Fields the user left alone are not even rewritten with equal bytes; each changed
+    // field goes in one request.
     std::size_t written = 0;
     for (const Patch& p : c.patches) written += p.bytes.size();
-    EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), static_cast<int>(written));
+    EXPECT_EQ(file_.bytesWritten(), static_cast<int>(written));
+    EXPECT_EQ(file_.calls(FaultyFile::kWrite), static_cast<int>(c.patches.size()));
     expectClosed();
 }
 
@@ -418,10 +434,12 @@ TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
         teamfile::loadTeam(loader, path_, position(), display);
         PosixFile inner;
         FaultyFile file(inner);
-        const SaveResult result =
-            teamfile::saveTeam(file, path_, position(), editsFromDisplay(display));
+        const TeamEdits shown = editsFromDisplay(display);
+        auto r = request(shown, position());
+        r.changed = teamfile::changedFields(shown, shown);
+        const SaveResult result = teamfile::saveTeam(file, r);
         EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(file.calls(FaultyFile::kWriteByte), 0);
+        EXPECT_EQ(file.calls(FaultyFile::kWrite), 0);
         EXPECT_EQ(readFile(path_), f.bytes);
         EXPECT_FALSE(inner.isOpen());
     }
@@ -437,6 +455,8 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     edits.counterTexts[windowIndex(Counter::MatchKilled)] = "43";
     edits.rankPosition = 9;
 
+    // Open 1 checks the record; then one open and one write per changed field: 2 the
+    // team name, 3 worm 1, 4 and 5 the two counters, 6 the rank.
     struct Case {
         const char* name;
         FaultyFile::Op op;
@@ -444,21 +464,16 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
         std::vector<Patch> kept;
     };
     const Case cases[] = {
-        // The team name takes writes 1 to 15; write 20 is the fifth byte of worm 1.
-        {"write fails inside worm 1",
-         FaultyFile::kWriteByte,
-         20,
-         {{kNameAt[0], "New Team Name" + zeros(2)}, {kNameAt[1], "Worm"}}},
-        // Open 1 checks the record, 2 to 10 are the names, 11 to 16 the counters.
+        {"write of worm 1 fails", FaultyFile::kWrite, 2, {{kNameAt[0], "New Team Name" + zeros(2)}}},
         {"open fails for the second counter",
          FaultyFile::kOpen,
-         12,
+         5,
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s}}},
         {"open fails for the rank",
          FaultyFile::kOpen,
-         17,
+         6,
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s},
@@ -471,7 +486,7 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
         FaultyFile file(inner);
         file.failAt(c.op, c.nth, teamfile::ioErrorFromErrno(ENOSPC));
         try {
-            teamfile::saveTeam(file, path_, position(), edits);
+            teamfile::saveTeam(file, request(edits, position()));
             ADD_FAILURE() << "save succeeded";
         } catch (const IoError& e) {
             EXPECT_EQ(e.code(), 101);
@@ -483,8 +498,9 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     }
 }
 
-// Every field is opened anew; a file whose marker is gone by then is not written at the
-// old positions, while what was written before stays.
+// Every field is opened anew; a file whose marker is gone by then, or that is too short
+// now to hold the record, is not written at the old positions (nor grown), while what
+// was written before stays.
 TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
     TeamEdits edits = shownEdits();
     edits.names[0] = "Zed";
@@ -503,9 +519,14 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         writeFile(path_, now);
     };
     const auto replaceWithShifted = [this, &shifted] { writeFile(path_, shifted); };
-    const std::vector<Patch> namesBefore3 = {{kNameAt[0], "Zed" + zeros(12)},
+    const auto cutBeforeTheRank = [this, p] {
+        Bytes now = readFile(path_);
+        now.resize(p + kRankAt);
+        writeFile(path_, now);
+    };
+    const std::vector<Patch> namesBefore4 = {{kNameAt[0], "Zed" + zeros(12)},
                                              {kNameAt[1], "Worm One" + zeros(7)}};
-    std::vector<Patch> allButRank = namesBefore3;
+    std::vector<Patch> allButRank = namesBefore4;
     allButRank.push_back({kNameAt[4], "Four" + zeros(11)});
     allButRank.push_back({counterAt(Counter::MatchPlayed), "\x2A\0\0"s});
     allButRank.push_back({counterAt(Counter::MatchKilled), "\x2B\0\0"s});
@@ -515,16 +536,19 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         b[p - 1] = 0x01;
         return b;
     };
+    Bytes cutShort = patched(record_.bytes, p, allButRank);
+    cutShort.resize(p + kRankAt);
     struct Case {
         const char* name;
-        int open;  // 1 checks the record, 2 to 10 open the names, 11 to 16 the counters
+        int open;  // 1 checks the record; 2 to 7 open the changed fields in window order
         std::function<void()> change;
         Bytes expected;
     };
     const Case cases[] = {
-        {"marker broken before name 3", 5, breakMarker, withBrokenMarker(namesBefore3)},
-        {"file replaced before the second counter", 12, replaceWithShifted, shifted},
-        {"marker broken before the rank", 17, breakMarker, withBrokenMarker(allButRank)},
+        {"marker broken before worm 4", 4, breakMarker, withBrokenMarker(namesBefore4)},
+        {"file replaced before the second counter", 6, replaceWithShifted, shifted},
+        {"marker broken before the rank", 7, breakMarker, withBrokenMarker(allButRank)},
+        {"file cut short before the rank", 7, cutBeforeTheRank, cutShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,7 +557,7 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         FaultyFile file(inner);
         file.beforeOpen(c.open, c.change);
         try {
-            teamfile::saveTeam(file, path_, position(), edits);
+            teamfile::saveTeam(file, request(edits, position()));
             ADD_FAILURE() << "save succeeded";
         } catch (const teamfile::FileChangedError& e) {
             EXPECT_STREQ(e.what(), kChanged);
@@ -555,10 +579,10 @@ TEST_F(SaveTest, HookRunsOnceBeforeTheFirstByteIsWritten) {
     const auto hook = [&] {
         ++calls;
         // Sees the file as it was: nothing written yet.
-        EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), 0);
+        EXPECT_EQ(file_.calls(FaultyFile::kWrite), 0);
         EXPECT_EQ(readFile(path_), record_.bytes);
     };
-    const SaveResult result = teamfile::saveTeam(file_, path_, position(), edits, hook);
+    const SaveResult result = teamfile::saveTeam(file_, request(edits, position(), hook));
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position,
@@ -593,7 +617,7 @@ TEST_F(SaveTest, HookDoesNotRunWhenNothingIsWritten) {
         TeamEdits edits = shownEdits();
         c.edit(edits);
         int calls = 0;
-        teamfile::saveTeam(file_, path_, c.team, edits, [&] { ++calls; });
+        teamfile::saveTeam(file_, request(edits, c.team, [&] { ++calls; }));
         EXPECT_EQ(calls, 0);
         expectUnchanged();
         expectClosed();
@@ -605,10 +629,138 @@ TEST_F(SaveTest, HookThatFailsStopsTheSaveBeforeAnyWrite) {
     edits.names[0] = "Changed";
     edits.counterTexts[0] = "77";
     const auto hook = [] { throw std::runtime_error("no room for the copy"); };
-    EXPECT_THROW(teamfile::saveTeam(file_, path_, position(), edits, hook), std::runtime_error);
-    EXPECT_EQ(file_.calls(FaultyFile::kWriteByte), 0);
+    EXPECT_THROW(teamfile::saveTeam(file_, request(edits, position(), hook)), std::runtime_error);
+    EXPECT_EQ(file_.calls(FaultyFile::kWrite), 0);
     expectUnchanged();
     expectClosed();
+}
+
+}  // namespace
+
+namespace {
+
+// --- What another writer changed since the load stays ------------------------------------
+
+// The game rewrites statistics after a match, the companion may run beside the window:
+// a field the user did not change is never written back with what the load showed.
+TEST_F(SaveTest, FieldsChangedByAnotherWriterSinceTheLoadStay) {
+    struct Case {
+        const char* name;
+        std::function<void(TeamEdits&)> userEdit;
+        std::function<void(RecordFile&)> otherWrite;
+        std::vector<Patch> userPatches;
+    };
+    const Case cases[] = {
+        {"user sets games played, game set worms killed",
+         [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::MatchPlayed)] = "9"; },
+         [](RecordFile& f) { f.setCounter(Counter::MatchKilled, 0x63, 0, 0); },
+         {{counterAt(Counter::MatchPlayed), "\x09\0\0"s}}},
+        {"user renames the team, game set the rank",
+         [](TeamEdits& e) { e.names[0] = "Renamed"; },
+         [](RecordFile& f) { f.setRank(30); },
+         {{kNameAt[0], "Renamed" + zeros(8)}}},
+        {"user sets the rank, another editor renamed worm 3",
+         [](TeamEdits& e) { e.rankPosition = 12; },
+         [](RecordFile& f) { f.setName(3, "Other"); },
+         {{kRankAt, "\x18"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordFile now = saveRecord();
+        c.otherWrite(now);
+        writeFile(path_, now.bytes);
+        TeamEdits edits = shownEdits();  // what the load before the other write showed
+        c.userEdit(edits);
+        EXPECT_TRUE(save(edits, position()).saved);
+        EXPECT_EQ(readFile(path_), patched(now.bytes, now.position, c.userPatches));
+    }
+}
+
+TEST_F(SaveTest, TeamNotLoadedCompletelyIsRefusedWithoutOpeningTheFile) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Mixed";
+    auto r = request(edits, position());
+    r.changed.reset();
+    const SaveResult result = teamfile::saveTeam(file_, r);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.message,
+              "The team has not been loaded completely; choose it again before saving!");
+    EXPECT_EQ(file_.calls(FaultyFile::kOpen), 0);
+    expectUnchanged();
+}
+
+// A second marker inside the first team's record: writing a field over it would make the
+// second team vanish from the list, so such a save writes nothing at all.
+TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    RecordFile f = makeRecordFile(30, 0);
+    const std::size_t first = f.position;
+    // The second marker covers bytes 100 to 119 of the first record: worm 6 whole and the
+    // first byte of worm 7.
+    const std::size_t second = first + 120;
+    rmtest::putMarker(f.bytes, second - 20);
+    f.bytes.resize(second + rmtest::kRecordBytes);
+    writeFile(path, f.bytes);
+    const std::vector<std::int32_t> positions = {static_cast<std::int32_t>(first),
+                                                 static_cast<std::int32_t>(second)};
+
+    struct Case {
+        const char* name;
+        int nameField;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"worm 6 lies under the marker", 6, true},
+        {"worm 7 starts on the marker's last byte", 7, true},
+        {"worm 5 ends before it", 5, false},
+        {"the team name is far from it", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, f.bytes);
+        PosixFile file;
+        teamfile::SaveRequest r;
+        r.path = path;
+        r.teamPosition = positions[0];
+        r.edits.counterTexts = {"1", "1", "1", "1", "1", "1"};
+        r.edits.names[static_cast<std::size_t>(c.nameField)] = "X";
+        r.changed.emplace();
+        r.changed->names[static_cast<std::size_t>(c.nameField)] = true;
+        r.teamPositions = positions;
+        const SaveResult result = teamfile::saveTeam(file, r);
+        EXPECT_EQ(result.saved, !c.refused);
+        const Bytes after = readFile(path);
+        if (c.refused) {
+            EXPECT_EQ(result.message, "This team's record overlaps the marker of another team; "
+                                      "saving it would destroy that team!");
+            EXPECT_EQ(after, f.bytes);
+        }
+        EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(second - 20),
+                               after.begin() + static_cast<std::ptrdiff_t>(second),
+                               rmtest::markerBytes().begin()));
+    }
+}
+
+// Another of our processes holds the file: the save waits, then gives up writing nothing.
+TEST_F(SaveTest, SaveWaitsForTheLockThenGivesUpWritingNothing) {
+    PosixFile other;
+    auto held = other.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Blocked";
+    auto r = request(edits, position());
+    r.lockWait = std::chrono::milliseconds(150);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(teamfile::saveTeam(file_, r), teamfile::FileBusyError);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
+    expectUnchanged();
+    EXPECT_FALSE(inner_.isOpen());
+    EXPECT_EQ(openDescriptorCount(), descriptorsBefore_ + 1);  // the other holder's lock
+
+    held.reset();
+    EXPECT_TRUE(teamfile::saveTeam(file_, r).saved);
+    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position,
+                                       {{kNameAt[0], "Blocked" + zeros(8)}}));
 }
 
 }  // namespace

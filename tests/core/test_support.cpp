@@ -270,9 +270,20 @@ Byte FaultyFile::readByte() {
     return inner_.readByte();
 }
 
-void FaultyFile::writeByte(Byte b) {
-    count(kWriteByte);
-    inner_.writeByte(b);
+void FaultyFile::write(const Byte* data, std::size_t size) {
+    count(kWrite);
+    inner_.write(data, size);
+    bytesWritten_ += static_cast<int>(size);
+}
+
+std::unique_ptr<teamfile::Hold> FaultyFile::lockAgainstOurOwn(const std::string& path,
+                                                             std::chrono::milliseconds wait) {
+    count(kLock);
+    return inner_.lockAgainstOurOwn(path, wait);
+}
+
+std::unique_ptr<teamfile::Hold> FaultyFile::holdInterruptions() {
+    return inner_.holdInterruptions();
 }
 
 std::size_t FaultyFile::readBlock(Byte* buffer, std::size_t capacity) {

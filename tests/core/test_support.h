@@ -111,7 +111,7 @@ std::string rankEvent(int position);
 // one kind can be made to throw instead, and size() can be made to answer a given value.
 class FaultyFile final : public teamfile::FileAccess {
   public:
-    enum Op { kOpen, kSeek, kReadByte, kWriteByte, kReadBlock, kAtEnd, kSize, kClose, kOpCount };
+    enum Op { kOpen, kSeek, kReadByte, kWrite, kReadBlock, kAtEnd, kSize, kClose, kLock, kOpCount };
 
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
 
@@ -124,16 +124,21 @@ class FaultyFile final : public teamfile::FileAccess {
     void beforeOpen(int nth, std::function<void()> action);
     void reportSize(std::int64_t size) { reportedSize_ = size; }
     int calls(Op op) const { return calls_[op]; }
+    int bytesWritten() const { return bytesWritten_; }
 
     void open(const std::string& path) override;
     void seek(std::int64_t offset) override;
     Byte readByte() override;
-    void writeByte(Byte b) override;
+    void write(const Byte* data, std::size_t size) override;
+    void truncate(std::int64_t size) override { inner_.truncate(size); }
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     bool atEnd() override;
     std::int64_t size() override;
     void close() override;
     bool isOpen() const override { return inner_.isOpen(); }
+    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string& path,
+                                                      std::chrono::milliseconds wait) override;
+    std::unique_ptr<teamfile::Hold> holdInterruptions() override;
 
   private:
     void count(Op op);
@@ -141,6 +146,7 @@ class FaultyFile final : public teamfile::FileAccess {
 
     teamfile::FileAccess& inner_;
     int calls_[kOpCount] = {};
+    int bytesWritten_ = 0;
     std::optional<Op> failOp_;
     int failNth_ = 0;
     int failReadAfterOpen_ = 0;

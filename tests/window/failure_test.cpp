@@ -152,7 +152,7 @@ void WindowTest::saveFileFailures_data() {
         << QStringLiteral("The team file has changed since it was scanned!") << QString();
     QTest::newRow("safety copy cannot be made")
         << int(Sabotage::CopyBlocked) << QString()
-        << QStringLiteral("Cannot make the safety copy %1.bak: Is a directory.");
+        << QStringLiteral("Cannot make the safety copy %1.~1~: Is a directory.");
     // The record fits exactly: the save goes through.
     QTest::newRow("file ends with the record")
         << int(Sabotage::CutAfterRecord) << QStringLiteral("Team saved!") << QString();
@@ -195,7 +195,7 @@ void WindowTest::saveFileFailures() {
             onDisk.prepend('\x01');
             break;
         case Sabotage::CopyBlocked:
-            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("WG.WWP.bak")));
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("WG.WWP.~1~")));
             break;
     }
     if (onDisk != file.bytes) wt::writeFile(path, onDisk);
@@ -212,7 +212,7 @@ void WindowTest::saveFileFailures() {
     QStringList expectedEntries;
     if (static_cast<Sabotage>(sabotage) != Sabotage::Delete) expectedEntries << "WG.WWP";
     if (saved || static_cast<Sabotage>(sabotage) == Sabotage::CopyBlocked) {
-        expectedEntries << "WG.WWP.bak";
+        expectedEntries << "WG.WWP.~1~";
     }
     QCOMPARE(leftBehind, expectedEntries);
 

@@ -356,21 +356,24 @@ void WindowTest::safetyCopyTakenOncePerRun() {
         QCOMPARE(window.dialogs.errors, QStringList());
         QCOMPARE(window.dialogs.informations,
                  QStringList({QStringLiteral("Team saved!"), QStringLiteral("Team saved!")}));
-        // The copy still holds the file as the run found it, not the first save's result.
+        // The copy still holds the file as the run found it; the run's own second save
+        // made no copy of the first save's result.
         QCOMPARE(wt::readFile(wt::safetyCopyOf(path)), file.bytes);
+        QVERIFY(!QFile::exists(wt::safetyCopyOf(path, 2)));
     }
     QByteArray afterFirstRun = file.bytes;
     wt::putName(afterFirstRun, file.positions[0], 0, "Second");
     QCOMPARE(wt::readFile(path), afterFirstRun);
 
-    // The next run copies the file anew before its own first write.
+    // The next run copies the file anew before its own first write, keeping the first.
     wt::Window window;
     window.browse(path);
     QVERIFY(window.chooseTeam(0));
     window.type(window.form.editMPlay, QStringLiteral("5"));
     window.save();
     QCOMPARE(window.dialogs.errors, QStringList());
-    QCOMPARE(wt::readFile(wt::safetyCopyOf(path)), afterFirstRun);
+    QCOMPARE(wt::readFile(wt::safetyCopyOf(path, 2)), afterFirstRun);
+    QCOMPARE(wt::readFile(wt::safetyCopyOf(path, 1)), file.bytes);
 }
 
 void WindowTest::secondBrowseReplacesList() {

@@ -37,12 +37,17 @@ void CountingFile::open(const std::string& path) {
     real_.open(path);
 }
 
-void CountingFile::writeByte(teamfile::Byte b) {
-    if (log_.failWriteAt >= 0 && log_.writes >= log_.failWriteAt) {
+void CountingFile::write(const teamfile::Byte* data, std::size_t size) {
+    const auto wanted = static_cast<int>(size);
+    if (log_.failWriteAt >= 0 && log_.writes + wanted > log_.failWriteAt) {
+        // A short write: what fits goes through, as on a disk that fills up part-way.
+        const int room = log_.failWriteAt - log_.writes;
+        if (room > 0) real_.write(data, static_cast<std::size_t>(room));
+        log_.writes += room;
         throw teamfile::IoError(teamfile::io_code::kDiskFull);
     }
-    real_.writeByte(b);
-    ++log_.writes;
+    real_.write(data, size);
+    log_.writes += wanted;
 }
 
 QByteArray counterBytes(std::initializer_list<quint32> values) {

@@ -52,7 +52,8 @@ class CountingFile final : public teamfile::FileAccess {
     void open(const std::string& path) override;
     void seek(std::int64_t offset) override { real_.seek(offset); }
     teamfile::Byte readByte() override { return real_.readByte(); }
-    void writeByte(teamfile::Byte b) override;
+    void write(const teamfile::Byte* data, std::size_t size) override;
+    void truncate(std::int64_t size) override { real_.truncate(size); }
     std::size_t readBlock(teamfile::Byte* buffer, std::size_t capacity) override {
         return real_.readBlock(buffer, capacity);
     }
@@ -60,6 +61,13 @@ class CountingFile final : public teamfile::FileAccess {
     std::int64_t size() override { return real_.size(); }
     void close() override { real_.close(); }
     bool isOpen() const override { return real_.isOpen(); }
+    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string& path,
+                                                      std::chrono::milliseconds wait) override {
+        return real_.lockAgainstOurOwn(path, wait);
+    }
+    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
+        return real_.holdInterruptions();
+    }
 
   private:
     FileLog& log_;
@@ -97,8 +105,8 @@ TeamFile buildTeamFile(const QList<TeamFields>& teams);
 
 void writeFile(const QString& path, const QByteArray& bytes);
 // Where the window puts its copy of the file before the first write of a run.
-inline QString safetyCopyOf(const QString& path) {
-    return path + QStringLiteral(".bak");
+inline QString safetyCopyOf(const QString& path, int number = 1) {
+    return path + QStringLiteral(".~%1~").arg(number);
 }
 QByteArray readFile(const QString& path);  // empty when it cannot be read
 QString hexDiff(const QByteArray& actual, const QByteArray& expected);
