@@ -6,6 +6,10 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "arguments.h"
+#include "rostermill_version.h"
+#include "teamfile/integer_text.h"
+#include "teamfile/io_error.h"
 #include "teamfile/layout.h"
 #include "teamfile/load.h"
 #include "teamfile/messages.h"
@@ -21,19 +25,7 @@ namespace {
 
 using teamfile::Counter;
 
-constexpr const char* kUsage =
-    "usage: rostermill-cli list FILE\n"
-    "       rostermill-cli show FILE N [--json]\n"
-    "       rostermill-cli set FILE N [--name TEXT] [--worm K TEXT]... [--played V]\n"
-    "                      [--killed V] [--dm-won V] [--dm-lost V] [--dm-killed V]\n"
-    "                      [--dm-died V] [--rank NAME] [--no-backup]\n"
-    "       rostermill-cli --help\n"
-    "\n"
-    "N counts the teams from 1 in the order `list` shows them. Names take at most 15\n"
-    "characters, counters at most 8 (decimal, or hexadecimal after $ or 0x). --rank takes\n"
-    "one of the 20 rank names, in any case. Before its first write into a file, set copies\n"
-    "the whole file to a numbered copy FILE.~N~, unless --no-backup is given.\n";
-
+constexpr std::string_view kProgram = "rostermill-cli";
 constexpr int kNameMaxLength = 15;
 constexpr int kCounterMaxLength = 8;
 
@@ -42,8 +34,10 @@ constexpr int kCounterMaxLength = 8;
 struct Refusal : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+
+struct Context {
+    std::ostream& out;
+    teamfile::FileAccess& file;
 };
 
 // The counters by option name, in window order.
@@ -70,28 +64,80 @@ struct Teams : teamfile::ScanReceiver {
     void teamListed(const std::string& field) override { names.push_back(field); }
 };
 
+Teams scan(Context& context, const std::string& path) {
+    Teams teams;
+    teamfile::scanTeamFile(context.file, path, teams);
+    return teams;
+}
+
+// The rank names, comma-separated and indented, in lines a terminal shows whole.
+std::string rankNameLines() {
+    std::string lines, line = " ";
+    for (std::size_t i = 0; i < teamfile::kRankNames.size(); ++i) {
+        const std::string item =
+            std::string(teamfile::kRankNames[i]) + (i + 1 < teamfile::kRankNames.size() ? "," : "");
+        if (line.size() + 1 + item.size() > 80) {
+            lines += line + '\n';
+            line = " ";
+        }
+        line += ' ' + item;
+    }
+    return lines + line + '\n';
+}
 
 int teamNumber(const std::string& text) {
     if (text.empty() || text.size() > 9 ||
         !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        throw UsageError("N must be a team number from 1");
+        throw UsageError("N must be a team number from 1, not '" + text + "'");
     }
     return std::stoi(text);
 }
 
-std::int32_t teamPosition(teamfile::FileAccess& file, const std::string& path, int n,
-                          Teams& teams) {
-    teamfile::scanTeamFile(file, path, teams);
-    if (n < 1 || static_cast<std::size_t>(n) > teams.names.size()) {
-        throw Refusal("No team " + std::to_string(n) + " in this file.");
+// The teams the operands after FILE ask for: numbers counted from 1, or `all` alone.
+struct TeamChoice {
+    std::vector<int> numbers;
+    bool all = false;
+
+    // Several teams are printed each with its number; one asked for by number, as before.
+    bool several() const { return all || numbers.size() > 1; }
+
+    // The numbers of the teams, checked against the scan before anything is printed.
+    std::vector<int> in(const Teams& teams) const {
+        if (all) {
+            std::vector<int> every(teams.names.size());
+            for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i + 1);
+            return every;
+        }
+        for (int n : numbers) {
+            if (n < 1 || static_cast<std::size_t>(n) > teams.names.size()) {
+                throw Refusal("No team " + std::to_string(n) + " in this file.");
+            }
+        }
+        return numbers;
     }
+};
+
+TeamChoice teamChoice(const std::vector<std::string>& operands) {
+    TeamChoice choice;
+    const std::vector<std::string> asked(operands.begin() + 1, operands.end());
+    if (asked.empty() || (asked.size() == 1 && asked[0] == "all")) {
+        choice.all = true;
+        return choice;
+    }
+    for (const std::string& text : asked) {
+        if (text == "all") throw UsageError("all stands alone, without team numbers");
+        choice.numbers.push_back(teamNumber(text));
+    }
+    return choice;
+}
+
+std::int32_t positionOf(const Teams& teams, int n) {
     return teams.positions[static_cast<std::size_t>(n - 1)];
 }
 
-teamfile::ShownTeam load(teamfile::FileAccess& file, const std::string& path,
-                         std::int32_t position) {
+teamfile::ShownTeam load(Context& context, const std::string& path, std::int32_t position) {
     teamfile::ShownTeam team;
-    const auto result = teamfile::loadTeam(file, path, position, team);
+    const auto result = teamfile::loadTeam(context.file, path, position, team);
     if (!result.loaded) throw Refusal(result.message);
     return team;
 }
@@ -101,13 +147,13 @@ std::size_t utf8Length(const std::string& text) {
         std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string nameBytes(const std::string& utf8) {
+std::string nameBytes(const std::string& option, const std::string& utf8) {
     if (utf8Length(utf8) > kNameMaxLength) {
-        throw Refusal("Names must not be longer than 15 characters!");
+        throw Refusal(option + ": Names must not be longer than 15 characters!");
     }
     auto bytes = teamfile::windows1252FromUtf8(utf8);
     if (!bytes || bytes->find('\0') != std::string::npos) {
-        throw Refusal("'" + utf8 + "' holds a character that a name cannot hold!");
+        throw Refusal(option + ": '" + utf8 + "' holds a character that a name cannot hold!");
     }
     return *bytes;
 }
@@ -135,46 +181,60 @@ std::string nameKey(int field) {
     return field == 0 ? "name" : "worm" + std::to_string(field);
 }
 
-int list(const std::vector<std::string>& args, std::ostream& out, teamfile::FileAccess& file) {
-    if (args.size() != 2) throw UsageError("list takes FILE");
-    Teams teams;
-    teamfile::scanTeamFile(file, args[1], teams);
-    for (std::size_t i = 0; i < teams.names.size(); ++i) {
-        out << i + 1 << '\t' << teams.positions[i] << '\t'
-            << teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(teams.names[i])) << '\n';
+std::string shownName(const std::string& field) {
+    return teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(field));
+}
+
+int list(const Arguments& arguments, Context& context) {
+    const std::string& path = arguments.operands[0];
+    const TeamChoice choice = teamChoice(arguments.operands);
+    const Teams teams = scan(context, path);
+    const std::vector<int> numbers = choice.in(teams);
+    const bool json = arguments.has("--json");
+    if (json) context.out << '[';
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        const std::string name = shownName(teams.names[static_cast<std::size_t>(n - 1)]);
+        if (json) {
+            context.out << (i > 0 ? ", " : "") << "{\"team\": " << n
+                        << ", \"position\": " << positionOf(teams, n)
+                        << ", \"name\": " << jsonString(name) << '}';
+        } else {
+            context.out << n << '\t' << positionOf(teams, n) << '\t' << name << '\n';
+        }
     }
+    if (json) context.out << "]\n";
     return exit_code::kDone;
 }
 
-int show(const std::vector<std::string>& args, std::ostream& out, teamfile::FileAccess& file) {
-    const bool json = args.size() == 4 && args[3] == "--json";
-    if (args.size() != 3 && !json) throw UsageError("show takes FILE N [--json]");
-    const int n = teamNumber(args[2]);
-    Teams teams;
-    const teamfile::ShownTeam team = load(file, args[1], teamPosition(file, args[1], n, teams));
+std::string rankName(const teamfile::ShownTeam& team) {
+    return team.edits.rankPosition < 0
+               ? std::string()
+               : std::string(
+                     teamfile::kRankNames[static_cast<std::size_t>(team.edits.rankPosition)]);
+}
 
-    const auto rankName = [&]() -> std::string {
-        return team.edits.rankPosition < 0
-                   ? std::string()
-                   : std::string(
-                         teamfile::kRankNames[static_cast<std::size_t>(team.edits.rankPosition)]);
-    };
-    if (json) {
-        out << '{';
-        for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
-            out << jsonString(nameKey(f)) << ": "
-                << jsonString(
-                       teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
-                << ", ";
-        }
-        for (const auto& option : kCounterOptions) {
-            out << jsonString(option.key) << ": "
-                << team.counters[teamfile::windowIndex(option.counter)] << ", ";
-        }
-        out << "\"rank\": " << (team.edits.rankPosition < 0 ? "null" : jsonString(rankName()))
-            << "}\n";
-        return exit_code::kDone;
+// One object; with `number`, the team's number comes first.
+void showJson(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
+    out << '{';
+    if (number) out << "\"team\": " << *number << ", ";
+    for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
+        out << jsonString(nameKey(f)) << ": "
+            << jsonString(
+                   teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
+            << ", ";
     }
+    for (const auto& option : kCounterOptions) {
+        out << jsonString(option.key) << ": "
+            << team.counters[teamfile::windowIndex(option.counter)] << ", ";
+    }
+    out << "\"rank\": " << (team.edits.rankPosition < 0 ? "null" : jsonString(rankName(team)))
+        << '}';
+}
+
+// KEY<TAB>VALUE lines; with `number`, a "team" line comes first.
+void showText(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
+    if (number) out << "team\t" << *number << '\n';
     for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
         out << nameKey(f) << '\t'
             << teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]) << '\n';
@@ -182,7 +242,33 @@ int show(const std::vector<std::string>& args, std::ostream& out, teamfile::File
     for (const auto& option : kCounterOptions) {
         out << option.key << '\t' << team.counters[teamfile::windowIndex(option.counter)] << '\n';
     }
-    out << "rank\t" << rankName() << '\n';
+    out << "rank\t" << rankName(team) << '\n';
+}
+
+int show(const Arguments& arguments, Context& context) {
+    const std::string& path = arguments.operands[0];
+    const TeamChoice choice = teamChoice(arguments.operands);
+    const Teams teams = scan(context, path);
+    const std::vector<int> numbers = choice.in(teams);
+    const bool json = arguments.has("--json");
+    const bool several = choice.several();
+
+    // A JSON array or blank-line-separated blocks for several teams; one object or block
+    // for a single team asked for by number.
+    if (json && several) context.out << '[';
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const teamfile::ShownTeam team = load(context, path, positionOf(teams, numbers[i]));
+        const auto number = several ? std::optional<int>(numbers[i]) : std::nullopt;
+        if (json) {
+            if (i > 0) context.out << ", ";
+            showJson(context.out, team, number);
+        } else {
+            if (i > 0) context.out << '\n';
+            showText(context.out, team, number);
+        }
+    }
+    if (json && several) context.out << ']';
+    if (json) context.out << '\n';
     return exit_code::kDone;
 }
 
@@ -197,7 +283,7 @@ int rankFromName(const std::string& name) {
             return i;
         }
     }
-    throw UsageError("'" + name + "' is not a rank name");
+    throw UsageError("'" + name + "' is not a rank name; the ranks are:", rankNameLines());
 }
 
 // The changes a `set` asks for, checked as the window's boxes would check typing.
@@ -208,33 +294,30 @@ struct Changes {
     bool backup = true;
 };
 
-Changes parseChanges(const std::vector<std::string>& args, std::size_t from) {
+Changes changesFrom(const Arguments& arguments) {
     Changes changes;
-    const auto value = [&](std::size_t& i) -> const std::string& {
-        if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
-        return args[++i];
-    };
-    for (std::size_t i = from; i < args.size(); ++i) {
-        const std::string& option = args[i];
+    for (const GivenOption& given : arguments.options) {
+        const std::string option(given.name);
         if (option == "--no-backup") {
             changes.backup = false;
         } else if (option == "--name") {
-            changes.names[0] = nameBytes(value(i));
+            changes.names[0] = nameBytes(option, given.values[0]);
         } else if (option == "--worm") {
-            const std::string& k = value(i);
-            if (k.size() != 1 || k[0] < '1' || k[0] > '8')
-                throw UsageError("--worm takes K from 1 to 8");
-            changes.names[static_cast<std::size_t>(k[0] - '0')] = nameBytes(value(i));
+            const std::string& k = given.values[0];
+            if (k.size() != 1 || k[0] < '1' || k[0] > '8') {
+                throw UsageError("--worm takes K from 1 to 8, not '" + k + "'");
+            }
+            changes.names[static_cast<std::size_t>(k[0] - '0')] =
+                nameBytes(option + ' ' + k, given.values[1]);
         } else if (option == "--rank") {
-            changes.rank = rankFromName(value(i));
+            changes.rank = rankFromName(given.values[0]);
         } else {
             const auto* counter =
                 std::find_if(kCounterOptions.begin(), kCounterOptions.end(),
                              [&](const CounterOption& c) { return option == c.option; });
-            if (counter == kCounterOptions.end()) throw UsageError("unknown option " + option);
-            const std::string& text = value(i);
+            const std::string& text = given.values[0];
             if (utf8Length(text) > kCounterMaxLength) {
-                throw Refusal("Numerical values must not be longer than 8 characters!");
+                throw Refusal(option + ": Numerical values must not be longer than 8 characters!");
             }
             changes.counters[teamfile::windowIndex(counter->counter)] = text;
         }
@@ -242,21 +325,34 @@ Changes parseChanges(const std::vector<std::string>& args, std::size_t from) {
     return changes;
 }
 
-int set(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        teamfile::FileAccess& file) {
-    if (args.size() < 3) throw UsageError("set takes FILE N and the changes");
-    const int n = teamNumber(args[2]);
-    const Changes changes = parseChanges(args, 3);
-    const std::string& path = args[1];
+// The save's own counter check, one counter at a time in window order, so that a refusal
+// or a conversion error can name the option.
+void checkCounters(const teamfile::TeamEdits& edits) {
+    for (const auto& option : kCounterOptions) {
+        const std::string named = std::string(option.option) + ": ";
+        try {
+            const auto refusal =
+                teamfile::counterRefusal(edits.counterTexts[teamfile::windowIndex(option.counter)]);
+            if (refusal) throw Refusal(named + std::string(*refusal));
+        } catch (const teamfile::ConversionError& e) {
+            throw std::runtime_error(named + e.what());
+        }
+    }
+}
+
+int set(const Arguments& arguments, Context& context) {
+    const std::string& path = arguments.operands[0];
+    const int n = teamNumber(arguments.operands[1]);
+    const Changes changes = changesFrom(arguments);
     // Another of our processes must not save between this scan and load and our save.
-    const auto lock = file.lockAgainstOurOwn(path, teamfile::kLockWait);
-    Teams teams;
-    const std::int32_t position = teamPosition(file, path, n, teams);
+    const auto lock = context.file.lockAgainstOurOwn(path, teamfile::kLockWait);
+    const Teams teams = scan(context, path);
+    const std::int32_t position = positionOf(teams, TeamChoice{{n}, false}.in(teams)[0]);
 
     // What the window would show after the load, with the changes typed over it. Only the
     // options given can differ from the load, so only they are written, and only where
     // they change what the load showed (a name given as shown keeps what follows its zero).
-    const teamfile::TeamEdits loaded = load(file, path, position).edits;
+    const teamfile::TeamEdits loaded = load(context, path, position).edits;
     teamfile::SaveRequest request;
     request.path = path;
     request.teamPosition = position;
@@ -268,6 +364,7 @@ int set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (changes.counters[c]) request.edits.counterTexts[c] = *changes.counters[c];
     }
     if (changes.rank) request.edits.rankPosition = *changes.rank;
+    checkCounters(request.edits);
     request.changed = teamfile::changedFields(loaded, request.edits);
     request.teamPositions = teams.positions;
     request.lockHeldByCaller = true;
@@ -276,37 +373,137 @@ int set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (changes.backup) copies.beforeFirstWrite(path);
     };
 
-    const auto result = teamfile::saveTeam(file, request);
-    if (!result.saved) {
-        err << result.message << '\n';
-        return exit_code::kRefused;
-    }
-    out << result.message << '\n';
+    const auto result = teamfile::saveTeam(context.file, request);
+    if (!result.saved) throw Refusal(result.message);
+    context.out << result.message << '\n';
     return exit_code::kDone;
+}
+
+constexpr OptionSpec kHelpOption{"--help", 0};
+constexpr std::size_t kAnyNumber = SIZE_MAX;
+
+struct Command {
+    std::string_view name;
+    std::string_view operands;  // as usage errors and the help name them
+    std::string_view synopsis;  // the options, as the help shows them
+    std::size_t minOperands;
+    std::size_t maxOperands;
+    std::vector<OptionSpec> options;
+    int (*run)(const Arguments&, Context&);
+};
+
+std::vector<OptionSpec> setOptions() {
+    std::vector<OptionSpec> options = {
+        {"--name", 1}, {"--worm", 2}, {"--rank", 1}, {"--no-backup", 0}, kHelpOption};
+    for (const auto& c : kCounterOptions) options.push_back({c.option, 1});
+    return options;
+}
+
+// Every command the companion knows; each takes the team file as its first operand.
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"list", "FILE [N...|all]", "[--json]", 1, kAnyNumber, {{"--json", 0}, kHelpOption}, list},
+        {"show", "FILE N...|all", "[--json]", 2, kAnyNumber, {{"--json", 0}, kHelpOption}, show},
+        {"set", "FILE N",
+         "[--name TEXT] [--worm K TEXT]... [--played V]\n"
+         "                      [--killed V] [--dm-won V] [--dm-lost V] [--dm-killed V]\n"
+         "                      [--dm-died V] [--rank RANK] [--no-backup]",
+         2, 2, setOptions(), set},
+    };
+    return table;
+}
+
+std::string helpText() {
+    std::string text;
+    for (const Command& c : commands()) {
+        text += std::string(text.empty() ? "usage: " : "       ") + std::string(kProgram) + ' ' +
+                std::string(c.name) + ' ' + std::string(c.operands) + ' ' +
+                std::string(c.synopsis) + '\n';
+    }
+    text += "       " + std::string(kProgram) + " --help | --version\n";
+    text +=
+        "\n"
+        "Lists, shows and sets the teams of a team file with the same checks and messages\n"
+        "as the window.\n"
+        "\n"
+        "N counts the teams from 1 in the order `list` shows them; `all` stands for every\n"
+        "team. Options may stand anywhere after the command, as --option VALUE or\n"
+        "--option=VALUE; every word after -- is an operand. Names take at most 15\n"
+        "characters, counters at most 8 (decimal, or hexadecimal after $ or 0x). Before its\n"
+        "first write into a file, set copies the whole file to a numbered copy FILE.~N~,\n"
+        "unless --no-backup is given.\n"
+        "\n"
+        "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error.\n"
+        "\n"
+        "RANK is one of these names, in any case:\n";
+    return text + rankNameLines();
+}
+
+const Command& command(const std::string& name) {
+    const auto& table = commands();
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
+    if (found == table.end()) throw UsageError("unknown command '" + name + "'");
+    return *found;
+}
+
+std::string withProgram(const std::string& message) {
+    return std::string(kProgram) + ": " + message + '\n';
 }
 
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         teamfile::FileAccess& file) {
+    std::string path;  // the team file, named in its errors
+    // A file's failure, said with the file's name.
+    const auto fileFailure = [&](const std::exception& e) {
+        err << withProgram(path + ": " + teamfile::messages::withFullStop(e.what()));
+        return exit_code::kFailed;
+    };
     try {
-        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-            out << kUsage;
+        if (args.empty()) throw UsageError("a command is needed");
+        if (args[0] == "--help" || args[0] == "-h") {
+            out << helpText();
             return exit_code::kDone;
         }
-        if (args.empty()) throw UsageError("a command is needed");
-        if (args[0] == "list") return list(args, out, file);
-        if (args[0] == "show") return show(args, out, file);
-        if (args[0] == "set") return set(args, out, err, file);
-        throw UsageError("unknown command " + args[0]);
+        if (args[0] == "--version") {
+            out << kProgram << ' ' << ROSTERMILL_VERSION << '\n';
+            return exit_code::kDone;
+        }
+        const Command& c = command(args[0]);
+        const Arguments arguments =
+            parseArguments(std::span<const std::string>(args).subspan(1), c.options);
+        if (arguments.has("--help")) {
+            out << helpText();
+            return exit_code::kDone;
+        }
+        if (arguments.operands.size() < c.minOperands ||
+            arguments.operands.size() > c.maxOperands) {
+            throw UsageError(std::string(c.name) + " takes " + std::string(c.operands));
+        }
+        path = arguments.operands[0];
+        Context context{out, file};
+        return c.run(arguments, context);
     } catch (const UsageError& e) {
-        err << "rostermill-cli: " << e.what() << "\n\n" << kUsage;
+        if (e.details().empty()) {
+            err << withProgram(std::string(e.what()) + "; try '" + std::string(kProgram) +
+                               " --help'");
+        } else {
+            err << withProgram(e.what()) << e.details();
+        }
         return exit_code::kUsage;
     } catch (const Refusal& e) {
-        err << e.what() << '\n';
+        err << withProgram(e.what());
         return exit_code::kRefused;
+    } catch (const teamfile::IoError& e) {
+        return fileFailure(e);
+    } catch (const teamfile::FileTooLargeError& e) {
+        return fileFailure(e);
+    } catch (const teamfile::FileChangedError& e) {
+        return fileFailure(e);
     } catch (const std::exception& e) {
-        err << teamfile::messages::withFullStop(e.what()) << '\n';
+        err << withProgram(teamfile::messages::withFullStop(e.what()));
         return exit_code::kFailed;
     }
 }

@@ -18,9 +18,7 @@ SaveResult refused(std::string_view message) {
 // The first counter that fails decides; those after it are not looked at.
 std::optional<SaveResult> checkCounters(const TeamEdits& edits) {
     for (const std::string& text : edits.counterTexts) {
-        const std::int32_t value = textToInteger(text);
-        if (value >= kCounterLimit) return refused(messages::kCounterTooLarge);
-        if (value < 0) return refused(messages::kCounterNegative);
+        if (const auto refusal = counterRefusal(text)) return refused(*refusal);
     }
     return std::nullopt;
 }
@@ -81,6 +79,13 @@ bool stillAsScanned(FileAccess& file, std::int64_t base) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> counterRefusal(std::string_view text) {
+    const std::int32_t value = textToInteger(text);
+    if (value >= kCounterLimit) return messages::kCounterTooLarge;
+    if (value < 0) return messages::kCounterNegative;
+    return std::nullopt;
+}
 
 bool FieldSet::any() const {
     const auto set = [](bool b) { return b; };

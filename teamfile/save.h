@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "file_access.h"
@@ -22,6 +23,10 @@ struct TeamEdits {
 
     bool operator==(const TeamEdits&) const = default;
 };
+
+// The refusal a save gives for one counter text (out of range or negative), or nothing
+// when the text is accepted. A text that is no number raises ConversionError.
+std::optional<std::string_view> counterRefusal(std::string_view text);
 
 // Which fields a save writes.
 struct FieldSet {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "rostermill_version.h"
 #include "teamfile/layout.h"
 #include "teamfile/posix_file.h"
 
@@ -84,10 +85,11 @@ class CliTest : public ::testing::Test {
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    // Runs with "FILE" standing for the team file's path.
+    // Runs with "FILE" standing for the team file's path and "DIR/" for its folder.
     int run(std::vector<std::string> args) {
         for (auto& a : args) {
             if (a == "FILE") a = path_;
+            if (a.starts_with("DIR/")) a.replace(0, 3, dir_);
         }
         std::ostringstream out, err;
         teamfile::PosixFile file;
@@ -140,11 +142,16 @@ struct StatusCase {
     const char* name;
     std::vector<std::string> args;
     int status;
-    std::string err;  // exact, or a prefix when it ends in "..."
+    std::string err;  // exact, or a prefix when it ends in "..."; DIR is the test's folder
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// A usage error is one line that points to the help.
+std::string usage(const std::string& message) {
+    return "rostermill-cli: " + message + "; try 'rostermill-cli --help'\n";
 }
 
 class CliStatusTest : public CliTest, public ::testing::WithParamInterface<StatusCase> {};
@@ -152,11 +159,16 @@ class CliStatusTest : public CliTest, public ::testing::WithParamInterface<Statu
 TEST_P(CliStatusTest, EndsWithItsStatusAndMessageAndLeavesTheFileAlone) {
     const StatusCase& c = GetParam();
     EXPECT_EQ(run(c.args), c.status);
-    if (c.err.size() > 3 && c.err.compare(c.err.size() - 3, 3, "...") == 0) {
-        EXPECT_EQ(err_.substr(0, c.err.size() - 3), c.err.substr(0, c.err.size() - 3));
-    } else {
-        EXPECT_EQ(err_, c.err);
+    std::string expected = c.err;
+    if (const auto dir = expected.find("DIR"); dir != std::string::npos) {
+        expected.replace(dir, 3, dir_);
     }
+    if (expected.size() > 3 && expected.compare(expected.size() - 3, 3, "...") == 0) {
+        EXPECT_EQ(err_.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3));
+    } else {
+        EXPECT_EQ(err_, expected);
+    }
+    EXPECT_EQ(out_, "");
     EXPECT_EQ(read(path_), original_);
     EXPECT_FALSE(fs::exists(path_ + ".~1~"));
 }
@@ -164,79 +176,224 @@ TEST_P(CliStatusTest, EndsWithItsStatusAndMessageAndLeavesTheFileAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Statuses, CliStatusTest,
     ::testing::Values(
-        StatusCase{"NoTeamN", {"show", "FILE", "3"}, 1, "No team 3 in this file.\n"},
         StatusCase{
-            "NoTeamZero", {"set", "FILE", "0", "--played", "1"}, 1, "No team 0 in this file.\n"},
+            "NoTeamN", {"show", "FILE", "3"}, 1, "rostermill-cli: No team 3 in this file.\n"},
+        StatusCase{"NoTeamAmongSeveral",
+                   {"show", "FILE", "1", "3", "2"},
+                   1,
+                   "rostermill-cli: No team 3 in this file.\n"},
+        StatusCase{"NoTeamZero",
+                   {"set", "FILE", "0", "--played", "1"},
+                   1,
+                   "rostermill-cli: No team 0 in this file.\n"},
         StatusCase{"RangeRefusal",
                    {"set", "FILE", "1", "--played", "15000000"},
                    1,
-                   "Numerical values must be less than 15.000.000!\n"},
+                   "rostermill-cli: --played: Numerical values must be less than 15.000.000!\n"},
         StatusCase{"RangeBeforeLaterBadText",
                    {"set", "FILE", "1", "--played", "20000000", "--killed", "abc"},
                    1,
-                   "Numerical values must be less than 15.000.000!\n"},
+                   "rostermill-cli: --played: Numerical values must be less than 15.000.000!\n"},
+        StatusCase{"CountersCheckedInWindowOrderNotCommandLineOrder",
+                   {"set", "FILE", "1", "--dm-won", "-1", "--killed", "16000000"},
+                   1,
+                   "rostermill-cli: --killed: Numerical values must be less than 15.000.000!\n"},
         StatusCase{"NegativeRefusal",
                    {"set", "FILE", "1", "--dm-died", "-5"},
                    1,
-                   "Numerical values must not be negative!\n"},
+                   "rostermill-cli: --dm-died: Numerical values must not be negative!\n"},
         StatusCase{"CounterTextTooLong",
                    {"set", "FILE", "1", "--played", "123456789"},
                    1,
-                   "Numerical values must not be longer than 8 characters!\n"},
+                   "rostermill-cli: --played: Numerical values must not be longer than 8 "
+                   "characters!\n"},
         StatusCase{"NameTooLong",
                    {"set", "FILE", "1", "--name", "Sixteen chars!!!"},
                    1,
-                   "Names must not be longer than 15 characters!\n"},
+                   "rostermill-cli: --name: Names must not be longer than 15 characters!\n"},
         StatusCase{"NameWithoutByte",
                    {"set", "FILE", "1", "--worm", "2", "\xE4\xB8\xAD"},
                    1,
-                   "'\xE4\xB8\xAD' holds a character that a name cannot hold!\n"},
+                   "rostermill-cli: --worm 2: '\xE4\xB8\xAD' holds a character that a name "
+                   "cannot hold!\n"},
         StatusCase{"ConversionError",
                    {"set", "FILE", "1", "--killed", "abc"},
                    2,
-                   "'abc' is not a valid integer value.\n"},
-        StatusCase{"MissingFile", {"list", "/nonexistent-folder/WG.WWP"}, 2, "Invalid filename.\n"},
-        StatusCase{"NoCommand", {}, 64, "rostermill-cli: a command is needed..."},
-        StatusCase{
-            "UnknownCommand", {"frobnicate"}, 64, "rostermill-cli: unknown command frobnicate..."},
-        StatusCase{"BadTeamNumber", {"show", "FILE", "x1"}, 64, "rostermill-cli: N must be..."},
+                   "rostermill-cli: --killed: 'abc' is not a valid integer value.\n"},
+        StatusCase{"MissingFolder",
+                   {"list", "/nonexistent-folder/WG.WWP"},
+                   2,
+                   "rostermill-cli: /nonexistent-folder/WG.WWP: Invalid filename.\n"},
+        StatusCase{"MissingFile",
+                   {"show", "DIR/none.wwp", "1"},
+                   2,
+                   "rostermill-cli: DIR/none.wwp: File not found.\n"},
+        StatusCase{"NoCommand", {}, 64, usage("a command is needed")},
+        StatusCase{"UnknownCommand", {"frobnicate"}, 64, usage("unknown command 'frobnicate'")},
+        StatusCase{"OptionBeforeTheCommand",
+                   {"--json", "list", "FILE"},
+                   64,
+                   usage("unknown command '--json'")},
+        StatusCase{"BadTeamNumber",
+                   {"show", "FILE", "x1"},
+                   64,
+                   usage("N must be a team number from 1, not 'x1'")},
+        StatusCase{"AllWithNumbers",
+                   {"show", "FILE", "all", "2"},
+                   64,
+                   usage("all stands alone, without team numbers")},
+        StatusCase{"AfterDoubleDashAnOptionIsAnOperand",
+                   {"list", "FILE", "--", "--json"},
+                   64,
+                   usage("N must be a team number from 1, not '--json'")},
+        StatusCase{"ShowWithoutTeam", {"show", "FILE"}, 64, usage("show takes FILE N...|all")},
+        StatusCase{"SetWithTwoTeams",
+                   {"set", "FILE", "1", "2", "--played", "1"},
+                   64,
+                   usage("set takes FILE N")},
+        StatusCase{"SetWithAll",
+                   {"set", "FILE", "all"},
+                   64,
+                   usage("N must be a team number from 1, not 'all'")},
         StatusCase{"WormOutOfRange",
                    {"set", "FILE", "1", "--worm", "9", "A"},
                    64,
-                   "rostermill-cli: --worm takes..."},
+                   usage("--worm takes K from 1 to 8, not '9'")},
         StatusCase{"UnknownRank",
-                   {"set", "FILE", "1", "--rank", "Admiral"},
+                   {"set", "FILE", "1", "--rank=Admiral"},
                    64,
-                   "rostermill-cli: 'Admiral' is not a rank name..."},
-        StatusCase{"MissingValue",
-                   {"set", "FILE", "1", "--played"},
+                   "rostermill-cli: 'Admiral' is not a rank name; the ranks are:\n..."},
+        StatusCase{
+            "MissingValue", {"set", "FILE", "1", "--played"}, 64, usage("--played needs a value")},
+        StatusCase{"MissingSecondValue",
+                   {"set", "FILE", "1", "--worm=3"},
                    64,
-                   "rostermill-cli: --played needs..."},
+                   usage("--worm needs a value")},
         StatusCase{"UnknownOption",
                    {"set", "FILE", "1", "--colour", "red"},
                    64,
-                   "rostermill-cli: unknown option --colour..."}),
+                   usage("unknown option --colour")},
+        StatusCase{"OptionOfAnotherCommand",
+                   {"list", "FILE", "--no-backup"},
+                   64,
+                   usage("unknown option --no-backup")},
+        StatusCase{"ValueOnAnOptionWithout",
+                   {"set", "FILE", "1", "--played", "3", "--no-backup=yes"},
+                   64,
+                   usage("--no-backup takes no value")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CliTest, HelpPrintsTheUsage) {
-    EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_NE(out_.find("usage: rostermill-cli list FILE"), std::string::npos);
+TEST_F(CliTest, HelpListsTheCommandsAndEveryRank) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"-h"},
+                                                 {"set", "--help"},
+                                                 {"show", "FILE", "--help"}}) {
+        EXPECT_EQ(run(args), 0) << args[0];
+        EXPECT_EQ(err_, "");
+        for (const char* line :
+             {"usage: rostermill-cli list FILE", "       rostermill-cli show FILE",
+              "       rostermill-cli set FILE N"}) {
+            EXPECT_NE(out_.find(line), std::string::npos) << line;
+        }
+        for (std::string_view rank : teamfile::kRankNames) {
+            EXPECT_NE(out_.find(rank), std::string::npos) << rank;
+        }
+    }
+}
+
+TEST_F(CliTest, AnUnknownRankListsEveryRank) {
+    EXPECT_EQ(run({"set", "FILE", "1", "--rank", "Admiral"}), 64);
+    for (std::string_view rank : teamfile::kRankNames) {
+        EXPECT_NE(err_.find(rank), std::string::npos) << rank;
+    }
+    EXPECT_EQ(err_.find("--help"), std::string::npos);
+}
+
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out_, "rostermill-cli " ROSTERMILL_VERSION "\n");
+    EXPECT_EQ(err_, "");
+}
+
+TEST_F(CliTest, ListChoosesTeamsAndPrintsJson) {
+    const TeamFile f = sampleFile();
+    const std::string red = "\t" + std::to_string(f.positions[0]) + "\tRed\n";
+    const std::string cafe = "\t" + std::to_string(f.positions[1]) + "\tCaf\xC3\xA9 \xE2\x82\xAC\n";
+    const std::string redJson =
+        "{\"team\": 1, \"position\": " + std::to_string(f.positions[0]) + ", \"name\": \"Red\"}";
+    const std::string cafeJson = "{\"team\": 2, \"position\": " + std::to_string(f.positions[1]) +
+                                 ", \"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\"}";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"list", "FILE", "all"}, "1" + red + "2" + cafe},
+        {{"list", "FILE", "2"}, "2" + cafe},
+        {{"list", "FILE", "2", "1"}, "2" + cafe + "1" + red},
+        {{"list", "--json", "FILE"}, "[" + redJson + ", " + cafeJson + "]\n"},
+        {{"list", "FILE", "--json", "2"}, "[" + cafeJson + "]\n"},
+    };
+    for (const auto& [args, expected] : cases) {
+        EXPECT_EQ(run(args), 0) << args.back();
+        EXPECT_EQ(out_, expected);
+        EXPECT_EQ(err_, "");
+    }
+}
+
+TEST_F(CliTest, ListAsJsonEscapesNames) {
+    TeamFile f = sampleFile();
+    f.name(0, 0, "a\"b\\c\x01");
+    write(f.bytes);
+    EXPECT_EQ(run({"list", "FILE", "1", "--json"}), 0);
+    EXPECT_EQ(out_, "[{\"team\": 1, \"position\": " + std::to_string(f.positions[0]) +
+                        ", \"name\": \"a\\\"b\\\\c\\u0001\"}]\n");
+}
+
+TEST_F(CliTest, ShowOfSeveralTeamsNumbersEach) {
+    EXPECT_EQ(run({"show", "FILE", "2", "1"}), 0);
+    const std::string second =
+        "team\t2\nname\tCaf\xC3\xA9 \xE2\x82\xAC\nworm1\t\nworm2\t\nworm3\t\nworm4\t\n"
+        "worm5\t\nworm6\t\nworm7\t\nworm8\t\nplayed\t0\nkilled\t0\ndm-won\t0\ndm-lost\t0\n"
+        "dm-killed\t0\ndm-died\t0\nrank\t\n";
+    const std::string first =
+        "team\t1\nname\tRed\nworm1\tW1\nworm2\tW2\nworm3\tW3\nworm4\tW4\nworm5\tW5\n"
+        "worm6\tW6\nworm7\tW7\nworm8\tW8\nplayed\t12\nkilled\t30\ndm-won\t5\ndm-lost\t7\n"
+        "dm-killed\t41\ndm-died\t38\nrank\tNovice\n";
+    EXPECT_EQ(out_, second + "\n" + first);
+
+    EXPECT_EQ(run({"show", "--json", "FILE", "all"}), 0);
+    EXPECT_TRUE(out_.starts_with("[{\"team\": 1, \"name\": \"Red\", ")) << out_;
+    EXPECT_NE(out_.find("\"rank\": \"Novice\"}, {\"team\": 2, \"name\": \"Caf"), std::string::npos);
+    EXPECT_TRUE(out_.ends_with(", \"rank\": null}]\n")) << out_;
+}
+
+TEST_F(CliTest, AllOfAFileWithoutListedTeamsIsEmpty) {
+    write(Bytes(teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end()));
+    EXPECT_EQ(run({"show", "FILE", "all"}), 0);
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(run({"show", "FILE", "all", "--json"}), 0);
+    EXPECT_EQ(out_, "[]\n");
+    EXPECT_EQ(run({"list", "FILE", "--json"}), 0);
+    EXPECT_EQ(out_, "[]\n");
 }
 
 TEST_F(CliTest, SetWritesOnlyTheChangedFieldsAfterASafetyCopy) {
-    EXPECT_EQ(run({"set", "FILE", "1", "--name", "Caf\xC3\xA9", "--worm", "3", "Zed", "--played",
-                   "$FF", "--rank", "eLiTe"}),
-              0);
-    EXPECT_EQ(out_, "Team saved!\n");
-    EXPECT_EQ(err_, "");
-
     TeamFile expected = sampleFile();
     expected.name(0, 0, "Caf\xE9");
-    expected.name(0, 3, "Zed");
+    expected.name(0, 3, "-Zed");
     expected.counter(0, teamfile::Counter::MatchPlayed, 255);
     expected.rank(0, 38);
-    EXPECT_EQ(read(path_), expected.bytes);
-    EXPECT_EQ(read(path_ + ".~1~"), original_);
+    // The same changes with values apart, with "=", and options before the operands.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "FILE", "1", "--name", "Caf\xC3\xA9", "--worm", "3",
+                                   "-Zed", "--played", "$FF", "--rank", "eLiTe"},
+          {"set", "--rank=eLiTe", "--worm=3", "-Zed", "FILE", "--played=$FF", "1",
+           "--name=Caf\xC3\xA9"}}) {
+        write(original_);
+        fs::remove(path_ + ".~1~");
+        EXPECT_EQ(run(args), 0) << args[1];
+        EXPECT_EQ(out_, "Team saved!\n");
+        EXPECT_EQ(err_, "");
+        EXPECT_EQ(read(path_), expected.bytes);
+        EXPECT_EQ(read(path_ + ".~1~"), original_);
+    }
 }
 
 TEST_F(CliTest, SetWithoutBackupMakesNoCopy) {
@@ -256,7 +413,8 @@ TEST_F(CliTest, SetWithNothingChangedWritesNothingAndMakesNoCopy) {
 TEST_F(CliTest, AFailedSafetyCopyBlocksTheSave) {
     fs::create_directory(path_ + ".~1~");
     EXPECT_EQ(run({"set", "FILE", "1", "--played", "13"}), 2);
-    EXPECT_EQ(err_, "Cannot make the safety copy " + path_ + ".~1~: Is a directory.\n");
+    EXPECT_EQ(err_,
+              "rostermill-cli: Cannot make the safety copy " + path_ + ".~1~: Is a directory.\n");
     EXPECT_EQ(read(path_), original_);
 }
 

@@ -1,0 +1,46 @@
+#include "arguments.h"
+
+#include <algorithm>
+
+namespace cli {
+
+bool Arguments::has(std::string_view name) const {
+    return std::any_of(options.begin(), options.end(),
+                       [&](const GivenOption& o) { return o.name == name; });
+}
+
+Arguments parseArguments(std::span<const std::string> words, std::span<const OptionSpec> accepted) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--") {
+            parsed.operands.insert(parsed.operands.end(), words.begin() + i + 1, words.end());
+            break;
+        }
+        if (word.size() < 2 || word[0] != '-') {
+            parsed.operands.push_back(word);
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        const std::string_view name = std::string_view(word).substr(0, equals);
+        const auto spec = std::find_if(accepted.begin(), accepted.end(),
+                                       [&](const OptionSpec& s) { return s.name == name; });
+        if (spec == accepted.end()) throw UsageError("unknown option " + std::string(name));
+
+        GivenOption given{spec->name, {}};
+        if (equals != std::string::npos) {
+            if (spec->valueCount == 0) {
+                throw UsageError(std::string(name) + " takes no value");
+            }
+            given.values.push_back(word.substr(equals + 1));
+        }
+        while (given.values.size() < static_cast<std::size_t>(spec->valueCount)) {
+            if (++i >= words.size()) throw UsageError(std::string(name) + " needs a value");
+            given.values.push_back(words[i]);
+        }
+        parsed.options.push_back(std::move(given));
+    }
+    return parsed;
+}
+
+}  // namespace cli
