@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <ctime>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 
 #include "arguments.h"
 #include "rostermill_version.h"
+#include "teamfile/backups.h"
 #include "teamfile/integer_text.h"
 #include "teamfile/io_error.h"
 #include "teamfile/layout.h"
@@ -185,6 +188,40 @@ std::string shownName(const std::string& field) {
     return teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(field));
 }
 
+// A name in a line of text output: control characters (a tab or line feed would forge
+// another column or line, an escape sequence would drive the terminal) are written as
+// C-style escapes, and so is the backslash that starts them, so every name reads back.
+std::string textField(const std::string& utf8) {
+    static const char* hex = "0123456789abcdef";
+    std::string s;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if (u == '\\') {
+            s += "\\\\";
+        } else if (u == '\t') {
+            s += "\\t";
+        } else if (u == '\n') {
+            s += "\\n";
+        } else if (u == '\r') {
+            s += "\\r";
+        } else if (u < 0x20 || u == 0x7F) {
+            s += "\\x";
+            s += hex[u >> 4];
+            s += hex[u & 15];
+        } else if (u == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080 to U+009F, the C1 controls: some terminals act on them too.
+            s += "\\u00";
+            s += hex[next >> 4];
+            s += hex[next & 15];
+            ++i;
+        } else {
+            s += utf8[i];
+        }
+    }
+    return s;
+}
+
 int list(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const TeamChoice choice = teamChoice(arguments.operands);
@@ -200,7 +237,7 @@ int list(const Arguments& arguments, Context& context) {
                         << ", \"position\": " << positionOf(teams, n)
                         << ", \"name\": " << jsonString(name) << '}';
         } else {
-            context.out << n << '\t' << positionOf(teams, n) << '\t' << name << '\n';
+            context.out << n << '\t' << positionOf(teams, n) << '\t' << textField(name) << '\n';
         }
     }
     if (json) context.out << "]\n";
@@ -237,7 +274,9 @@ void showText(std::ostream& out, const teamfile::ShownTeam& team, std::optional<
     if (number) out << "team\t" << *number << '\n';
     for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
         out << nameKey(f) << '\t'
-            << teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]) << '\n';
+            << textField(
+                   teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
+            << '\n';
     }
     for (const auto& option : kCounterOptions) {
         out << option.key << '\t' << team.counters[teamfile::windowIndex(option.counter)] << '\n';
@@ -379,6 +418,52 @@ int set(const Arguments& arguments, Context& context) {
     return exit_code::kDone;
 }
 
+// When a copy was made, in local time, to the second.
+std::string localTime(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+int backups(const Arguments& arguments, Context& context) {
+    for (const teamfile::Backup& b : teamfile::listBackups(arguments.operands[0])) {
+        context.out << b.number << '\t' << localTime(b.madeAt) << '\t' << b.path << '\n';
+    }
+    return exit_code::kDone;
+}
+
+int restore(const Arguments& arguments, Context& context) {
+    const std::string& path = arguments.operands[0];
+    const auto copies = teamfile::listBackups(path);
+    if (copies.empty()) throw Refusal("There is no safety copy of this file.");
+    int number = copies.back().number;  // the newest, unless one is named
+    if (arguments.operands.size() > 1) {
+        const std::string& text = arguments.operands[1];
+        if (text.empty() || text.size() > 9 ||
+            !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+            throw UsageError("N must be the number of a copy as `backups` lists it, not '" + text +
+                             "'");
+        }
+        number = std::stoi(text);
+        if (std::none_of(copies.begin(), copies.end(),
+                         [&](const teamfile::Backup& b) { return b.number == number; })) {
+            throw Refusal("There is no safety copy " + std::to_string(number) +
+                          " of this file; `backups` lists them.");
+        }
+    }
+    const std::string before = teamfile::restoreBackup(context.file, path, number);
+    context.out << "Restored " << teamfile::backupPath(path, number) << "; the file as it was is in "
+                << before << ".\n";
+    return exit_code::kDone;
+}
+
 constexpr OptionSpec kHelpOption{"--help", 0};
 constexpr std::size_t kAnyNumber = SIZE_MAX;
 
@@ -409,6 +494,8 @@ const std::vector<Command>& commands() {
          "                      [--killed V] [--dm-won V] [--dm-lost V] [--dm-killed V]\n"
          "                      [--dm-died V] [--rank RANK] [--no-backup]",
          2, 2, setOptions(), set},
+        {"backups", "FILE", "", 1, 1, {kHelpOption}, backups},
+        {"restore", "FILE [N]", "", 1, 2, {kHelpOption}, restore},
     };
     return table;
 }
@@ -417,8 +504,8 @@ std::string helpText() {
     std::string text;
     for (const Command& c : commands()) {
         text += std::string(text.empty() ? "usage: " : "       ") + std::string(kProgram) + ' ' +
-                std::string(c.name) + ' ' + std::string(c.operands) + ' ' +
-                std::string(c.synopsis) + '\n';
+                std::string(c.name) + ' ' + std::string(c.operands) +
+                (c.synopsis.empty() ? "" : " " + std::string(c.synopsis)) + '\n';
     }
     text += "       " + std::string(kProgram) + " --help | --version\n";
     text +=
@@ -431,7 +518,9 @@ std::string helpText() {
         "--option=VALUE; every word after -- is an operand. Names take at most 15\n"
         "characters, counters at most 8 (decimal, or hexadecimal after $ or 0x). Before its\n"
         "first write into a file, set copies the whole file to a numbered copy FILE.~N~,\n"
-        "unless --no-backup is given.\n"
+        "unless --no-backup is given. The first copy ever made and the five newest are\n"
+        "kept; `backups` lists them (number, time, path) and `restore` puts one back (the\n"
+        "newest unless N is given), after copying the file as it is.\n"
         "\n"
         "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error.\n"
         "\n"
@@ -501,6 +590,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const teamfile::FileTooLargeError& e) {
         return fileFailure(e);
     } catch (const teamfile::FileChangedError& e) {
+        return fileFailure(e);
+    } catch (const teamfile::FileBusyError& e) {
         return fileFailure(e);
     } catch (const std::exception& e) {
         err << withProgram(teamfile::messages::withFullStop(e.what()));

@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "cli.h"
@@ -6,5 +9,15 @@
 int main(int argc, char* argv[]) {
     teamfile::PosixFile::prepareProcess();
     teamfile::PosixFile file;
-    return cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, file);
+    int status = cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, file);
+    // Output that never arrived (a full disk, a closed descriptor) is a failure, not success.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int err = errno;
+        std::cerr << "rostermill-cli: cannot write the output: "
+                  << (err != 0 ? std::strerror(err) : "write error") << '\n';
+        status = cli::exit_code::kFailed;
+    }
+    return status;
 }

@@ -127,6 +127,12 @@ class InterruptionsHeld final : public Hold {
 
 void PosixFile::prepareProcess() {
     std::signal(SIGXFSZ, SIG_IGN);
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            // open() returns the lowest free number: this one.
+            ::open("/dev/null", O_RDONLY);
+        }
+    }
 }
 
 PosixFile::~PosixFile() {

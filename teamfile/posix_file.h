@@ -13,8 +13,11 @@ class PosixFile final : public FileAccess {
     PosixFile& operator=(const PosixFile&) = delete;
     ~PosixFile() override;
 
-    // Once per process, before any file is written: a file-size limit then fails a write
-    // with "Disk full" instead of killing the process with SIGXFSZ part-way through.
+    // Once per process, before any file is opened: a file-size limit then fails a write
+    // with "Disk full" instead of killing the process with SIGXFSZ part-way through, and a
+    // standard descriptor the process was started without is taken by /dev/null, read
+    // only, so a team file can never be opened as standard output (where "Team saved!"
+    // would be written into it) and output there fails as it would have.
     static void prepareProcess();
 
     void open(const std::string& path) override;

@@ -11,58 +11,16 @@
 #include <sstream>
 
 #include "rostermill_version.h"
+#include "sample_file.h"
 #include "teamfile/layout.h"
 #include "teamfile/posix_file.h"
 
 namespace {
 
-using Bytes = std::vector<teamfile::Byte>;
+using clitest::Bytes;
+using clitest::sampleFile;
+using clitest::TeamFile;
 namespace fs = std::filesystem;
-
-// Three markers, so two listed teams; every record complete.
-struct TeamFile {
-    Bytes bytes;
-    std::vector<std::size_t> positions;
-
-    TeamFile() {
-        for (int t = 0; t < 3; ++t) {
-            bytes.resize(bytes.size() + 7, static_cast<teamfile::Byte>(0x30 + t));  // filler
-            bytes.insert(bytes.end(), teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end());
-            positions.push_back(bytes.size());
-            bytes.resize(bytes.size() + teamfile::kRecordSize, 0x11);
-        }
-    }
-    void name(int team, int field, std::string_view raw) {
-        const auto encoded = teamfile::encodeName(raw);
-        std::copy(encoded.begin(), encoded.end(), at(team, teamfile::nameOffset(field)));
-    }
-    void counter(int team, teamfile::Counter c, std::int32_t v) {
-        const auto encoded = teamfile::encodeCounter(v);
-        std::copy(encoded.begin(), encoded.end(), at(team, teamfile::counterOffset(c)));
-    }
-    void rank(int team, teamfile::Byte b) { *at(team, teamfile::kRankOffset) = b; }
-    Bytes::iterator at(int team, std::int32_t offset) {
-        return bytes.begin() +
-               static_cast<std::ptrdiff_t>(positions[static_cast<std::size_t>(team)] +
-                                           static_cast<std::size_t>(offset));
-    }
-};
-
-TeamFile sampleFile() {
-    TeamFile f;
-    f.name(0, 0, "Red\0xyz");  // shown up to the first zero byte
-    for (int w = 1; w <= 8; ++w) f.name(0, w, "W" + std::to_string(w));
-    f.name(1, 0, "Caf\xE9 \x80");
-    for (int w = 1; w <= 8; ++w) f.name(1, w, "");
-    const std::int32_t values[] = {12, 30, 5, 7, 41, 38};
-    for (std::size_t i = 0; i < 6; ++i) {
-        f.counter(0, teamfile::kCountersInWindowOrder[i], values[i]);
-        f.counter(1, teamfile::kCountersInWindowOrder[i], 0);
-    }
-    f.rank(0, 7);   // Novice
-    f.rank(1, 41);  // no rank
-    return f;
-}
 
 class CliTest : public ::testing::Test {
   protected:
@@ -416,6 +374,79 @@ TEST_F(CliTest, AFailedSafetyCopyBlocksTheSave) {
     EXPECT_EQ(err_,
               "rostermill-cli: Cannot make the safety copy " + path_ + ".~1~: Is a directory.\n");
     EXPECT_EQ(read(path_), original_);
+}
+
+}  // namespace
+
+namespace {
+
+// A name's control characters would forge a column, a line or a terminal command in text
+// output; they come out as escapes there, and as JSON escapes in JSON.
+TEST_F(CliTest, ControlCharactersInNamesAreEscapedInTextOutput) {
+    struct Case {
+        const char* name;
+        std::string raw;   // the name's bytes in the file
+        std::string text;  // as text output shows it
+    };
+    const Case cases[] = {
+        {"tab", "Tab\there", "Tab\\there"},
+        {"line feed", "Two\nlines", "Two\\nlines"},
+        {"carriage return", "Over\rwrite", "Over\\rwrite"},
+        {"terminal escape", "\x1b[31mRed", "\\x1b[31mRed"},
+        {"delete", "Del\x7f", "Del\\x7f"},
+        {"C1 control from byte 0x81", "C1\x81", "C1\\u0081"},
+        {"backslash", "Back\\slash", "Back\\\\slash"},
+        {"printable high byte", "Caf\xE9", "Caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamFile f = sampleFile();
+        f.name(0, 0, c.raw);
+        f.name(0, 4, c.raw);
+        write(f.bytes);
+        EXPECT_EQ(run({"list", "FILE", "1"}), 0);
+        EXPECT_EQ(out_, "1\t" + std::to_string(f.positions[0]) + "\t" + c.text + "\n");
+        EXPECT_EQ(run({"show", "FILE", "1"}), 0);
+        EXPECT_NE(out_.find("name\t" + c.text + "\n"), std::string::npos) << out_;
+        EXPECT_NE(out_.find("worm4\t" + c.text + "\n"), std::string::npos) << out_;
+        EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 16);
+    }
+}
+
+TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
+    EXPECT_EQ(run({"backups", "FILE"}), 0);
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(run({"restore", "FILE"}), 1);
+    EXPECT_EQ(err_, "rostermill-cli: There is no safety copy of this file.\n");
+
+    ASSERT_EQ(run({"set", "FILE", "1", "--played", "21"}), 0);
+    const Bytes afterFirst = read(path_);
+    ASSERT_EQ(run({"set", "FILE", "2", "--played", "22"}), 0);  // a new run: a new copy
+
+    EXPECT_EQ(run({"backups", "FILE"}), 0);
+    std::istringstream lines(out_);
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(lines, line);) {
+        const auto lastTab = line.rfind('\t');
+        ASSERT_NE(lastTab, std::string::npos) << line;
+        // N, then the local time as YYYY-MM-DD HH:MM:SS, then the path.
+        EXPECT_EQ(line.find('\t'), 1u) << line;
+        EXPECT_EQ(lastTab - line.find('\t') - 1, 19u) << line;
+        paths.push_back(line.substr(lastTab + 1));
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{path_ + ".~1~", path_ + ".~2~"}));
+
+    EXPECT_EQ(run({"restore", "FILE", "1"}), 0);
+    EXPECT_EQ(out_, "Restored " + path_ + ".~1~; the file as it was is in " + path_ + ".~3~.\n");
+    EXPECT_EQ(read(path_), original_);
+    EXPECT_EQ(run({"restore", "FILE"}), 0);  // the newest: the state just replaced
+    EXPECT_NE(read(path_), original_);
+    EXPECT_NE(read(path_), afterFirst);
+
+    EXPECT_EQ(run({"restore", "FILE", "9"}), 1);
+    EXPECT_EQ(err_, "rostermill-cli: There is no safety copy 9 of this file; `backups` lists "
+                    "them.\n");
+    EXPECT_EQ(run({"restore", "FILE", "x"}), 64);
 }
 
 }  // namespace

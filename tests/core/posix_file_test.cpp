@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -410,6 +412,47 @@ TEST_F(PosixFileLock, MissingFileFailsAsAnOpenWould) {
     } catch (const IoError& e) {
         EXPECT_STREQ(e.what(), "File not found");
     }
+}
+
+// --- Signals held while fields are written ----------------------------------------------
+
+// Ctrl-C or a terminate between two fields waits until the hold ends, then acts as it
+// would have: the process ends with that signal, after the work it held for.
+TEST(PosixFileInterruptions, SignalWaitsUntilTheHoldEnds) {
+    TempDir dir;
+    const std::string marks = dir.file("marks");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        writeFile(marks, {});
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PosixFile file;
+            {
+                const auto held = file.holdInterruptions();
+                ::raise(signal);
+                writeFile(marks, bytesOf("after the signal, still held"));
+            }
+            writeFile(marks, bytesOf("after the hold"));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(rmtest::stringOf(readFile(marks)), "after the signal, still held");
+    }
+}
+
+TEST(PosixFileInterruptions, HandlersAreGivenBackAfterTheHold) {
+    struct sigaction before {};
+    ::sigaction(SIGINT, nullptr, &before);
+    {
+        PosixFile file;
+        const auto held = file.holdInterruptions();
+    }
+    struct sigaction after {};
+    ::sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ class WindowTest : public QObject {
     void enterAndEscapeStartNothing_data();
     void enterAndEscapeStartNothing();
 
+    // sharing_test.cpp: other writers of the same file
+    void changesByOtherWritersStay_data();
+    void changesByOtherWritersStay();
+    void halfLoadedTeamIsNotSaved();
+    void loadRefusesFileChangedSinceScan();
+
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
     void accessibleNames();
