@@ -71,7 +71,17 @@ _rostermill_cli() {
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return 0
     fi
-    # After FILE: its team numbers, and "all" where the command takes several teams.
+    # After FILE: the numbers of its safety copies for restore; for the others its team
+    # numbers, and "all" where the command takes several teams.
+    case $command in
+    backups) return 0 ;;
+    restore)
+        ((${#operands[@]} == 1)) || return 0
+        mapfile -t COMPREPLY < <(compgen -W "$("$program" backups -- "${operands[0]}" 2>/dev/null |
+            cut -f1)" -- "$cur")
+        return 0
+        ;;
+    esac
     local numbers
     numbers=$("$program" list -- "${operands[0]}" 2>/dev/null | cut -f1)
     if [[ $synopsis == *"N...|all"* ]]; then

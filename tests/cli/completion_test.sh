@@ -28,7 +28,7 @@ expect() {
     fi
 }
 
-expect "--help --version list set show" ""
+expect "--help --version backups list restore set show" ""
 expect "set show" "s"
 expect "--help --json" "show" "--"
 expect "--dm-died --dm-killed --dm-lost --dm-won --help --killed --name --no-backup --played --rank --worm" \
@@ -47,6 +47,12 @@ expect "WG.WWP" "set" "--name" "Foo" "W"
 expect "WG.WWP" "list" "--" ""
 expect "" "list" "--" "WG.WWP" "--"
 expect "" "frobnicate" "--x"
+expect "" "backups" "WG.WWP" ""
+expect "" "restore" "WG.WWP" ""
+"$program" set WG.WWP 1 --played 5 >/dev/null
+"$program" set WG.WWP 1 --played 6 >/dev/null
+expect "1 2" "restore" "WG.WWP" ""
+expect "" "restore" "WG.WWP" "1" ""
 
 [ "$failures" -eq 0 ] || exit 1
 echo "completion: every case as expected"
