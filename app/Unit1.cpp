@@ -14,9 +14,7 @@
 #include <exception>
 
 #include "box_text.h"
-#include "teamfile/messages.h"
 #include "teamfile/posix_file.h"
-#include "teamfile/save.h"
 
 TForm1* Form1 = nullptr;
 
@@ -86,7 +84,8 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWi
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
-      file_(file ? std::move(file) : std::make_unique<teamfile::PosixFile>()) {
+      file_(file ? std::move(file) : std::make_unique<teamfile::PosixFile>()),
+      editor_(*this, *file_) {
     initWindowResources();
     buildControls();
     FormCreate();
@@ -225,6 +224,15 @@ void TForm1::FormCreate() {
 
 namespace {
 
+// Paths as the core opens them, and as people read them in the path box and the dialog.
+std::string pathForFiles(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString pathForPeople(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 // The one local file a drag carries, if that is what it carries.
 std::optional<QString> draggedFile(const QMimeData* mime) {
     if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return std::nullopt;
@@ -249,10 +257,7 @@ bool TForm1::handleFileDrag(QEvent* event) {
             const auto path = draggedFile(drop->mimeData());
             if (!path) return false;
             drop->acceptProposedAction();
-            runHandler([&] {
-                openMain.fileName = *path;  // as if chosen in the dialog
-                scanFile(*path);
-            });
+            editor_.open(pathForFiles(*path));
             return true;
         }
         default:
@@ -279,28 +284,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::runHandler(const std::function<void()>& work) {
-    QString failure;
-    try {
-        work();
-        return;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("Unexpected failure");
-    }
-    const std::string shown = teamfile::messages::withFullStop(failure.toStdString());
-    try {
-        dialogs_.error(this, QString::fromStdString(shown));
-    } catch (...) {
-        // Nothing is left to report it with; the window stays usable.
-    }
-}
-
-std::string TForm1::teamFilePath() const {
-    return QFile::encodeName(editFile->text()).toStdString();
-}
-
 QLineEdit* TForm1::nameBox(int field) const {
     const std::array<QLineEdit*, teamfile::kNameFieldCount> boxes = {
         editTeam,    editPlayer1, editPlayer2, editPlayer3, editPlayer4,
@@ -308,122 +291,83 @@ QLineEdit* TForm1::nameBox(int field) const {
     return boxes.at(static_cast<std::size_t>(field));
 }
 
-QLineEdit* TForm1::counterBox(teamfile::Counter counter) const {
-    using teamfile::Counter;
-    switch (counter) {
-        case Counter::MatchPlayed:
-            return editMPlay;
-        case Counter::MatchKilled:
-            return editMKill;
-        case Counter::DMWon:
-            return editDMWon;
-        case Counter::DMLost:
-            return editDMLost;
-        case Counter::DMKilled:
-            return editDMKill;
-        case Counter::DMDied:
-            return editDMDie;
-    }
-    return nullptr;
+QLineEdit* TForm1::box(int index) const {
+    if (index < editor::kNameBoxCount) return nameBox(index);
+    // The counter boxes in window order: match, then deathmatch.
+    const std::array<QLineEdit*, editor::kCounterBoxCount> counters = {
+        editMPlay, editMKill, editDMWon, editDMLost, editDMKill, editDMDie};
+    return counters.at(static_cast<std::size_t>(index - editor::kNameBoxCount));
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.
 void TForm1::Button1Click() {
-    runHandler([this] {
-        const auto chosen = openMain.execute(dialogs_, this);
-        if (chosen) scanFile(*chosen);
-    });
-}
-
-void TForm1::scanFile(const QString& path) {
-    scanPath_ = path;
-    teamfile::scanTeamFile(*file_, QFile::encodeName(path).toStdString(), *this);
-}
-
-void TForm1::scanStarted() {
-    // Only now is the path shown: a failed open keeps the path the team list came from.
-    editFile->setText(scanPath_);
-    teamCount = 0;
-    for (auto& name : teamNames) name.clear();
-    cmbTeam->clear();
-    loaded_.reset();
-}
-
-void TForm1::markerFound(std::int32_t teamPosition) {
-    ++teamCount;
-    teamPos[static_cast<std::size_t>(teamCount)] = teamPosition;
-}
-
-void TForm1::teamListed(const std::string& nameField) {
-    const auto index = static_cast<std::size_t>(cmbTeam->count() + 1);
-    teamNames[index] = nameField;
-    addListEntry(cmbTeam, nameField);
-    // Adding to an empty list selects the entry; the user has not chosen a team yet.
-    cmbTeam->setCurrentIndex(-1);
+    editor_.browse();
 }
 
 // A choice in the team list (or Backspace there): load the team into the boxes.
 void TForm1::cmbTeamChange() {
-    runHandler([this] {
-        const int i = cmbTeam->currentIndex();
-        if (i < 0) return;
-        // Until this load completes, the boxes may hold a mix of two teams.
-        loaded_.reset();
-        const std::int32_t position = teamPos[static_cast<std::size_t>(i + 1)];
-        const auto result = teamfile::loadTeam(*file_, teamFilePath(), position, *this);
-        if (!result.loaded) {
-            dialogs_.information(this, QString::fromStdString(result.message));
-            return;
-        }
-        loaded_ = boxContents();
-        loadedPosition_ = position;
-    });
-}
-
-void TForm1::showName(int field, const std::string& name) {
-    setBoxText(nameBox(field), name);
-}
-
-void TForm1::showCounter(teamfile::Counter counter, std::int32_t value) {
-    counterBox(counter)->setText(QString::number(value));
-}
-
-void TForm1::showRank(int position) {
-    cmbDMRank->setCurrentIndex(position < cmbDMRank->count() ? position : -1);
-}
-
-teamfile::TeamEdits TForm1::boxContents() const {
-    teamfile::TeamEdits edits;
-    for (int field = 0; field < teamfile::kNameFieldCount; ++field) {
-        auto bytes = nameBytesFromText(nameBox(field)->text());
-        if (!bytes) throw std::runtime_error("A name holds a character that cannot be stored");
-        edits.names[static_cast<std::size_t>(field)] = std::move(*bytes);
-    }
-    for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
-        edits.counterTexts[i] = counterBox(teamfile::kCountersInWindowOrder[i])->text().toStdString();
-    }
-    edits.rankPosition = cmbDMRank->currentIndex();
-    return edits;
+    editor_.chooseTeam();
 }
 
 // Save Team: check the counters, then write what the user changed back into the record.
 void TForm1::Button2Click() {
-    runHandler([this] {
-        teamfile::SaveRequest request;
-        request.path = teamFilePath();
-        request.edits = boxContents();
-        if (const int i = cmbTeam->currentIndex(); i >= 0) {
-            request.teamPosition = teamPos[static_cast<std::size_t>(i + 1)];
-        }
-        if (loaded_ && request.teamPosition == loadedPosition_) {
-            request.changed = teamfile::changedFields(*loaded_, request.edits);
-        }
-        request.teamPositions.assign(teamPos.begin() + 1, teamPos.begin() + 1 + teamCount);
-        request.beforeFirstWrite = [&] { safetyCopies_.beforeFirstWrite(request.path); };
-        request.afterLastWrite = [&] { safetyCopies_.afterWrites(request.path); };
-        const auto result = teamfile::saveTeam(*file_, request);
-        // What was saved now stands in the file as the user saw it loaded.
-        if (result.saved) loaded_ = request.edits;
-        dialogs_.information(this, QString::fromStdString(result.message));
-    });
+    editor_.save();
+}
+
+// --- What the editor asks of this window ---------------------------------------------------
+
+std::string TForm1::boxText(int index) const {
+    return box(index)->text().toStdString();
+}
+
+void TForm1::setBoxText(int index, const std::string& text) {
+    box(index)->setText(QString::fromStdString(text));
+}
+
+int TForm1::rankSelection() const {
+    return cmbDMRank->currentIndex();
+}
+
+void TForm1::setRankSelection(int position) {
+    cmbDMRank->setCurrentIndex(position < cmbDMRank->count() ? position : -1);
+}
+
+int TForm1::teamSelection() const {
+    return cmbTeam->currentIndex();
+}
+
+void TForm1::clearTeams() {
+    cmbTeam->clear();
+}
+
+void TForm1::addTeam(const std::string& text) {
+    cmbTeam->addItem(QString::fromStdString(text));
+    // Adding to an empty list selects the entry; the user has not chosen a team yet.
+    cmbTeam->setCurrentIndex(-1);
+}
+
+std::string TForm1::filePath() const {
+    return pathForFiles(editFile->text());
+}
+
+void TForm1::setFilePath(const std::string& path) {
+    editFile->setText(pathForPeople(path));
+}
+
+std::optional<std::string> TForm1::chooseFile() {
+    const auto chosen = openMain.execute(dialogs_, this);
+    if (!chosen) return std::nullopt;
+    return pathForFiles(*chosen);
+}
+
+void TForm1::setDialogFileName(const std::string& path) {
+    openMain.fileName = pathForPeople(path);
+}
+
+void TForm1::information(const std::string& text) {
+    dialogs_.information(this, QString::fromStdString(text));
+}
+
+void TForm1::error(const std::string& text) {
+    dialogs_.error(this, QString::fromStdString(text));
 }

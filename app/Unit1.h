@@ -1,5 +1,5 @@
-// The editor's one window: every control, the team table of the last scan, and the
-// four handlers that are the whole of the program's behaviour.
+// The editor's one window: every control and the four handlers, which hand each event to
+// the toolkit-free editor that decides it; the window shows what the editor tells it.
 #pragma once
 
 #include <QWidget>
@@ -10,12 +10,11 @@
 #include <string>
 
 #include "dialogs.h"
+#include "editor/editor.h"
+#include "editor/face.h"
 #include "open_file_dialog.h"
 #include "teamfile/file_access.h"
-#include "teamfile/load.h"
-#include "teamfile/safety_copy.h"
-#include "teamfile/save.h"
-#include "teamfile/scan.h"
+#include "teamfile/layout.h"
 
 class QComboBox;
 class QDragEnterEvent;
@@ -25,7 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm1 : public QWidget, private teamfile::ScanReceiver, private teamfile::TeamDisplay {
+class TForm1 : public QWidget, private editor::Face {
     Q_OBJECT
 
   public:
@@ -95,40 +94,31 @@ class TForm1 : public QWidget, private teamfile::ScanReceiver, private teamfile:
   private:
     void buildControls();
     void nameForAccessibility();
-    void scanFile(const QString& path);
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);
-    // Runs a handler's work; any failure ends it there and goes to the error box,
-    // never into the event loop.
-    void runHandler(const std::function<void()>& work);
-    std::string teamFilePath() const;
-    // What the boxes show, as a save reads it; raises when a name cannot be stored.
-    teamfile::TeamEdits boxContents() const;
     QLineEdit* nameBox(int field) const;
-    QLineEdit* counterBox(teamfile::Counter counter) const;
+    // The editor's box `index`: the names, then the counters in window order.
+    QLineEdit* box(int index) const;
 
-    // ScanReceiver
-    void scanStarted() override;
-    void markerFound(std::int32_t teamPosition) override;
-    void teamListed(const std::string& nameField) override;
-    // TeamDisplay
-    void showName(int field, const std::string& name) override;
-    void showCounter(teamfile::Counter counter, std::int32_t value) override;
-    void showRank(int position) override;
+    // editor::Face
+    std::string boxText(int index) const override;
+    void setBoxText(int index, const std::string& text) override;
+    int rankSelection() const override;
+    void setRankSelection(int position) override;
+    int teamSelection() const override;
+    void clearTeams() override;
+    void addTeam(const std::string& text) override;
+    std::string filePath() const override;
+    void setFilePath(const std::string& path) override;
+    std::optional<std::string> chooseFile() override;
+    void setDialogFileName(const std::string& path) override;
+    void information(const std::string& text) override;
+    void error(const std::string& text) override;
 
     Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
-    QString scanPath_;  // the path being scanned, shown once its open has succeeded
-    teamfile::SafetyCopies safetyCopies_;  // files this run has copied before writing
-    // What the last complete load showed (or the last save wrote), and for which team: a
-    // save writes only the boxes that differ from it. Nothing after a failed load.
-    std::optional<teamfile::TeamEdits> loaded_;
-    std::int32_t loadedPosition_ = 0;
-
-    // The team table of the last scan, indexed from 1 (slot 0 is never used).
-    std::array<std::string, teamfile::kTeamTableSize + 1> teamNames{};
-    std::array<std::int32_t, teamfile::kTeamTableSize + 1> teamPos{};
-    std::int32_t teamCount = 0;
+    // What the handlers decide, with the team table of the last scan.
+    editor::Editor editor_;
     std::array<QString, teamfile::kRankCount + 1> rankNames{};
 
     friend class WindowTest;

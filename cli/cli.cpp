@@ -20,6 +20,7 @@
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
 #include "teamfile/shown_team.h"
+#include "teamfile/user_error.h"
 #include "teamfile/windows1252.h"
 
 namespace cli {
@@ -374,7 +375,7 @@ void checkCounters(const teamfile::TeamEdits& edits) {
                 teamfile::counterRefusal(edits.counterTexts[teamfile::windowIndex(option.counter)]);
             if (refusal) throw Refusal(named + std::string(*refusal));
         } catch (const teamfile::ConversionError& e) {
-            throw std::runtime_error(named + e.what());
+            throw teamfile::UserError(named + e.what());
         }
     }
 }
@@ -593,8 +594,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return fileFailure(e);
     } catch (const teamfile::FileBusyError& e) {
         return fileFailure(e);
-    } catch (const std::exception& e) {
+    } catch (const teamfile::UserError& e) {
         err << withProgram(teamfile::messages::withFullStop(e.what()));
+        return exit_code::kFailed;
+    } catch (const std::exception& e) {
+        // Not a failure the program means to report: a fault, and said to be one.
+        err << withProgram(teamfile::messages::withFullStop(std::string("Unexpected failure: ") +
+                                                            e.what()));
         return exit_code::kFailed;
     }
 }

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "user_error.h"
+
 #include "layout.h"
 #include "messages.h"
 
@@ -21,9 +23,9 @@ class Hold {
 };
 
 // Another of our processes held the file for longer than a save waits.
-class FileBusyError : public std::runtime_error {
+class FileBusyError : public UserError {
   public:
-    FileBusyError() : std::runtime_error(std::string(messages::kFileBusy)) {}
+    FileBusyError() : UserError(std::string(messages::kFileBusy)) {}
 };
 
 // How long a save waits for another of our processes to finish with the file.

@@ -3,7 +3,7 @@
 namespace teamfile {
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
+    : UserError("'" + std::string(text) + "' is not a valid integer value") {}
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "user_error.h"
+
 namespace teamfile {
 
-class ConversionError : public std::runtime_error {
+class ConversionError : public UserError {
   public:
     // "'<text>' is not a valid integer value"
     explicit ConversionError(std::string_view text);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "user_error.h"
+
 namespace teamfile {
 
 namespace io_code {
@@ -18,10 +20,10 @@ inline constexpr int kDiskFull = 101;
 // "File not found", ..., or "I/O error N" for any code without a message of its own.
 std::string ioErrorMessage(int code);
 
-class IoError : public std::runtime_error {
+class IoError : public UserError {
   public:
     explicit IoError(int code) : IoError(code, ioErrorMessage(code)) {}
-    IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    IoError(int code, const std::string& message) : UserError(message), code_(code) {}
     int code() const noexcept { return code_; }
 
   private:

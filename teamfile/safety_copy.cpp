@@ -16,7 +16,7 @@
 namespace teamfile {
 
 SafetyCopyError::SafetyCopyError(const std::string& copyPath, const std::string& cause)
-    : std::runtime_error("Cannot make the safety copy " + copyPath + ": " + cause) {}
+    : UserError("Cannot make the safety copy " + copyPath + ": " + cause) {}
 
 namespace {
 
@@ -53,10 +53,8 @@ extern "C" void removeTemporaryAndDie(int signal) {
 // have a handler of their own are left as they are.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(const std::string& folder) : path_(folder + "/.rostermill-XXXXXX") {
-        if (path_.size() >= sizeof temporaryBeingWritten) {
-            throw std::length_error("folder name too long");
-        }
+    // `folder` leaves room for our name in temporaryBeingWritten (see fitsTemporaryName).
+    explicit TemporaryFile(const std::string& folder) : path_(folder + kName) {
         std::memcpy(temporaryBeingWritten, path_.c_str(), path_.size() + 1);
         struct sigaction cleanUp {};
         cleanUp.sa_handler = removeTemporaryAndDie;
@@ -93,7 +91,12 @@ class TemporaryFile {
         return ::close(fd);
     }
 
+    static bool fitsTemporaryName(const std::string& folder) {
+        return folder.size() + sizeof kName <= sizeof temporaryBeingWritten;
+    }
+
   private:
+    static constexpr char kName[] = "/.rostermill-XXXXXX";
     static constexpr int kNeverMade = -1;
     static constexpr int kClosed = -2;
 
@@ -136,6 +139,7 @@ void copyDescriptor(int source, const struct stat& before, const std::string& to
     // A short name of our own in the copy's folder: the copy's name may be as long as a
     // name can be, leaving no room for a suffix.
     const std::string folder = folderOf(to);
+    if (!TemporaryFile::fitsTemporaryName(folder)) fail(to, ENAMETOOLONG);
     TemporaryFile temporary(folder);
     if (temporary.fd() < 0) fail(to, errno);
     ::fchmod(temporary.fd(), before.st_mode & 0666);

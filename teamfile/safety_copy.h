@@ -8,11 +8,13 @@
 #include <string>
 #include <utility>
 
+#include "user_error.h"
+
 #include "file_access.h"
 
 namespace teamfile {
 
-class SafetyCopyError : public std::runtime_error {
+class SafetyCopyError : public UserError {
   public:
     SafetyCopyError(const std::string& copyPath, const std::string& cause);
 };

@@ -114,7 +114,7 @@ FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now) {
 }
 
 FileChangedError::FileChangedError()
-    : std::runtime_error(std::string(messages::kFileChangedSinceScan)) {}
+    : UserError(std::string(messages::kFileChangedSinceScan)) {}
 
 SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
     if (auto refusal = checkCounters(request.edits)) return *refusal;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "user_error.h"
+
 #include "file_access.h"
 
 namespace teamfile {
@@ -44,7 +46,7 @@ FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now);
 
 // The team file lost its marker before the team, or shrank, part-way through a save: it
 // was replaced or rewritten, and the fields written before stay written.
-class FileChangedError : public std::runtime_error {
+class FileChangedError : public UserError {
   public:
     FileChangedError();
 };

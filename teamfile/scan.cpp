@@ -9,7 +9,7 @@
 namespace teamfile {
 
 FileTooLargeError::FileTooLargeError()
-    : std::runtime_error("The team file is larger than 2147483647 bytes") {}
+    : UserError("The team file is larger than 2147483647 bytes") {}
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "user_error.h"
+
 #include "file_access.h"
 
 namespace teamfile {
@@ -26,7 +28,7 @@ class ScanReceiver {
     virtual void teamListed(const std::string& nameField) = 0;
 };
 
-class FileTooLargeError : public std::runtime_error {
+class FileTooLargeError : public UserError {
   public:
     FileTooLargeError();
 };

@@ -15,15 +15,15 @@ namespace {
 }  // namespace
 
 int WindowTest::teamCount(const TForm1& form) {
-    return form.teamCount;
+    return form.editor_.teamCount();
 }
 
 qint32 WindowTest::teamPosition(const TForm1& form, int team) {
-    return form.teamPos.at(static_cast<std::size_t>(team));
+    return form.editor_.teamPosition(team);
 }
 
 QByteArray WindowTest::teamName(const TForm1& form, int team) {
-    return QByteArray::fromStdString(form.teamNames.at(static_cast<std::size_t>(team)));
+    return QByteArray::fromStdString(form.editor_.teamName(team));
 }
 
 QString WindowTest::rankName(const TForm1& form, int rank) {

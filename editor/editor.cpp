@@ -1,0 +1,147 @@
+#include "editor.h"
+
+#include <exception>
+
+#include "teamfile/messages.h"
+#include "teamfile/user_error.h"
+#include "teamfile/windows1252.h"
+
+namespace editor {
+
+namespace {
+
+// A name box can only hold characters with a byte of their own; one that does not would
+// be a fault of the window's own checks.
+class NameNotStorable final : public teamfile::UserError {
+  public:
+    NameNotStorable() : UserError("A name holds a character that cannot be stored") {}
+};
+
+}  // namespace
+
+Editor::Editor(Face& face, teamfile::FileAccess& file) : face_(face), file_(file) {}
+
+void Editor::run(const std::function<void()>& work) {
+    std::string failure;
+    try {
+        work();
+        return;
+    } catch (const teamfile::UserError& e) {
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = std::string("Unexpected failure: ") + e.what();
+    } catch (...) {
+        failure = "Unexpected failure";
+    }
+    try {
+        face_.error(teamfile::messages::withFullStop(failure));
+    } catch (...) {
+        // Nothing is left to report it with; the window stays usable.
+    }
+}
+
+void Editor::browse() {
+    run([this] {
+        if (const auto chosen = face_.chooseFile()) scan(*chosen);
+    });
+}
+
+void Editor::open(const std::string& path) {
+    run([&] {
+        face_.setDialogFileName(path);
+        scan(path);
+    });
+}
+
+void Editor::scan(const std::string& path) {
+    scanPath_ = path;
+    teamfile::scanTeamFile(file_, path, *this);
+}
+
+void Editor::scanStarted() {
+    // Only now is the path shown: a failed open keeps the path the team list came from.
+    face_.setFilePath(scanPath_);
+    teamCount_ = 0;
+    listed_ = 0;
+    for (auto& name : teamNames_) name.clear();
+    face_.clearTeams();
+    loaded_.reset();
+}
+
+void Editor::markerFound(std::int32_t teamPosition) {
+    ++teamCount_;
+    teamPos_[static_cast<std::size_t>(teamCount_)] = teamPosition;
+}
+
+void Editor::teamListed(const std::string& nameField) {
+    // Entries are listed in table order: entry k stands for team k + 1.
+    teamNames_[static_cast<std::size_t>(++listed_)] = nameField;
+    face_.addTeam(teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(nameField)));
+}
+
+void Editor::chooseTeam() {
+    run([this] {
+        const int i = face_.teamSelection();
+        if (i < 0) return;
+        // Until this load completes, the boxes may hold a mix of two teams.
+        loaded_.reset();
+        const std::int32_t position = teamPos_[static_cast<std::size_t>(i + 1)];
+        const auto result = teamfile::loadTeam(file_, face_.filePath(), position, *this);
+        if (!result.loaded) {
+            face_.information(result.message);
+            return;
+        }
+        loaded_ = boxContents();
+        loadedPosition_ = position;
+    });
+}
+
+void Editor::showName(int field, const std::string& name) {
+    face_.setBoxText(field, teamfile::utf8FromWindows1252(name));
+}
+
+void Editor::showCounter(teamfile::Counter counter, std::int32_t value) {
+    face_.setBoxText(counterBox(static_cast<int>(teamfile::windowIndex(counter))),
+                     std::to_string(value));
+}
+
+void Editor::showRank(int position) {
+    face_.setRankSelection(position < teamfile::kRankCount ? position : -1);
+}
+
+teamfile::TeamEdits Editor::boxContents() const {
+    teamfile::TeamEdits edits;
+    for (int field = 0; field < kNameBoxCount; ++field) {
+        auto bytes = teamfile::windows1252FromUtf8(face_.boxText(field));
+        if (!bytes) throw NameNotStorable();
+        edits.names[static_cast<std::size_t>(field)] = std::move(*bytes);
+    }
+    for (int i = 0; i < kCounterBoxCount; ++i) {
+        edits.counterTexts[static_cast<std::size_t>(i)] = face_.boxText(counterBox(i));
+    }
+    edits.rankPosition = face_.rankSelection();
+    return edits;
+}
+
+void Editor::save() {
+    run([this] {
+        teamfile::SaveRequest request;
+        request.path = face_.filePath();
+        request.edits = boxContents();
+        if (const int i = face_.teamSelection(); i >= 0) {
+            request.teamPosition = teamPos_[static_cast<std::size_t>(i + 1)];
+        }
+        if (loaded_ && request.teamPosition == loadedPosition_) {
+            request.changed = teamfile::changedFields(*loaded_, request.edits);
+        }
+        request.teamPositions.assign(teamPos_.begin() + 1, teamPos_.begin() + 1 + teamCount_);
+        request.beforeFirstWrite = [&] { safetyCopies_.beforeFirstWrite(request.path); };
+        request.afterLastWrite = [&] { safetyCopies_.afterWrites(request.path); };
+        const auto result = teamfile::saveTeam(file_, request);
+        // What was saved now stands in the file as the user saw it loaded.
+        if (result.saved) loaded_ = request.edits;
+        face_.information(result.message);
+    });
+}
+
+}  // namespace editor

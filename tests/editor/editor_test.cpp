@@ -1,0 +1,168 @@
+// The editor without any toolkit: a fake window records what it is told, so what the
+// handlers decide is checked once for every window.
+#include "editor/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "teamfile/io_error.h"
+#include "teamfile/posix_file.h"
+
+namespace {
+
+class FakeFace final : public editor::Face {
+  public:
+    std::array<std::string, editor::kBoxCount> boxes{};
+    int rank = -1;
+    int team = -1;
+    std::vector<std::string> teams;
+    std::string path;
+    std::vector<std::string> informations;
+    std::vector<std::string> errors;
+    std::optional<std::string> answer;
+
+    std::string boxText(int box) const override { return boxes.at(static_cast<std::size_t>(box)); }
+    void setBoxText(int box, const std::string& text) override {
+        boxes.at(static_cast<std::size_t>(box)) = text;
+    }
+    int rankSelection() const override { return rank; }
+    void setRankSelection(int position) override { rank = position; }
+    int teamSelection() const override { return team; }
+    void clearTeams() override {
+        teams.clear();
+        team = -1;
+    }
+    void addTeam(const std::string& text) override { teams.push_back(text); }
+    std::string filePath() const override { return path; }
+    void setFilePath(const std::string& p) override { path = p; }
+    std::optional<std::string> chooseFile() override { return answer; }
+    void setDialogFileName(const std::string&) override {}
+    void information(const std::string& text) override { informations.push_back(text); }
+    void error(const std::string& text) override { errors.push_back(text); }
+};
+
+// A file whose every open fails with what `fail` throws.
+class FailingFile final : public teamfile::FileAccess {
+  public:
+    explicit FailingFile(std::function<void()> fail) : fail_(std::move(fail)) {}
+    void open(const std::string&) override { fail_(); }
+    void seek(std::int64_t) override {}
+    teamfile::Byte readByte() override { return 0; }
+    void write(const teamfile::Byte*, std::size_t) override {}
+    void truncate(std::int64_t) override {}
+    std::size_t readBlock(teamfile::Byte*, std::size_t) override { return 0; }
+    bool atEnd() override { return true; }
+    std::int64_t size() override { return 0; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string&,
+                                                      std::chrono::milliseconds) override {
+        return std::make_unique<teamfile::Hold>();
+    }
+    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
+        return std::make_unique<teamfile::Hold>();
+    }
+
+  private:
+    std::function<void()> fail_;
+};
+
+// A failure meant for the user shows its own text; anything else is a fault of the
+// program and says so, never passing for a file error.
+TEST(Editor, FailuresReachTheErrorBoxAsWhatTheyAre) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"file error", [] { throw teamfile::IoError(teamfile::io_code::kFileNotFound); },
+         "File not found."},
+        {"a bug", [] { throw std::out_of_range("array::at"); },
+         "Unexpected failure: array::at."},
+        {"not even an exception", [] { throw 42; }, "Unexpected failure."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFace face;
+        FailingFile file(c.fail);
+        editor::Editor editor(face, file);
+        face.answer = "WG.WWP";
+        editor.browse();
+        EXPECT_EQ(face.errors, std::vector<std::string>{c.shown});
+        EXPECT_TRUE(face.teams.empty());
+        EXPECT_EQ(face.path, "");  // a failed open keeps the path the list came from
+    }
+}
+
+// Load a team, change one box, save: only that field changes in the file; a failed load
+// in between blocks the save.
+TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
+    std::vector<teamfile::Byte> bytes;
+    std::vector<std::int32_t> positions;
+    for (int t = 0; t < 3; ++t) {
+        bytes.resize(bytes.size() + 5, 0x20);
+        bytes.insert(bytes.end(), teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end());
+        positions.push_back(static_cast<std::int32_t>(bytes.size()));
+        bytes.resize(bytes.size() + teamfile::kRecordSize, 0x31);
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rostermill-editor-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "WG.WWP").string();
+    const auto readBack = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<teamfile::Byte>(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    teamfile::PosixFile file;
+    FakeFace face;
+    editor::Editor editor(face, file);
+    face.answer = path;
+    editor.browse();
+    ASSERT_EQ(face.teams.size(), 2u);
+    EXPECT_EQ(editor.teamCount(), 3);
+    EXPECT_EQ(editor.teamPosition(2), positions[1]);
+
+    face.team = 1;
+    editor.chooseTeam();
+    ASSERT_TRUE(face.errors.empty());
+    EXPECT_EQ(face.boxes[editor::counterBox(0)], "3223857");  // 31 31 31
+
+    face.boxes[editor::counterBox(0)] = "7";
+    editor.save();
+    EXPECT_EQ(face.informations, std::vector<std::string>{"Team saved!"});
+    std::vector<teamfile::Byte> expected = bytes;
+    const auto at = static_cast<std::size_t>(positions[1] +
+                                             teamfile::counterOffset(teamfile::Counter::MatchPlayed));
+    expected[at] = 7;
+    expected[at + 1] = 0;
+    expected[at + 2] = 0;
+    EXPECT_EQ(readBack(), expected);
+
+    // The file cut inside team 1's record: its load fails part-way, and the boxes holding
+    // a mix of two teams are not saved.
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(positions[0]) + 100);
+    face.team = 0;
+    editor.chooseTeam();
+    EXPECT_EQ(face.errors, std::vector<std::string>{"Read beyond end of file."});
+    face.boxes[editor::counterBox(1)] = "8";
+    editor.save();
+    EXPECT_EQ(face.informations.back(),
+              "The team has not been loaded completely; choose it again before saving!");
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(positions[0]) + 100);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
