@@ -11,7 +11,8 @@ std::int32_t decodeCounter(const CounterBytes& bytes) {
 CounterBytes encodeCounter(std::int32_t v) {
     const std::int32_t high = v / 65536;  // truncates toward zero
     const std::int64_t restWide = std::int64_t{v} - std::int64_t{high & 255} * 65536;
-    // The stored rule computes this in 32-bit two's complement, wrapping on overflow.
+    // Computed in 32-bit two's complement, wrapping on overflow, as files in use were
+    // written; the 64-bit subtraction only keeps the wrap from being undefined behaviour.
     const auto rest = static_cast<std::int32_t>(static_cast<std::uint32_t>(restWide));
     const std::int32_t middle = rest / 256;
     return {static_cast<Byte>(v & 255), static_cast<Byte>(middle & 255),

@@ -94,8 +94,10 @@ using NameBytes = std::array<Byte, kNameSize>;
 // Little-endian 24-bit value, 0 to 16777215.
 std::int32_t decodeCounter(const CounterBytes& bytes);
 
-// The three bytes for v, in file order. 0..16777215 gives plain little-endian;
-// negative values follow the record's historic rule (see the tests' table).
+// The three bytes for v, in file order: byte +2 is the low 8 bits of v / 65536 (division
+// truncating toward zero), byte +1 the low 8 bits of (v - (that byte) * 65536) / 256, in
+// 32-bit wrapping arithmetic, byte +0 the low 8 bits of v. For 0..16777215 this is plain
+// little-endian; -1 gives FF 00 00, -256 gives 00 FF 00, -300 gives D4 FF 00.
 CounterBytes encodeCounter(std::int32_t v);
 
 // The text's bytes, then zero bytes up to 15. Bytes past the 15th are dropped:

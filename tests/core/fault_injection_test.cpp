@@ -40,9 +40,18 @@ constexpr int kOpenOfRank = 17;
 // With no descriptor to spare, the undefined-behaviour checker cannot look up a type it
 // has not met before and reports the error being built as an invalid object. Meeting it
 // once beforehand, with descriptors free, keeps the check working in the sanitizer build.
-void meetTheErrorBeforeDescriptorsRunOut() {
-    const teamfile::IoError error = teamfile::ioErrorFromErrno(EMFILE);
-    ASSERT_EQ(error.code(), teamfile::io_code::kTooManyOpenFiles);
+void meetTheErrorBeforeDescriptorsRunOut(const std::string& path) {
+    // Thrown and caught as the operation will, so every constructor on the way (the
+    // error's and its bases') has been met too; and the save's lock and signal hold,
+    // which the failure destroys.
+    try {
+        throw teamfile::ioErrorFromErrno(EMFILE);
+    } catch (const teamfile::IoError& error) {
+        ASSERT_EQ(error.code(), teamfile::io_code::kTooManyOpenFiles);
+    }
+    teamfile::PosixFile file;
+    file.lockAgainstOurOwn(path, std::chrono::milliseconds(0)).reset();
+    file.holdInterruptions().reset();
 }
 
 // Limits a test lowers are put back whatever happens to the test.
@@ -235,7 +244,7 @@ TEST_F(FaultInjection, LoadWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     {
         // Only standard input, output and error fit: the next open cannot get one.
         std::unique_ptr<ScopedLimit> limit;
-        meetTheErrorBeforeDescriptorsRunOut();
+        meetTheErrorBeforeDescriptorsRunOut(path_);
         file.beforeOpen(kOpenOfFirstCounter,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
@@ -362,7 +371,7 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     int code = 0;
     {
         std::unique_ptr<ScopedLimit> limit;
-        meetTheErrorBeforeDescriptorsRunOut();
+        meetTheErrorBeforeDescriptorsRunOut(path_);
         file.beforeOpen(kOpenOfName3,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {

@@ -184,9 +184,12 @@ TEST(PosixFileOpen, TooManyOpenFiles) {
     // not met before, probe memory through a pipe: meet both types while descriptors are
     // still free.
     EXPECT_FALSE(file.isOpen());
-    const IoError seen(4);
-    EXPECT_EQ(seen.code(), 4);
-    EXPECT_STREQ(seen.what(), "Too many open files");
+    try {
+        throw teamfile::ioErrorFromErrno(EMFILE);  // thrown, so its copy is met as well
+    } catch (const IoError& seen) {
+        EXPECT_EQ(seen.code(), 4);
+        EXPECT_STREQ(seen.what(), "Too many open files");
+    }
 
     rlimit low = saved;
     low.rlim_cur = static_cast<rlim_t>(openDescriptorCount() + 16);
