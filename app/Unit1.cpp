@@ -15,7 +15,7 @@
 
 #include "box_text.h"
 #include "teamfile/messages.h"
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 #include "teamfile/save.h"
 
 TForm1* Form1 = nullptr;

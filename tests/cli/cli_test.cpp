@@ -2,16 +2,15 @@
 #include "cli.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "system_file.h"
 #include "teamfile/layout.h"
-#include "teamfile/posix_file.h"
 
 namespace {
 
@@ -66,9 +65,9 @@ TeamFile sampleFile() {
 class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char folder[] = "/tmp/rostermill-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        dir_ = folder;
+        static std::mt19937_64 random{std::random_device{}()};
+        dir_ = (fs::temp_directory_path() / ("rostermill-cli-" + std::to_string(random()))).string();
+        ASSERT_TRUE(fs::create_directory(dir_));
         path_ = dir_ + "/WG.WWP";
         original_ = sampleFile().bytes;
         write(original_);
@@ -90,7 +89,7 @@ class CliTest : public ::testing::Test {
             if (a == "FILE") a = path_;
         }
         std::ostringstream out, err;
-        teamfile::PosixFile file;
+        rmtest::SystemFile file;
         const int status = cli::run(args, out, err, file);
         out_ = out.str();
         err_ = err.str();

@@ -1,8 +1,10 @@
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -18,9 +21,17 @@ namespace rmtest {
 using teamfile::Counter;
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rostermill-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    static std::mt19937_64 random{std::random_device{}()};
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto folder = base / ("rostermill-" + std::to_string(random() % 1000000000));
+        // create_directory is false when the folder was there already: someone else's.
+        if (std::filesystem::create_directory(folder)) {
+            path_ = folder.string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -44,6 +55,21 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void makeReadOnly(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+#ifdef _WIN32
+int openDescriptorCount() {
+    DWORD count = 0;
+    if (!::GetProcessHandleCount(::GetCurrentProcess(), &count)) {
+        throw std::runtime_error("cannot count the process's handles");
+    }
+    return static_cast<int>(count);
+}
+#else
 int openDescriptorCount() {
     DIR* dir = ::opendir("/proc/self/fd");
     if (dir == nullptr) throw std::runtime_error("cannot list /proc/self/fd");
@@ -54,6 +80,7 @@ int openDescriptorCount() {
     ::closedir(dir);
     return count - 1;  // the listing's own descriptor
 }
+#endif
 
 Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
