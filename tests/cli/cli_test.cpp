@@ -11,6 +11,11 @@
 
 #include "system_file.h"
 #include "teamfile/layout.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "teamfile/win32/win32_error.h"
+#endif
 
 namespace {
 
@@ -255,7 +260,13 @@ TEST_F(CliTest, SetWithNothingChangedWritesNothingAndMakesNoCopy) {
 TEST_F(CliTest, AFailedSafetyCopyBlocksTheSave) {
     fs::create_directory(path_ + ".~1~");
     EXPECT_EQ(run({"set", "FILE", "1", "--played", "13"}), 2);
-    EXPECT_EQ(err_, "Cannot make the safety copy " + path_ + ".~1~: Is a directory.\n");
+#ifdef _WIN32
+    // Replacing a folder is refused as access denied, in the system's own words.
+    const std::string cause = teamfile::win32::systemMessage(ERROR_ACCESS_DENIED);
+#else
+    const std::string cause = "Is a directory";
+#endif
+    EXPECT_EQ(err_, "Cannot make the safety copy " + path_ + ".~1~: " + cause + ".\n");
     EXPECT_EQ(read(path_), original_);
 }
 

@@ -62,12 +62,20 @@ void makeReadOnly(const std::string& path) {
 }
 
 #ifdef _WIN32
+// GetProcessHandleCount answers 0 under Wine, so each handle value is asked about instead.
+// A new handle takes the lowest free value, and a test process holds far fewer than these.
+// Only handles on disk files count: the system opens handles of other kinds of its own
+// accord, on first use of a function.
 int openDescriptorCount() {
-    DWORD count = 0;
-    if (!::GetProcessHandleCount(::GetCurrentProcess(), &count)) {
-        throw std::runtime_error("cannot count the process's handles");
+    int count = 0;
+    for (std::uintptr_t value = 4; value < 4096; value += 4) {
+        const auto handle = reinterpret_cast<HANDLE>(value);
+        DWORD flags = 0;
+        if (::GetHandleInformation(handle, &flags) && ::GetFileType(handle) == FILE_TYPE_DISK) {
+            ++count;
+        }
     }
-    return static_cast<int>(count);
+    return count;
 }
 #else
 int openDescriptorCount() {

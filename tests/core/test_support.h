@@ -40,8 +40,8 @@ void writeFile(const std::string& path, const Bytes& bytes);
 void makeReadOnly(const std::string& path);
 Bytes readFile(const std::string& path);
 
-// Entries in /proc/self/fd, or the process's handles on Windows: a leaked descriptor or
-// handle shows up as one more.
+// Entries in /proc/self/fd, or the process's handles on disk files on Windows: a leaked
+// descriptor or file handle shows up as one more.
 int openDescriptorCount();
 
 Bytes bytesOf(std::string_view text);
