@@ -17,4 +17,4 @@ if [ ! -f "$prefix/system.reg" ]; then
     ) 9>"$prefix.lock"
 fi
 [ $# -gt 0 ] || exit 0
-exec wine "$@" </dev/null
+exec wine "$@"
