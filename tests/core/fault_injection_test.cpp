@@ -46,6 +46,12 @@ void meetTheErrorBeforeDescriptorsRunOut() {
     ASSERT_EQ(error.code(), teamfile::io_code::kTooManyOpenFiles);
 }
 
+// The same for the holds a save takes, which it drops while no descriptor is left.
+void meetTheHoldsBeforeDescriptorsRunOut(teamfile::FileAccess& file, const std::string& path) {
+    file.lockAgainstOurOwn(path, std::chrono::milliseconds(0)).reset();
+    file.holdInterruptions().reset();
+}
+
 // Limits a test lowers are put back whatever happens to the test.
 class ScopedLimit {
   public:
@@ -364,6 +370,7 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     {
         std::unique_ptr<ScopedLimit> limit;
         meetTheErrorBeforeDescriptorsRunOut();
+        meetTheHoldsBeforeDescriptorsRunOut(inner, path_);
         file.beforeOpen(kOpenOfName3,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
