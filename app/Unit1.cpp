@@ -14,7 +14,7 @@
 #include <exception>
 
 #include "box_text.h"
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 
 TForm1* Form1 = nullptr;
 

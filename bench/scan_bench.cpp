@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "teamfile/load.h"
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
 #include "teamfile/shown_team.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli.h"
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 
 int main(int argc, char* argv[]) {
     teamfile::PosixFile::prepareProcess();

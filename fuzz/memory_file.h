@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "teamfile/file_access.h"
-#include "teamfile/io_error.h"
+#include "teamfile/posix/errno_error.h"
 
 namespace fuzzing {
 

@@ -10,6 +10,9 @@ packages=(
     fonts-liberation2 fonts-dejavu-core  # a sans-serif of the designed width
     xvfb xauth                      # running the window without a desktop
     clang-14 libclang-rt-14-dev     # fuzz targets (libFuzzer)
+    g++-mingw-w64-x86-64-posix      # the Windows build
+    googletest                      # GoogleTest's sources, built for Windows
+    wine wine64                     # running the Windows tests
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then: a short run of each fuzz target, the whole suite in the
-# normal build, and the whole suite again under AddressSanitizer and UBSan.
+# normal build, the whole suite again under AddressSanitizer and UBSan, and the Windows
+# build's suite under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -18,3 +19,10 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DBUILD_TESTING=ON -DROSTERMILL_
 cmake --build "$root/build-asan" -j2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j2
+
+echo "== Windows build (mingw-w64), its tests under Wine"
+# The companion's contract compares the .exe with the normal build above.
+"$root/scripts/build-windows.sh" -DBUILD_TESTING=ON -DROSTERMILL_LINUX_BUILD="$root/build"
+# The Wine prefix is made once here rather than by whichever test starts first.
+timeout 600 "$root/scripts/wine-run.sh" "$root/build-windows/wineprefix"
+ctest --test-dir "$root/build-windows" --output-on-failure -j2

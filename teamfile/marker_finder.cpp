@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -21,8 +22,10 @@ bool markerAt(const Byte* p) {
 // Start of the first marker at or after `from` in data[0, size), or kNotFound.
 std::size_t findPortable(const Byte* data, std::size_t size, std::size_t from) {
     if (size - from < kMarkerLength) return kNotFound;
-    const void* hit = ::memmem(data + from, size - from, kTeamMarker.data(), kMarkerLength);
-    return hit ? static_cast<std::size_t>(static_cast<const Byte*>(hit) - data) : kNotFound;
+    static const std::boyer_moore_horspool_searcher searcher(kTeamMarker.begin(),
+                                                             kTeamMarker.end());
+    const Byte* hit = std::search(data + from, data + size, searcher);
+    return hit == data + size ? kNotFound : static_cast<std::size_t>(hit - data);
 }
 
 #if defined(__x86_64__)

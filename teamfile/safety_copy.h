@@ -11,6 +11,7 @@
 #include "user_error.h"
 
 #include "file_access.h"
+#include "file_state.h"
 
 namespace teamfile {
 
@@ -19,17 +20,7 @@ class SafetyCopyError : public UserError {
     SafetyCopyError(const std::string& copyPath, const std::string& cause);
 };
 
-// Which file a path names and how it stands: another file in its place, or the same file
-// changed, differs in one of these.
-struct FileState {
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const FileState&) const = default;
-};
-
-// Copies `from` to `to`, from one descriptor, checking that every byte of the file's size
+// Copies `from` to `to`, through one handle, checking that every byte of the file's size
 // was copied and that nothing changed it meanwhile; an older `to` is replaced only by a
 // complete copy that is on disk. Raises SafetyCopyError naming `to` and the cause. Returns
 // the state of `from` that the copy holds.

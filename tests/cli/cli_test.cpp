@@ -2,18 +2,22 @@
 #include "cli.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "rostermill_version.h"
 #include "sample_file.h"
+#include "system_file.h"
 #include "teamfile/layout.h"
-#include "teamfile/posix_file.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "teamfile/win32/win32_error.h"
+#endif
 
 namespace {
 
@@ -25,9 +29,9 @@ namespace fs = std::filesystem;
 class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char folder[] = "/tmp/rostermill-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        dir_ = folder;
+        static std::mt19937_64 random{std::random_device{}()};
+        dir_ = (fs::temp_directory_path() / ("rostermill-cli-" + std::to_string(random()))).string();
+        ASSERT_TRUE(fs::create_directory(dir_));
         path_ = dir_ + "/WG.WWP";
         original_ = sampleFile().bytes;
         write(original_);
@@ -50,7 +54,7 @@ class CliTest : public ::testing::Test {
             if (a.starts_with("DIR/")) a.replace(0, 3, dir_);
         }
         std::ostringstream out, err;
-        teamfile::PosixFile file;
+        rmtest::SystemFile file;
         const int status = cli::run(args, out, err, file);
         out_ = out.str();
         err_ = err.str();
@@ -371,8 +375,14 @@ TEST_F(CliTest, SetWithNothingChangedWritesNothingAndMakesNoCopy) {
 TEST_F(CliTest, AFailedSafetyCopyBlocksTheSave) {
     fs::create_directory(path_ + ".~1~");
     EXPECT_EQ(run({"set", "FILE", "1", "--played", "13"}), 2);
+#ifdef _WIN32
+    // Replacing a folder is refused as access denied, in the system's own words.
+    const std::string cause = teamfile::win32::systemMessage(ERROR_ACCESS_DENIED);
+#else
+    const std::string cause = "Is a directory";
+#endif
     EXPECT_EQ(err_,
-              "rostermill-cli: Cannot make the safety copy " + path_ + ".~1~: Is a directory.\n");
+              "rostermill-cli: Cannot make the safety copy " + path_ + ".~1~: " + cause + ".\n");
     EXPECT_EQ(read(path_), original_);
 }
 

@@ -13,8 +13,9 @@
 #include <string>
 
 #include "teamfile/io_error.h"
+#include "teamfile/posix/errno_error.h"
 #include "teamfile/load.h"
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 #include "teamfile/save.h"
 #include "test_support.h"
 

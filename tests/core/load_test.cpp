@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "teamfile/io_error.h"
-#include "teamfile/posix_file.h"
+#include "system_file.h"
 #include "test_support.h"
 
 namespace {
@@ -27,7 +27,7 @@ using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::Counter;
 using teamfile::IoError;
-using teamfile::PosixFile;
+using rmtest::SystemFile;
 using Events = std::vector<std::string>;
 
 // A record with every field set to something distinct, inside filler bytes that would show
@@ -85,7 +85,7 @@ TEST(LoadTeam, ShowsEveryFieldInWindowOrder) {
     writeFile(path, f.bytes);
 
     const int before = openDescriptorCount();
-    PosixFile inner;
+    SystemFile inner;
     FaultyFile file(inner);
     RecordingDisplay display;
     teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
@@ -107,7 +107,7 @@ TEST(LoadTeam, RankIsHalfTheStoredByte) {
         RecordFile f = sampleRecord();
         f.setRank(byte);
         writeFile(path, f.bytes);
-        PosixFile file;
+        SystemFile file;
         RecordingDisplay display;
         teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
         EXPECT_EQ(display.rank, std::optional<int>(position));
@@ -147,7 +147,7 @@ TEST_P(LoadShortFile, ShowsWhatWasReadThenFailsWithReadBeyondEnd) {
     writeFile(path, f.bytes);
 
     const int before = openDescriptorCount();
-    PosixFile file;
+    SystemFile file;
     RecordingDisplay display;
     try {
         teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadShortFile, ::testing::ValuesIn(shortCases())
 TEST(LoadTeam, MissingFileShowsNothing) {
     TempDir dir;
     const int before = openDescriptorCount();
-    PosixFile file;
+    SystemFile file;
     RecordingDisplay display;
     try {
         teamfile::loadTeam(file, dir.file("WG.WWP"), 57, display);
@@ -214,9 +214,9 @@ TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = openDescriptorCount();
-        PosixFile inner;
+        SystemFile inner;
         FaultyFile file(inner);
-        file.failAt(c.op, c.nth, teamfile::ioErrorFromErrno(EIO));
+        file.failAt(c.op, c.nth, IoError(EIO, "I/O error 5"));
         RecordingDisplay display;
         try {
             teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
@@ -250,7 +250,7 @@ TEST(LoadTeam, FileChangedSinceTheScanIsRefusedShowingNothing) {
         Bytes bytes = f.bytes;
         c.alter(bytes);
         writeFile(path, bytes);
-        PosixFile file;
+        SystemFile file;
         RecordingDisplay display;
         const auto result = teamfile::loadTeam(file, path, static_cast<std::int32_t>(p), display);
         EXPECT_FALSE(result.loaded);

@@ -1,5 +1,5 @@
 // PosixFile and the error table users see when a team file cannot be used.
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "teamfile/io_error.h"
+#include "teamfile/posix/errno_error.h"
 #include "test_support.h"
 
 namespace {

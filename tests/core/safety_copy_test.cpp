@@ -2,21 +2,24 @@
 #include "teamfile/safety_copy.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <filesystem>
+#include <string>
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <functional>
-
-#include <algorithm>
-#include <filesystem>
-#include <string>
+#endif
 
 #include "teamfile/backups.h"
 #include "teamfile/io_error.h"
-#include "teamfile/posix_file.h"
+#include "system_file.h"
 #include "teamfile/save.h"
+#include "teamfile/system_files.h"
 #include "test_support.h"
 
 namespace {
@@ -25,6 +28,7 @@ using rmtest::Bytes;
 using rmtest::bytesOf;
 using rmtest::readFile;
 using rmtest::TempDir;
+using rmtest::SystemFile;
 using rmtest::writeFile;
 using teamfile::IoError;
 
@@ -138,7 +142,7 @@ TEST(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
     const Case cases[] = {
         {"deleted and created again",
          [](const std::string& p) {
-             ASSERT_EQ(::unlink(p.c_str()), 0);
+             ASSERT_TRUE(std::filesystem::remove(p));
              writeFile(p, bytesOf("new file"));
          }},
         {"cut to nothing and written again", [](const std::string& p) {
@@ -220,6 +224,7 @@ TEST(SafetyCopies, LongFileNameStillGetsItsCopy) {
     EXPECT_EQ(readFile(copyOf(path, 1)), bytesOf("long"));
 }
 
+#ifndef _WIN32
 // Ctrl-C while a large file is copied: the process ends as interrupted, and no temporary
 // file is left behind.
 TEST(SafetyCopies, InterruptedCopyLeavesNoTemporaryFile) {
@@ -254,6 +259,7 @@ TEST(SafetyCopies, InterruptedCopyLeavesNoTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP"}));
 }
+#endif
 
 // What the window does: the copy holds the file as it was before this run's first save,
 // and the run's own later saves make no new copy.
@@ -267,7 +273,7 @@ TEST(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
     writeFile(path, f.bytes);
 
     teamfile::SafetyCopies copies;
-    teamfile::PosixFile file;
+    SystemFile file;
     teamfile::SaveRequest request;
     request.path = path;
     request.teamPosition = static_cast<std::int32_t>(f.position);
@@ -297,16 +303,16 @@ TEST(SafetyCopies, RestorePutsACopyBackInPlaceAfterCopyingTheCurrentState) {
     teamfile::SafetyCopies copies;
     copies.beforeFirstWrite(path);
     writeFile(path, bytesOf("edited"));
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const auto before = teamfile::system_files::stateOf(path);
+    ASSERT_TRUE(before);
 
-    teamfile::PosixFile file;
+    SystemFile file;
     EXPECT_EQ(teamfile::restoreBackup(file, path, 1), copyOf(path, 2));
     EXPECT_EQ(readFile(path), bytesOf("the original, longer than what follows"));
     EXPECT_EQ(readFile(copyOf(path, 2)), bytesOf("edited"));
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file: others' handles see it
+    const auto after = teamfile::system_files::stateOf(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->inode, before->inode);  // the same file: others' handles see it
 
     // And back again, now to a shorter state: the file is cut to it.
     teamfile::restoreBackup(file, path, 2);

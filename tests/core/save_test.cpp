@@ -14,7 +14,7 @@
 #include "teamfile/integer_text.h"
 #include "teamfile/io_error.h"
 #include "teamfile/load.h"
-#include "teamfile/posix_file.h"
+#include "system_file.h"
 #include "test_support.h"
 
 namespace {
@@ -34,7 +34,7 @@ using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::Counter;
 using teamfile::IoError;
-using teamfile::PosixFile;
+using rmtest::SystemFile;
 using teamfile::SaveResult;
 using teamfile::TeamEdits;
 using teamfile::windowIndex;
@@ -107,7 +107,7 @@ class SaveTest : public ::testing::Test {
     TempDir dir_;
     std::string path_;
     RecordFile record_;
-    PosixFile inner_;
+    SystemFile inner_;
     FaultyFile file_{inner_};
     int descriptorsBefore_ = 0;
 };
@@ -194,7 +194,7 @@ TEST_F(SaveTest, MissingFile) {
 }
 
 TEST_F(SaveTest, ReadOnlyFileIsRefusedEvenForRoot) {
-    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    rmtest::makeReadOnly(path_);
     TeamEdits edits = shownEdits();
     edits.names[0] = "Changed";
     try {
@@ -430,9 +430,9 @@ TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
         writeFile(path_, f.bytes);
 
         RecordingDisplay display;
-        PosixFile loader;
+        SystemFile loader;
         teamfile::loadTeam(loader, path_, position(), display);
-        PosixFile inner;
+        SystemFile inner;
         FaultyFile file(inner);
         const TeamEdits shown = editsFromDisplay(display);
         auto r = request(shown, position());
@@ -482,9 +482,9 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path_, record_.bytes);
-        PosixFile inner;
+        SystemFile inner;
         FaultyFile file(inner);
-        file.failAt(c.op, c.nth, teamfile::ioErrorFromErrno(ENOSPC));
+        file.failAt(c.op, c.nth, IoError(teamfile::io_code::kDiskFull));
         try {
             teamfile::saveTeam(file, request(edits, position()));
             ADD_FAILURE() << "save succeeded";
@@ -553,7 +553,7 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path_, record_.bytes);
-        PosixFile inner;
+        SystemFile inner;
         FaultyFile file(inner);
         file.beforeOpen(c.open, c.change);
         try {
@@ -719,7 +719,7 @@ TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path, f.bytes);
-        PosixFile file;
+        SystemFile file;
         teamfile::SaveRequest r;
         r.path = path;
         r.teamPosition = positions[0];
@@ -744,7 +744,7 @@ TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
 
 // Another of our processes holds the file: the save waits, then gives up writing nothing.
 TEST_F(SaveTest, SaveWaitsForTheLockThenGivesUpWritingNothing) {
-    PosixFile other;
+    SystemFile other;
     auto held = other.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
     TeamEdits edits = shownEdits();
     edits.names[0] = "Blocked";

@@ -2,16 +2,15 @@
 // leaves behind.
 #include "teamfile/scan.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "teamfile/io_error.h"
-#include "teamfile/posix_file.h"
+#include "system_file.h"
 #include "test_support.h"
 
 namespace {
@@ -30,7 +29,7 @@ using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::Byte;
 using teamfile::IoError;
-using teamfile::PosixFile;
+using rmtest::SystemFile;
 using Events = std::vector<std::string>;
 
 constexpr std::size_t kBlock = 1048576;
@@ -71,7 +70,7 @@ Events scanBytes(const Bytes& bytes) {
     const std::string path = dir.file("WG.WWP");
     writeFile(path, bytes);
     const int before = openDescriptorCount();
-    PosixFile file;
+    SystemFile file;
     RecordingReceiver receiver;
     teamfile::scanTeamFile(file, path, receiver);
     EXPECT_FALSE(file.isOpen());
@@ -254,7 +253,7 @@ TEST(ScanFiles, EachScanReportsOnlyItsOwnFile) {
     writeFile(dir.file("a.wwp"), a);
     writeFile(dir.file("b.wwp"), b);
 
-    PosixFile file;
+    SystemFile file;
     RecordingReceiver first;
     RecordingReceiver second;
     teamfile::scanTeamFile(file, dir.file("a.wwp"), first);
@@ -284,7 +283,7 @@ TEST(ScanFailures, FileThatCannotBeOpenedReportsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = openDescriptorCount();
-        PosixFile file;
+        SystemFile file;
         RecordingReceiver receiver;
         try {
             teamfile::scanTeamFile(file, c.path, receiver);
@@ -305,10 +304,10 @@ TEST(ScanFailures, FileLargerThanOffsetsCanHoldIsRefusedBeforeStarting) {
     putMarker(start, 0);
     writeFile(path, start);
     // Sparse: the size is there, the disk space is not.
-    ASSERT_EQ(::truncate(path.c_str(), 2147483648LL + 100), 0);
+    std::filesystem::resize_file(path, 2147483648LL + 100);
 
     const int before = openDescriptorCount();
-    PosixFile file;
+    SystemFile file;
     RecordingReceiver receiver;
     EXPECT_THROW(teamfile::scanTeamFile(file, path, receiver), teamfile::FileTooLargeError);
     EXPECT_TRUE(receiver.events.empty());
@@ -331,7 +330,7 @@ TEST(ScanFailures, LargestAddressableSizeIsStillScanned) {
     };
     for (const Case& c : {Case{2147483647, false}, Case{2147483648LL, true}}) {
         SCOPED_TRACE(c.reported);
-        PosixFile inner;
+        SystemFile inner;
         FaultyFile file(inner);
         file.reportSize(c.reported);
         RecordingReceiver receiver;
@@ -357,9 +356,9 @@ TEST(ScanFailures, ReadFailureKeepsTheMarkersFoundBeforeIt) {
     writeFile(path, b);
 
     const int before = openDescriptorCount();
-    PosixFile inner;
+    SystemFile inner;
     FaultyFile file(inner);
-    file.failAt(FaultyFile::kReadBlock, 2, teamfile::ioErrorFromErrno(EIO));
+    file.failAt(FaultyFile::kReadBlock, 2, IoError(EIO, "I/O error 5"));
     RecordingReceiver receiver;
     try {
         teamfile::scanTeamFile(file, path, receiver);
@@ -391,7 +390,7 @@ TEST(ScanFailures, FailureWhileListingKeepsTheTeamsListedBeforeIt) {
     for (bool failOpen : {true, false}) {
         SCOPED_TRACE(failOpen ? "second team cannot be opened" : "second team's name unreadable");
         const int before = openDescriptorCount();
-        PosixFile inner;
+        SystemFile inner;
         FaultyFile file(inner);
         const IoError error(teamfile::io_code::kReadBeyondEnd);
         if (failOpen) {

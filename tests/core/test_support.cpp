@@ -1,8 +1,10 @@
 #include "test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -18,9 +21,17 @@ namespace rmtest {
 using teamfile::Counter;
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rostermill-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    static std::mt19937_64 random{std::random_device{}()};
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto folder = base / ("rostermill-" + std::to_string(random() % 1000000000));
+        // create_directory is false when the folder was there already: someone else's.
+        if (std::filesystem::create_directory(folder)) {
+            path_ = folder.string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -44,6 +55,29 @@ Bytes readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void makeReadOnly(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+#ifdef _WIN32
+// GetProcessHandleCount answers 0 under Wine, so each handle value is asked about instead.
+// A new handle takes the lowest free value, and a test process holds far fewer than these.
+// Only handles on disk files count: the system opens handles of other kinds of its own
+// accord, on first use of a function.
+int openDescriptorCount() {
+    int count = 0;
+    for (std::uintptr_t value = 4; value < 4096; value += 4) {
+        const auto handle = reinterpret_cast<HANDLE>(value);
+        DWORD flags = 0;
+        if (::GetHandleInformation(handle, &flags) && ::GetFileType(handle) == FILE_TYPE_DISK) {
+            ++count;
+        }
+    }
+    return count;
+}
+#else
 int openDescriptorCount() {
     DIR* dir = ::opendir("/proc/self/fd");
     if (dir == nullptr) throw std::runtime_error("cannot list /proc/self/fd");
@@ -54,6 +88,7 @@ int openDescriptorCount() {
     ::closedir(dir);
     return count - 1;  // the listing's own descriptor
 }
+#endif
 
 Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());

@@ -36,9 +36,12 @@ class TempDir {
 };
 
 void writeFile(const std::string& path, const Bytes& bytes);
+// Takes the write permission away: the read-only attribute on Windows.
+void makeReadOnly(const std::string& path);
 Bytes readFile(const std::string& path);
 
-// Entries in /proc/self/fd: a leaked descriptor shows up as one more.
+// Entries in /proc/self/fd, or the process's handles on disk files on Windows: a leaked
+// descriptor or file handle shows up as one more.
 int openDescriptorCount();
 
 Bytes bytesOf(std::string_view text);

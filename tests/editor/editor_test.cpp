@@ -4,19 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "teamfile/io_error.h"
-#include "teamfile/posix_file.h"
+#include "system_file.h"
 
 namespace {
 
@@ -117,7 +116,8 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
         bytes.resize(bytes.size() + teamfile::kRecordSize, 0x31);
     }
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("rostermill-editor-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() /
+        ("rostermill-editor-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "WG.WWP").string();
     const auto readBack = [&] {
@@ -126,7 +126,7 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
     };
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    teamfile::PosixFile file;
+    rmtest::SystemFile file;
     FakeFace face;
     editor::Editor editor(face, file);
     face.answer = path;

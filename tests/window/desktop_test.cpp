@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "cli.h"
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 #include "window_fixture.h"
 #include "window_test.h"
 

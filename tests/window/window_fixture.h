@@ -14,7 +14,7 @@
 #include "dialogs.h"
 #include "teamfile/file_access.h"
 #include "teamfile/layout.h"
-#include "teamfile/posix_file.h"
+#include "teamfile/posix/posix_file.h"
 
 class QComboBox;
 class QLineEdit;

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <thread>
 
-#include "io_error.h"
+#include "errno_error.h"
 
 namespace teamfile {
 

@@ -2,7 +2,7 @@
 // nothing buffered, so every field written has reached the system before the next step.
 #pragma once
 
-#include "file_access.h"
+#include "teamfile/file_access.h"
 
 namespace teamfile {
 

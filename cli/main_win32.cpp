@@ -1,0 +1,28 @@
+// The companion on Windows: arguments arrive as UTF-16 and become the core's UTF-8;
+// output goes out as UTF-8, or to a console as the characters themselves.
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "console_output_win32.h"
+#include "teamfile/win32/wide_text.h"
+#include "teamfile/win32/win32_file.h"
+
+int wmain(int argc, wchar_t* argv[]) {
+    teamfile::Win32File::prepareProcess();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(teamfile::win32::utf8FromWide(argv[i]));
+
+    cli::ConsoleOutput outBuffer(STD_OUTPUT_HANDLE);
+    cli::ConsoleOutput errBuffer(STD_ERROR_HANDLE);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    teamfile::Win32File file;
+    const int status = cli::run(args, out, err, file);
+    out.flush();
+    err.flush();
+    return status;
+}

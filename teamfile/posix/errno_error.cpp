@@ -1,0 +1,50 @@
+#include "errno_error.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace teamfile {
+
+namespace {
+
+bool parentFolderExists(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    std::string folder;
+    if (slash == std::string::npos) {
+        folder = ".";
+    } else if (slash == 0) {
+        folder = "/";
+    } else {
+        folder = path.substr(0, slash);
+    }
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+IoError ioErrorFromErrno(int err, const std::string& path) {
+    switch (err) {
+        case ENOENT:
+            return IoError(parentFolderExists(path) ? io_code::kFileNotFound
+                                                    : io_code::kInvalidFilename);
+        case ENOTDIR:
+            return IoError(io_code::kInvalidFilename);
+        case EMFILE:
+        case ENFILE:
+            return IoError(io_code::kTooManyOpenFiles);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return IoError(io_code::kAccessDenied);
+        case ENOSPC:
+        case EFBIG:
+            return IoError(io_code::kDiskFull);
+        default:
+            return IoError(err, "I/O error " + std::to_string(err));
+    }
+}
+
+}  // namespace teamfile

@@ -1,0 +1,18 @@
+// UTF-8, the core's text for paths and messages, to and from the UTF-16 of the Windows API.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace teamfile::win32 {
+
+// Raises IoError when `text` is not UTF-8.
+std::wstring wideFromUtf8(std::string_view text);
+// A lone surrogate becomes U+FFFD.
+std::string utf8FromWide(std::wstring_view text);
+
+// `path` for the wide file functions. A path too long for the classic limit is made
+// absolute and given the \\?\ prefix that lifts the limit.
+std::wstring widePath(const std::string& path);
+
+}  // namespace teamfile::win32

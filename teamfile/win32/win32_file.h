@@ -1,0 +1,42 @@
+// FileAccess on Windows handles, through the wide-character API so any path opens: one
+// request per byte read or per field written, nothing buffered.
+#pragma once
+
+#include "teamfile/file_access.h"
+#include "unique_handle.h"
+
+namespace teamfile {
+
+class Win32File final : public FileAccess {
+  public:
+    Win32File() = default;
+    Win32File(const Win32File&) = delete;
+    Win32File& operator=(const Win32File&) = delete;
+    ~Win32File() override = default;
+
+    // Once per process, before any file is opened: a drive with no disc in it fails the
+    // open with its error code instead of stopping the program with a system dialog.
+    static void prepareProcess();
+
+    void open(const std::string& path) override;
+    void seek(std::int64_t offset) override;
+    Byte readByte() override;
+    void write(const Byte* data, std::size_t size) override;
+    void truncate(std::int64_t size) override;
+    std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
+    bool atEnd() override;
+    std::int64_t size() override;
+    void close() override;
+    bool isOpen() const override { return static_cast<bool>(file_); }
+    std::unique_ptr<Hold> lockAgainstOurOwn(const std::string& path,
+                                            std::chrono::milliseconds wait) override;
+    std::unique_ptr<Hold> holdInterruptions() override;
+
+  private:
+    void requireOpen() const;
+
+    win32::UniqueHandle file_;
+    std::int64_t position_ = 0;
+};
+
+}  // namespace teamfile

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The companion's contract on Windows: each case runs the Linux build and the Windows .exe
+# (under Wine) on copies of one team file, and both must give the expected exit status and
+# the same standard output, messages, team file bytes and safety copies.
+# Usage: contract_test.sh LINUX_BUILD_FOLDER WINDOWS_COMMAND...
+#   WINDOWS_COMMAND: how to start rostermill-cli.exe, e.g. scripts/wine-run.sh PREFIX cli.exe
+set -uo pipefail
+linux_cli="$1/cli/rostermill-cli"
+make_sample="$1/tools/make_sample_team_file"
+shift
+windows_cli=("$@")
+# Wine turns the arguments from the locale's encoding into UTF-16.
+export LC_ALL=C.UTF-8
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/rostermill-contract.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+"$make_sample" "$work/sample.wwp" || exit 1
+failures=0
+
+fail() {
+    echo "FAILED: $case_name: $*" >&2
+    failures=$((failures + 1))
+}
+
+# check NAME STATUS FOLDER ARGS... : FOLDER (relative, may be empty) holds WG.WWP; every
+# side runs in a folder of its own with the same relative paths, so messages match.
+check() {
+    case_name="$1"
+    local expected="$2" folder="$3"
+    shift 3
+    local side
+    for side in linux windows; do
+        rm -rf "${work:?}/$side"
+        mkdir -p "$work/$side/$folder"
+        cp "$work/sample.wwp" "$work/$side/$folder/WG.WWP"
+    done
+    (cd "$work/linux" && "$linux_cli" "$@" >"$work/linux.out" 2>"$work/linux.err")
+    echo $? >"$work/linux.status"
+    (cd "$work/windows" && timeout 120 "${windows_cli[@]}" "$@" >"$work/windows.out" 2>"$work/windows.err")
+    echo $? >"$work/windows.status"
+
+    [ "$(cat "$work/linux.status")" = "$expected" ] || fail "Linux exit status $(cat "$work/linux.status"), expected $expected"
+    [ "$(cat "$work/windows.status")" = "$expected" ] || fail "Windows exit status $(cat "$work/windows.status"), expected $expected"
+    cmp -s "$work/linux.out" "$work/windows.out" ||
+        fail "standard output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -5)"
+    cmp -s "$work/linux.err" "$work/windows.err" ||
+        fail "messages differ: [$(cat "$work/linux.err")] [$(cat "$work/windows.err")]"
+    # Every file either side left: the team file and any safety copy, byte for byte.
+    diff -r "$work/linux" "$work/windows" >/dev/null || fail "files differ: $(diff -rq "$work/linux" "$work/windows")"
+}
+
+# Expects text in the last run's output (both sides print the same, as checked above).
+expect_output() {
+    grep -qF -- "$1" "$work/linux.$2" || fail "'$1' missing from standard ${2/err/error}"
+}
+
+check "list" 0 "" list WG.WWP
+expect_output "$(printf '1\t')" out
+check "show a team" 0 "" show WG.WWP 1
+expect_output "$(printf 'name\t')" out
+check "show as JSON" 0 "" show WG.WWP 2 --json
+check "no such team" 1 "" show WG.WWP 99
+expect_output "No team 99" err
+check "missing file" 2 "" list missing.wwp
+expect_output "File not found." err
+check "missing folder" 2 "" list no-such-folder/WG.WWP
+expect_output "Invalid filename." err
+check "a folder in place of the file" 2 "sub" list sub
+expect_output "File access denied." err
+check "usage error" 64 "" frobnicate
+check "set, with a safety copy" 0 "" set WG.WWP 2 --name "Café €" --worm 3 Zed --played 12 --rank elite
+expect_output "Team saved!" out
+cmp -s "$work/linux/WG.WWP" "$work/sample.wwp" && fail "the set changed nothing"
+[ -f "$work/windows/WG.WWP.~1~" ] || fail "no safety copy on Windows"
+check "a name with no windows-1252 byte is refused" 1 "" set WG.WWP 1 --name "Ωmega"
+check "a folder named in letters of several scripts" 0 "Ünï Ω ✓ 日本" \
+    set "Ünï Ω ✓ 日本/WG.WWP" 1 --worm 8 "Žofie" --no-backup
+expect_output "Team saved!" out
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures contract check(s) failed" >&2
+    exit 1
+fi
+echo "every contract check passed on Linux and Windows"

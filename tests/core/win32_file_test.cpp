@@ -1,0 +1,268 @@
+// Win32File and the error table on Windows, with real files (run under Wine here).
+#include "teamfile/win32/win32_file.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "teamfile/io_error.h"
+#include "teamfile/win32/unique_handle.h"
+#include "teamfile/win32/wide_text.h"
+#include "teamfile/win32/win32_error.h"
+#include "test_support.h"
+
+namespace {
+
+using rmtest::Bytes;
+using rmtest::bytesOf;
+using rmtest::openDescriptorCount;
+using rmtest::readFile;
+using rmtest::TempDir;
+using rmtest::writeFile;
+using teamfile::IoError;
+using teamfile::Win32File;
+using teamfile::win32::UniqueHandle;
+
+TEST(Win32ErrorTable, SystemCodesBecomeTheTablesRows) {
+    struct Case {
+        unsigned long err;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ERROR_FILE_NOT_FOUND, 2, "File not found"},
+        {ERROR_PATH_NOT_FOUND, 3, "Invalid filename"},
+        {ERROR_TOO_MANY_OPEN_FILES, 4, "Too many open files"},
+        {ERROR_ACCESS_DENIED, 5, "File access denied"},
+        {ERROR_HANDLE_EOF, 100, "Read beyond end of file"},
+        {ERROR_DISK_FULL, 101, "Disk full"},
+        {ERROR_HANDLE_DISK_FULL, 101, "Disk full"},
+        {ERROR_SHARING_VIOLATION, 32, "I/O error 32"},
+        {ERROR_LOCK_VIOLATION, 33, "I/O error 33"},
+        {ERROR_INVALID_HANDLE, 6, "I/O error 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const IoError e = teamfile::win32::ioErrorFromWin32(c.err);
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_STREQ(e.what(), c.message);
+    }
+}
+
+// Another program's handle on the file, as the game would hold it.
+UniqueHandle openAsAnotherProgram(const std::string& path, DWORD sharing) {
+    return UniqueHandle(::CreateFileW(teamfile::win32::widePath(path).c_str(),
+                                      GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+TEST(Win32FileOpen, RefusalsGiveTheUserFacingError) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> makePath;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file", [](const TempDir& d) { return d.file("missing.wwp"); }, 2,
+         "File not found"},
+        {"missing folder", [](const TempDir& d) { return d.file("no-such-folder/WG.WWP"); }, 3,
+         "Invalid filename"},
+        {"folder in place of the file", [](const TempDir& d) { return d.path(); }, 5,
+         "File access denied"},
+        {"read-only attribute",
+         [](const TempDir& d) {
+             writeFile(d.file("ro.wwp"), bytesOf("x"));
+             rmtest::makeReadOnly(d.file("ro.wwp"));
+             return d.file("ro.wwp");
+         },
+         5, "File access denied"},
+        {"a device, not a file", [](const TempDir&) { return std::string("NUL"); }, 5,
+         "File access denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = c.makePath(dir);
+        const int before = openDescriptorCount();
+        Win32File file;
+        try {
+            file.open(path);
+            ADD_FAILURE() << "open succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(openDescriptorCount(), before);
+    }
+}
+
+TEST(Win32FileOpen, FileHeldWithoutSharingIsASharingViolation) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    writeFile(path, bytesOf("team"));
+    const UniqueHandle game = openAsAnotherProgram(path, 0);
+    ASSERT_TRUE(game);
+    Win32File file;
+    try {
+        file.open(path);
+        ADD_FAILURE() << "open succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 32);
+        EXPECT_STREQ(e.what(), "I/O error 32");
+    }
+    EXPECT_FALSE(file.isOpen());
+}
+
+// The game may read and write the file while we have it open, and we see its writes.
+TEST(Win32FileOpen, SharesReadingAndWritingWithTheGame) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    writeFile(path, bytesOf("abcd"));
+    Win32File file;
+    file.open(path);
+    const UniqueHandle game = openAsAnotherProgram(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(game);
+    DWORD n = 0;
+    ASSERT_TRUE(::WriteFile(game.get(), "Z", 1, &n, nullptr));
+    file.seek(0);
+    EXPECT_EQ(file.readByte(), 'Z');
+    file.close();
+}
+
+TEST(Win32FileOpen, AnyPathOpens) {
+    TempDir dir;
+    // Letters outside every single-byte code page, and a path past the classic limit.
+    const std::string unicode = dir.file("\xC3\x9Cn\xC3\xAF \xCE\xA9 \xE2\x9C\x93 \xE6\x97\xA5");
+    const std::string longFolder = dir.file(std::string(120, 'a')) + "/" + std::string(120, 'b');
+    for (const std::string& folder : {unicode, longFolder}) {
+        SCOPED_TRACE(folder.size());
+        std::filesystem::create_directories(teamfile::win32::widePath(folder));
+        const std::string path = folder + "/WG.WWP";
+        ASSERT_GT(path.size(), folder == longFolder ? std::size_t{MAX_PATH} : 0);
+        const std::filesystem::path wide = teamfile::win32::widePath(path);
+        std::ofstream(wide) << "team";
+        Win32File file;
+        file.open(path);
+        file.seek(1);
+        file.write(bytesOf("EA").data(), 2);
+        EXPECT_EQ(file.size(), 4);
+        file.close();
+        std::ifstream in(wide);
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "tEAm");
+    }
+}
+
+class Win32FileData : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("WG.WWP");
+        writeFile(path_, bytesOf("0123456789"));
+        file_.open(path_);
+    }
+    TempDir dir_;
+    std::string path_;
+    Win32File file_;
+};
+
+TEST_F(Win32FileData, ReadsWritesAndCutsAtThePosition) {
+    file_.seek(3);
+    EXPECT_EQ(file_.readByte(), '3');
+    EXPECT_EQ(file_.readByte(), '4');
+    file_.seek(8);
+    file_.write(bytesOf("XYZ").data(), 3);  // past the end: the file grows to hold it
+    EXPECT_EQ(file_.size(), 11);
+    EXPECT_TRUE(file_.atEnd());
+    file_.truncate(6);
+    file_.close();
+    EXPECT_EQ(readFile(path_), bytesOf("012345"));
+}
+
+TEST_F(Win32FileData, ReadingAtOrPastTheEndFails) {
+    for (const std::int64_t at : {std::int64_t{10}, std::int64_t{11}, std::int64_t{1} << 40}) {
+        SCOPED_TRACE(at);
+        file_.seek(at);
+        try {
+            file_.readByte();
+            ADD_FAILURE() << "read succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), 100);
+            EXPECT_STREQ(e.what(), "Read beyond end of file");
+        }
+        teamfile::Byte block[4];
+        file_.seek(at);
+        EXPECT_EQ(file_.readBlock(block, sizeof block), 0u);
+    }
+    file_.seek(7);
+    teamfile::Byte block[8];
+    EXPECT_EQ(file_.readBlock(block, sizeof block), 3u);
+}
+
+class Win32FileLock : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("WG.WWP");
+        writeFile(path_, bytesOf("0123456789"));
+    }
+    bool othersCanLock() {
+        Win32File other;
+        try {
+            other.lockAgainstOurOwn(path_, std::chrono::milliseconds(60));
+            return true;
+        } catch (const teamfile::FileBusyError&) {
+            return false;
+        }
+    }
+    TempDir dir_;
+    std::string path_;
+};
+
+TEST_F(Win32FileLock, HeldUntilReleasedAndSurvivesTheOperationsOwnOpensAndCloses) {
+    Win32File holder;
+    {
+        const auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(100));
+        EXPECT_FALSE(othersCanLock());
+        Win32File worker;
+        worker.open(path_);
+        worker.close();
+        worker.open(path_);
+        worker.close();
+        EXPECT_FALSE(othersCanLock());
+    }
+    EXPECT_TRUE(othersCanLock());
+}
+
+// Windows' locks are mandatory: the locked byte lies past the end, so the game still
+// reads and writes every byte, and the size is untouched.
+TEST_F(Win32FileLock, LeavesTheDataAndTheSizeToTheGame) {
+    Win32File holder;
+    const auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(100));
+    const UniqueHandle game = openAsAnotherProgram(path_, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(game);
+    char bytes[10];
+    DWORD n = 0;
+    ASSERT_TRUE(::ReadFile(game.get(), bytes, sizeof bytes, &n, nullptr));
+    EXPECT_EQ(n, 10u);
+    ASSERT_TRUE(::SetFilePointer(game.get(), 9, nullptr, FILE_BEGIN) == 9);
+    ASSERT_TRUE(::WriteFile(game.get(), "!?", 2, &n, nullptr));
+    EXPECT_EQ(readFile(path_), bytesOf("012345678!?"));
+}
+
+TEST_F(Win32FileLock, MissingFileFailsAsAnOpenWould) {
+    Win32File holder;
+    try {
+        holder.lockAgainstOurOwn(dir_.file("missing.wwp"), std::chrono::milliseconds(100));
+        ADD_FAILURE() << "locked a missing file";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 2);
+    }
+}
+
+}  // namespace
