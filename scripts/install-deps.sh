@@ -10,6 +10,9 @@ packages=(
     fonts-liberation2 fonts-dejavu-core  # a sans-serif of the designed width
     xvfb xauth                      # running the window without a desktop
     clang-14 libclang-rt-14-dev     # fuzz targets (libFuzzer)
+    dpkg-dev lintian                # the package: dependencies from the binaries, its checks
+    desktop-file-utils appstream shared-mime-info  # the desktop metadata's checks
+    qt6-svg-dev                     # tools/make_artwork writes the SVG icon
 )
 
 missing=()
