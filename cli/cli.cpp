@@ -375,7 +375,7 @@ int set(const Arguments& arguments, Context& context) {
     return exit_code::kDone;
 }
 
-constexpr OptionSpec kHelpOption{"--help", 0};
+constexpr AcceptedOption kHelpOption{"--help", 0};
 constexpr std::size_t kAnyNumber = SIZE_MAX;
 
 struct Command {
@@ -384,12 +384,12 @@ struct Command {
     std::string_view synopsis;  // the options, as the help shows them
     std::size_t minOperands;
     std::size_t maxOperands;
-    std::vector<OptionSpec> options;
+    std::vector<AcceptedOption> options;
     int (*run)(const Arguments&, Context&);
 };
 
-std::vector<OptionSpec> setOptions() {
-    std::vector<OptionSpec> options = {
+std::vector<AcceptedOption> setOptions() {
+    std::vector<AcceptedOption> options = {
         {"--name", 1}, {"--worm", 2}, {"--rank", 1}, {"--no-backup", 0}, kHelpOption};
     for (const auto& c : kCounterOptions) options.push_back({c.option, 1});
     return options;
