@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
@@ -9,11 +10,14 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <exception>
 
 #include "box_text.h"
+#include "screen_fit.h"
 #include "teamfile/posix/posix_file.h"
 
 TForm1* Form1 = nullptr;
@@ -43,6 +47,18 @@ QFont designFont(int pixelHeight, bool bold = false) {
     return font;
 }
 
+// A disabled box's text two parts the enabled text, one part the box: still dimmed, but
+// far above the 4.5:1 contrast that text needs (styles dim it to about 2:1).
+QPalette readableWhenDisabled(QPalette palette) {
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
+    const auto mix = [](int t, int b) { return (2 * t + b) / 3; };
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
+                            mix(text.blue(), base.blue())));
+    return palette;
+}
+
 template <typename W>
 W* place(W* widget, int left, int top, int width, int height) {
     widget->setGeometry(left, top, width, height);
@@ -70,8 +86,37 @@ QLineEdit* nameEditBox(QWidget* parent, int left, int top, int width) {
     return box;
 }
 
+// Opens combo boxes as a list of at most kListRowsShown rows with a scroll bar: styles
+// that open them as a menu (Fusion, the default without a desktop) show every row.
+class ScrollingListStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// A drop-down list whose open list is wide enough for its longest entry, scroll bar
+// included, however narrow the closed box is.
+class PickList final : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QAbstractItemView* rows = view();
+        const int scrollBar =
+            count() > maxVisibleItems() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        rows->setMinimumWidth(rows->sizeHintForColumn(0) + 2 * rows->frameWidth() + scrollBar);
+        QComboBox::showPopup();
+    }
+};
+
 QComboBox* pickList(QWidget* parent, int left, int top, int width) {
-    auto* list = place(new QComboBox(parent), left, top, width, 21);
+    auto* list = place(new PickList(parent), left, top, width, 21);
+    auto* style = new ScrollingListStyle;
+    style->setParent(list);
+    list->setStyle(style);
     list->setEditable(false);
     list->setMaxVisibleItems(kListRowsShown);
     return list;
@@ -88,6 +133,9 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWi
       editor_(*this, *file_) {
     initWindowResources();
     buildControls();
+    // The designed position where the window fits on its screen (at 200% the designed
+    // position is scaled too); otherwise the least move that brings it on.
+    move(fittedPosition(frameGeometry(), screen()->availableGeometry()));
     FormCreate();
 }
 
@@ -109,6 +157,7 @@ void TForm1::buildControls() {
     Label1 = autoLabel(this, QStringLiteral("WWP File"), 8, 8, 48, 13);
     editFile = editBox(this, 80, 8, 193, 0);
     editFile->setEnabled(false);
+    editFile->setPalette(readableWhenDisabled(editFile->palette()));
     Button1 = place(new QPushButton(QStringLiteral("Browse..."), this), 280, 8, 97, 25);
     Label2 = autoLabel(this, QStringLiteral("Team"), 8, 40, 27, 13);
     cmbTeam = pickList(this, 80, 40, 297);
@@ -257,12 +306,16 @@ bool TForm1::handleFileDrag(QEvent* event) {
             const auto path = draggedFile(drop->mimeData());
             if (!path) return false;
             drop->acceptProposedAction();
-            editor_.open(pathForFiles(*path));
+            openFile(*path);
             return true;
         }
         default:
             return false;
     }
+}
+
+void TForm1::openFile(const QString& path) {
+    editor_.open(pathForFiles(path));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

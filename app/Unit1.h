@@ -81,6 +81,9 @@ class TForm1 : public QWidget, private editor::Face {
     QLabel* Label11;
 
     void FormCreate();
+    // Opens a team file as if it had been chosen with Browse: for the command line, a
+    // file manager's "Open with" and a file dropped onto the window.
+    void openFile(const QString& path);
     void Button1Click();
     void cmbTeamChange();
     void Button2Click();

@@ -3,9 +3,20 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+namespace {
+
+// A dialog is a window of its own and would take the desktop's font; it takes the
+// window's, so that the program reads as one.
+void useWindowFont(QWidget* dialog, const QWidget* parent) {
+    if (parent != nullptr) dialog->setFont(parent->window()->font());
+}
+
+}  // namespace
+
 std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const QString& initialName,
                                              const QString& filter) {
     QFileDialog dialog(parent);
+    useWindowFont(&dialog, parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist may be typed; opening it then reports "File not found".
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -21,6 +32,7 @@ std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
                                                            const QString& text) const {
     auto box =
         std::make_unique<QMessageBox>(QMessageBox::NoIcon, title_, text, QMessageBox::Ok, parent);
+    useWindowFont(box.get(), parent);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Ok);  // Enter
     box->setEscapeButton(QMessageBox::Ok);   // Esc
@@ -30,6 +42,7 @@ std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
 std::unique_ptr<QMessageBox> QtDialogs::makeErrorBox(QWidget* parent, const QString& text) const {
     auto box =
         std::make_unique<QMessageBox>(QMessageBox::Critical, title_, text, QMessageBox::Ok, parent);
+    useWindowFont(box.get(), parent);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);

@@ -9,7 +9,8 @@ bool Arguments::has(std::string_view name) const {
                        [&](const GivenOption& o) { return o.name == name; });
 }
 
-Arguments parseArguments(std::span<const std::string> words, std::span<const OptionSpec> accepted) {
+Arguments parseArguments(std::span<const std::string> words,
+                         std::span<const AcceptedOption> accepted) {
     Arguments parsed;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -23,18 +24,18 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
         }
         const std::size_t equals = word.find('=');
         const std::string_view name = std::string_view(word).substr(0, equals);
-        const auto spec = std::find_if(accepted.begin(), accepted.end(),
-                                       [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == accepted.end()) throw UsageError("unknown option " + std::string(name));
+        const auto known = std::find_if(accepted.begin(), accepted.end(),
+                                        [&](const AcceptedOption& a) { return a.name == name; });
+        if (known == accepted.end()) throw UsageError("unknown option " + std::string(name));
 
-        GivenOption given{spec->name, {}};
+        GivenOption given{known->name, {}};
         if (equals != std::string::npos) {
-            if (spec->valueCount == 0) {
+            if (known->valueCount == 0) {
                 throw UsageError(std::string(name) + " takes no value");
             }
             given.values.push_back(word.substr(equals + 1));
         }
-        while (given.values.size() < static_cast<std::size_t>(spec->valueCount)) {
+        while (given.values.size() < static_cast<std::size_t>(known->valueCount)) {
             if (++i >= words.size()) throw UsageError(std::string(name) + " needs a value");
             given.values.push_back(words[i]);
         }

@@ -23,7 +23,7 @@ class UsageError : public std::runtime_error {
     std::string details_;
 };
 
-struct OptionSpec {
+struct AcceptedOption {
     std::string_view name;  // with its dashes: "--worm"
     int valueCount;         // 0, 1, or 2 for "--worm K TEXT"
 };
@@ -43,6 +43,7 @@ struct Arguments {
 // `words` follow the command; `accepted` are the options it takes. Raises UsageError for
 // any other word that starts with a dash, a missing value, or "=VALUE" on an option that
 // takes none. A lone "-" is an operand.
-Arguments parseArguments(std::span<const std::string> words, std::span<const OptionSpec> accepted);
+Arguments parseArguments(std::span<const std::string> words,
+                         std::span<const AcceptedOption> accepted);
 
 }  // namespace cli

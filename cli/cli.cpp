@@ -76,17 +76,22 @@ Teams scan(Context& context, const std::string& path) {
 
 // The rank names, comma-separated and indented, in lines a terminal shows whole.
 std::string rankNameLines() {
-    std::string lines, line = " ";
+    constexpr std::size_t kWidth = 80;
+    std::string lines;
+    std::size_t lineStart = 0;
     for (std::size_t i = 0; i < teamfile::kRankNames.size(); ++i) {
-        const std::string item =
-            std::string(teamfile::kRankNames[i]) + (i + 1 < teamfile::kRankNames.size() ? "," : "");
-        if (line.size() + 1 + item.size() > 80) {
-            lines += line + '\n';
-            line = " ";
+        const bool last = i + 1 == teamfile::kRankNames.size();
+        const std::size_t itemSize = teamfile::kRankNames[i].size() + (last ? 0 : 1);
+        if (lines.size() - lineStart + 1 + itemSize > kWidth) {
+            lines += '\n';
+            lineStart = lines.size();
         }
-        line += ' ' + item;
+        lines.append(lines.size() == lineStart ? 2 : 1, ' ');
+        lines.append(teamfile::kRankNames[i]);
+        if (!last) lines += ',';
     }
-    return lines + line + '\n';
+    lines += '\n';
+    return lines;
 }
 
 int teamNumber(const std::string& text) {
@@ -465,7 +470,7 @@ int restore(const Arguments& arguments, Context& context) {
     return exit_code::kDone;
 }
 
-constexpr OptionSpec kHelpOption{"--help", 0};
+constexpr AcceptedOption kHelpOption{"--help", 0};
 constexpr std::size_t kAnyNumber = SIZE_MAX;
 
 struct Command {
@@ -474,12 +479,12 @@ struct Command {
     std::string_view synopsis;  // the options, as the help shows them
     std::size_t minOperands;
     std::size_t maxOperands;
-    std::vector<OptionSpec> options;
+    std::vector<AcceptedOption> options;
     int (*run)(const Arguments&, Context&);
 };
 
-std::vector<OptionSpec> setOptions() {
-    std::vector<OptionSpec> options = {
+std::vector<AcceptedOption> setOptions() {
+    std::vector<AcceptedOption> options = {
         {"--name", 1}, {"--worm", 2}, {"--rank", 1}, {"--no-backup", 0}, kHelpOption};
     for (const auto& c : kCounterOptions) options.push_back({c.option, 1});
     return options;

@@ -13,6 +13,9 @@ packages=(
     g++-mingw-w64-x86-64-posix      # the Windows build
     googletest                      # GoogleTest's sources, built for Windows
     wine wine64                     # running the Windows tests
+    dpkg-dev lintian                # the package: dependencies from the binaries, its checks
+    desktop-file-utils appstream shared-mime-info  # the desktop metadata's checks
+    qt6-svg-dev                     # tools/make_artwork writes the SVG icon
 )
 
 missing=()

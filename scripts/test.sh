@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then: a short run of each fuzz target, the whole suite in the
 # normal build, the whole suite again under AddressSanitizer and UBSan, and the Windows
-# build's suite under Wine.
+# build's suite under Wine. Every build here treats warnings as errors; the default build
+# does not.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -10,11 +11,12 @@ echo "== fuzz targets, a few seconds each"
 "$root/scripts/fuzz.sh" 5
 
 echo "== tests, normal build"
-"$root/scripts/build.sh" -DBUILD_TESTING=ON
+"$root/scripts/build.sh" -DBUILD_TESTING=ON -DROSTERMILL_WERROR=ON
 ctest --test-dir "$root/build" --output-on-failure -j2
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DBUILD_TESTING=ON -DROSTERMILL_SANITIZE=ON \
+    -DROSTERMILL_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build-asan" -j2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

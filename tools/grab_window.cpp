@@ -1,9 +1,18 @@
 // Renders the editor's window to a PNG, as it looks after start-up or, given a team
-// file, with its first team loaded. Usage: grab_window OUTPUT.png [TEAM_FILE]
+// file, with its first team loaded; with --rank-list, with the rank list open over it;
+// with --message, the "Team saved!" box alone; with --screen, the whole screen as the
+// display shows it (on a real X server, such as Xvfb).
+// Usage: grab_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --screen]
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
 
 #include "Unit1.h"
+#include "application_title.h"
 #include "dialogs.h"
 
 namespace {
@@ -22,22 +31,58 @@ class ScriptedDialogs final : public Dialogs {
     QString path_;
 };
 
+// The window with its open rank list painted where the list lies over it.
+QPixmap withRankListOpen(TForm1& window) {
+    window.cmbDMRank->showPopup();
+    QApplication::processEvents();
+    QWidget* popup = window.cmbDMRank->view()->window();
+    const QRect popupRect(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size());
+    const QRect canvas = window.rect().united(popupRect);  // the list may reach past the window
+    QPixmap picture(canvas.size() * window.devicePixelRatioF());
+    picture.setDevicePixelRatio(window.devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.drawPixmap(-canvas.topLeft(), window.grab());
+    painter.drawPixmap(popupRect.topLeft() - canvas.topLeft(), popup->grab());
+    return picture;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        qWarning("usage: grab_window OUTPUT.png [TEAM_FILE]");
+    QStringList args = QApplication::arguments().mid(1);
+    const bool rankList = args.removeAll(QStringLiteral("--rank-list")) > 0;
+    const bool message = args.removeAll(QStringLiteral("--message")) > 0;
+    const bool screen = args.removeAll(QStringLiteral("--screen")) > 0;
+    if (args.isEmpty()) {
+        qWarning("usage: grab_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --screen]");
         return 64;
     }
-    ScriptedDialogs dialogs(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    ScriptedDialogs dialogs(args.size() > 1 ? args[1] : QString());
     TForm1 window(dialogs);
     window.show();
-    if (argc > 2) {
+    if (args.size() > 1) {
         window.Button1Click();
         window.cmbTeam->setCurrentIndex(0);
         window.cmbTeamChange();
     }
     QApplication::processEvents();
-    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    QPixmap picture;
+    if (message) {
+        const QtDialogs real(applicationTitleFromPath(QApplication::applicationFilePath()));
+        const auto box = real.makeInformationBox(&window, QStringLiteral("Team saved!"));
+        box->show();
+        QApplication::processEvents();
+        picture = box->grab();
+    } else if (screen) {
+        // A display server maps and paints the window in its own time.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        picture = window.screen()->grabWindow(0);
+    } else {
+        picture = rankList ? withRankListOpen(window) : window.grab();
+    }
+    return picture.save(args[0]) ? 0 : 1;
 }

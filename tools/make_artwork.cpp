@@ -1,12 +1,15 @@
-// Draws the window's decorative picture (236 x 236 JPEG) and the program icon
-// (32 x 32, 256 colours). Run by hand; the files it writes are committed.
-// Usage: make_artwork OUTPUT_FOLDER
+// Draws the window's decorative picture (236 x 236 JPEG), the window's icon (32 x 32,
+// 256 colours) and the desktop's icons: PNGs from 16 to 256 pixels, each drawn at its
+// own size so every one is sharp, and the same shapes as SVG. Run by hand; the files it
+// writes are committed.
+// Usage: make_artwork RESOURCE_FOLDER ICON_FOLDER
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <cmath>
 
 namespace {
@@ -41,8 +44,9 @@ void drawEmblem(QPainter& p, double size) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) return 64;
+    if (argc != 3) return 64;
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString iconFolder = QString::fromLocal8Bit(argv[2]);
 
     QImage picture(236, 236, QImage::Format_RGB32);
     QPainter painter(&picture);
@@ -69,5 +73,24 @@ int main(int argc, char* argv[]) {
     iconPainter.end();
     const QImage indexed = icon.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     if (!indexed.save(folder + "/icon32.png", "PNG")) return 1;
-    return 0;
+
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage png(size, size, QImage::Format_ARGB32);
+        png.fill(Qt::transparent);
+        QPainter p(&png);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawEmblem(p, size);
+        p.end();
+        if (!png.save(QStringLiteral("%1/rostermill-%2.png").arg(iconFolder).arg(size), "PNG")) {
+            return 1;
+        }
+    }
+    QSvgGenerator svg;
+    svg.setFileName(iconFolder + "/rostermill.svg");
+    svg.setSize(QSize(236, 236));
+    svg.setViewBox(QRect(0, 0, 236, 236));
+    svg.setTitle(QStringLiteral("Rostermill"));
+    QPainter svgPainter(&svg);
+    drawEmblem(svgPainter, 236);
+    return svgPainter.end() ? 0 : 1;
 }

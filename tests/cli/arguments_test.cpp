@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<cli::OptionSpec, 3> kAccepted = {
+constexpr std::array<cli::AcceptedOption, 3> kAccepted = {
     {{"--json", 0}, {"--name", 1}, {"--worm", 2}}};
 
 // "operands | --option[value,value] ..." or "error: MESSAGE".

@@ -466,11 +466,12 @@ void WindowTest::enterAndEscapeStartNothing_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
 
-    for (const char* target : {"window", "Button1", "Button2", "editTeam", "editMPlay"}) {
-        for (const auto& [keyName, key] :
-             {std::pair{"Return", Qt::Key_Return}, std::pair{"Enter", Qt::Key_Enter},
-              std::pair{"Esc", Qt::Key_Escape}}) {
-            QTest::addRow("%s on %s", keyName, target) << QString::fromLatin1(target) << int(key);
+    const std::pair<QString, Qt::Key> keys[] = {
+        {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}, {"Esc", Qt::Key_Escape}};
+    for (const QString target : {"window", "Button1", "Button2", "editTeam", "editMPlay"}) {
+        for (const auto& [keyName, key] : keys) {
+            const QString row = keyName + QStringLiteral(" on ") + target;
+            QTest::newRow(qPrintable(row)) << target << int(key);
         }
     }
 }

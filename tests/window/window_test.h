@@ -30,6 +30,18 @@ class WindowTest : public QObject {
     void tabCycle();
     void startState();
 
+    // start_test.cpp: the command line, the screen, the lists' open lists, one look
+    void commandLine_data();
+    void commandLine();
+    void fileFromCommandLineIsBrowsed();
+    void fittedPositions_data();
+    void fittedPositions();
+    void windowFitsTheScreen();
+    void listsOpenWithEightRowsAndWholeEntries_data();
+    void listsOpenWithEightRowsAndWholeEntries();
+    void dialogsUseTheWindowFont();
+    void disabledPathIsReadable();
+
     // input_test.cpp: what the boxes let a user type
     void typingStopsAtMaxLength_data();
     void typingStopsAtMaxLength();

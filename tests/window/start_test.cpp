@@ -1,0 +1,206 @@
+// Around the fixed layout: the command line, where the window goes on its screen, the
+// drop-down lists' open lists, and dialogs and the path box that read as one program.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "command_line.h"
+#include "dialogs.h"
+#include "screen_fit.h"
+#include "window_fixture.h"
+#include "window_test.h"
+
+Q_DECLARE_METATYPE(StartRequest::Kind)
+
+void WindowTest::commandLine_data() {
+    using Kind = StartRequest::Kind;
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("fileOrError");
+
+    QTest::newRow("nothing") << QStringList{} << Kind::Window << QString();
+    QTest::newRow("a file") << QStringList{"WG.WWP"} << Kind::Window << "WG.WWP";
+    QTest::newRow("a lone dash is a file") << QStringList{"-"} << Kind::Window << "-";
+    QTest::newRow("after --, a dashed file")
+        << QStringList{"--", "-x.wwp"} << Kind::Window << "-x.wwp";
+    QTest::newRow("--help") << QStringList{"WG.WWP", "--help"} << Kind::Help << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << Kind::Help << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << Kind::Version << QString();
+    QTest::newRow("help wins over a bad option")
+        << QStringList{"--bad", "--help"} << Kind::Help << QString();
+    QTest::newRow("after --, --help is a file")
+        << QStringList{"--", "--help"} << Kind::Window << "--help";
+    QTest::newRow("unknown option")
+        << QStringList{"--bad", "WG.WWP"} << Kind::UsageError << "unknown option --bad";
+    QTest::newRow("two files") << QStringList{"a.wwp", "b.wwp"} << Kind::UsageError
+                               << "one team file at most";
+}
+
+void WindowTest::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(StartRequest::Kind, kind);
+    QFETCH(QString, fileOrError);
+    const StartRequest request = readCommandLine(arguments);
+    QCOMPARE(request.kind, kind);
+    QCOMPARE(kind == StartRequest::Kind::UsageError ? request.error : request.file, fileOrError);
+}
+
+void WindowTest::fileFromCommandLineIsBrowsed() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("given.WWP");
+    wt::writeFile(
+        path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+
+    wt::Window w;
+    w.form.openFile(path);
+    QCOMPARE(w.form.editFile->text(), path);
+    QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
+    QCOMPARE(w.form.cmbTeam->currentIndex(), -1);
+    QCOMPARE(w.dialogs.chooseCalls, 0);
+    QVERIFY(w.dialogs.nothingShown());
+    QCOMPARE(w.form.openMain.fileName, path);  // the next Browse starts from it
+
+    // A file that is not there is said as Browse would say it, and the window stays.
+    w.form.openFile(dir.filePath("missing.WWP"));
+    QCOMPARE(w.dialogs.errors, QStringList({"File not found."}));
+    QCOMPARE(w.form.editFile->text(), path);
+    QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
+}
+
+void WindowTest::fittedPositions_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect designed(192, 114, 636, 469);
+    QTest::newRow("fits: kept") << designed << QRect(0, 0, 1024, 768) << QPoint(192, 114);
+    QTest::newRow("fits exactly") << designed << QRect(0, 0, 828, 583) << QPoint(192, 114);
+    QTest::newRow("past the right") << designed << QRect(0, 0, 800, 600) << QPoint(164, 114);
+    QTest::newRow("past the bottom, panel on top")
+        << designed << QRect(0, 32, 1024, 540) << QPoint(192, 103);
+    QTest::newRow("1024x768 at 200%") << designed << QRect(0, 0, 512, 384) << QPoint(0, 0);
+    QTest::newRow("second screen, left of it")
+        << designed << QRect(1024, 0, 1280, 1024) << QPoint(1024, 114);
+    QTest::newRow("panel on the left")
+        << QRect(10, 10, 100, 100) << QRect(48, 0, 800, 600) << QPoint(48, 10);
+}
+
+void WindowTest::fittedPositions() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, expected);
+    QCOMPARE(fittedPosition(frame, available), expected);
+}
+
+// Run on a large screen and again, through CTest, on screens too small for the designed
+// position.
+void WindowTest::windowFitsTheScreen() {
+    wt::FakeDialogs dialogs;
+    TForm1 form(dialogs);
+    const QRect available = form.screen()->availableGeometry();
+    const QRect designed(QPoint(192, 114), form.frameGeometry().size());
+    if (available.contains(designed)) {
+        QCOMPARE(form.pos(), designed.topLeft());
+    } else if (available.width() >= designed.width() && available.height() >= designed.height()) {
+        QVERIFY2(available.contains(form.frameGeometry()),
+                 qPrintable(QStringLiteral("window at %1,%2 on %3x%4")
+                                .arg(form.x())
+                                .arg(form.y())
+                                .arg(available.width())
+                                .arg(available.height())));
+    } else {
+        QCOMPARE(form.pos(), available.topLeft());
+    }
+}
+
+void WindowTest::listsOpenWithEightRowsAndWholeEntries_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("rank list") << "cmbDMRank";
+    QTest::newRow("team list") << "cmbTeam";
+}
+
+void WindowTest::listsOpenWithEightRowsAndWholeEntries() {
+    QFETCH(QString, list);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Twelve listed teams, one with a name as wide as a name gets.
+    QList<wt::TeamFields> teams;
+    for (int n = 1; n <= 13; ++n) teams.append(wt::sampleTeam(n));
+    teams[4].names[0] = "WWWWWWWWWWWWWWW";
+    const QString path = dir.filePath("teams.WWP");
+    wt::writeFile(path, wt::buildTeamFile(teams).bytes);
+
+    wt::Window w;
+    w.form.openFile(path);
+    auto* combo = qobject_cast<QComboBox*>(wt::control(w.form, list));
+    QVERIFY(combo);
+    QVERIFY(combo->count() > 8);
+    combo->showPopup();
+    QAbstractItemView* rows = combo->view();
+    QTRY_VERIFY(rows->isVisible());
+
+    // Eight whole rows in sight, the rest behind the scroll bar.
+    const int rowHeight = rows->sizeHintForRow(0);
+    QVERIFY(rowHeight > 0);
+    QCOMPARE(rows->viewport()->height() / rowHeight, 8);
+    QVERIFY(rows->verticalScrollBar()->isVisible());
+    // Every entry whole, beside the scroll bar.
+    const QFontMetrics metrics(rows->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const int textWidth = metrics.horizontalAdvance(combo->itemText(i));
+        QVERIFY2(textWidth < rows->viewport()->width(), qPrintable(combo->itemText(i)));
+    }
+    QVERIFY(rows->window()->width() >= combo->width());
+    combo->hidePopup();
+}
+
+void WindowTest::dialogsUseTheWindowFont() {
+    wt::Window w;
+    const QtDialogs dialogs(QStringLiteral("Rostermill"));
+    // The error box from a button, as a handler's failure raises it.
+    const auto information = dialogs.makeInformationBox(&w.form, QStringLiteral("Team saved!"));
+    const auto error = dialogs.makeErrorBox(w.form.Button2, QStringLiteral("Disk full."));
+    for (const QMessageBox* box : {information.get(), error.get()}) {
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(label->font(), w.form.font());
+        QCOMPARE(QFontInfo(label->font()).family(), QFontInfo(w.form.Label1->font()).family());
+    }
+}
+
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+void WindowTest::disabledPathIsReadable() {
+    wt::Window w;
+    QVERIFY(!w.form.editFile->isEnabled());
+    const QPalette palette = w.form.editFile->palette();
+    const QColor text = palette.color(QPalette::Disabled, QPalette::Text);
+    const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
+    QVERIFY2(contrast(text, base) >= 4.5, qPrintable(QString::number(contrast(text, base))));
+    // Still dimmer than enabled text, so the box does not look editable.
+    QVERIFY(contrast(text, base) < contrast(palette.color(QPalette::Active, QPalette::Text), base));
+}
