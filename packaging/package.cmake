@@ -14,8 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "editor for the team records of a game's team file
 Rostermill opens a team file (WG.WWP) in one window, lists its teams and lets
 you rename a team and its eight worms, set its match and deathmatch statistics
-and its rank, and save. It writes only the bytes of the fields that changed,
-and copies the whole file to FILE.bak before its first write into it.
+and its rank, and save. It writes only the fields you changed, so what the
+game wrote meanwhile stays, and keeps numbered safety copies of the file.
 
 The command-line companion rostermill-cli lists, shows and sets teams with the
 same checks and messages, for scripts and for machines without a desktop.")
