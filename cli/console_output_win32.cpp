@@ -50,7 +50,9 @@ std::streamsize ConsoleOutput::xsputn(const char* text, std::streamsize count) {
 }
 
 int ConsoleOutput::sync() {
-    if (pending_.empty() || handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return 0;
+    if (pending_.empty()) return 0;
+    // Output with nowhere to go has not been written.
+    if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return -1;
     const std::size_t ready = isConsole_ ? wholeCharacters(pending_) : pending_.size();
     bool written = true;
     if (isConsole_) {

@@ -21,8 +21,13 @@ int wmain(int argc, wchar_t* argv[]) {
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
     teamfile::Win32File file;
-    const int status = cli::run(args, out, err, file);
+    int status = cli::run(args, out, err, file);
+    // Output that never arrived (a full disk, no standard output) is a failure, not success.
     out.flush();
+    if (!out) {
+        err << "rostermill-cli: cannot write the output\n";
+        status = cli::exit_code::kFailed;
+    }
     err.flush();
     return status;
 }
