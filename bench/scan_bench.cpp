@@ -6,6 +6,7 @@
 //   --runs   runs per measurement; the median is reported (default 7)
 //   --quick  1 MiB and 64 MiB only
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +16,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "teamfile/load.h"
+#include "teamfile/marker_finder.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
@@ -149,6 +152,73 @@ int literalScan(const std::string& path) {
     return found;
 }
 
+// This process's processor time so far, user and system, in seconds.
+double cpuSeconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Reads the file in the scan's blocks; with a search, looks for markers in each block as
+// the scan does, without one it only reads (the plain cost of getting the bytes).
+int readAndSearch(const std::string& path, std::optional<teamfile::MarkerFinder::Search> search) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<Byte> block(kReadBlock);
+    std::optional<teamfile::MarkerFinder> finder;
+    if (search) finder.emplace(*search);
+    int found = 0;
+    std::int64_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, block.data(), block.size(), at);
+        if (n <= 0) break;
+        at += n;
+        if (finder) finder->feed(block.data(), static_cast<std::size_t>(n), [&](std::int64_t) { ++found; });
+    }
+    ::close(fd);
+    asm volatile("" : : "r"(block.data()) : "memory");
+    return found;
+}
+
+struct Timing {
+    double wall;
+    double cpu;
+};
+
+// The searches side by side on one file, in turns, wall and processor time, medians.
+void compareSearches(const std::string& path, int runs) {
+    using Search = teamfile::MarkerFinder::Search;
+    struct Candidate {
+        const char* name;
+        std::optional<Search> search;
+    };
+    const Candidate candidates[] = {
+        {"read only (floor)", std::nullopt},
+        {"vector (AVX-512/AVX2)", Search::Fastest},
+        {"memchr, then compare", Search::Memchr},
+        {"Boyer-Moore-Horspool", Search::Portable},
+    };
+    std::vector<std::vector<double>> walls(std::size(candidates)), cpus(std::size(candidates));
+    std::vector<int> found(std::size(candidates));
+    for (int r = 0; r < runs; ++r) {
+        for (std::size_t c = 0; c < std::size(candidates); ++c) {
+            const double cpuBefore = cpuSeconds();
+            walls[c].push_back(secondsOf([&] { found[c] = readAndSearch(path, candidates[c].search); }));
+            cpus[c].push_back(cpuSeconds() - cpuBefore);
+        }
+    }
+    std::printf("\nThe searches on %s: read in 256 KiB blocks and searched, %d runs in turns, "
+                "medians\n", path.c_str(), runs);
+    std::printf("%-24s %10s %10s %10s %8s\n", "search", "wall ms", "cpu ms", "GB/s", "markers");
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    for (std::size_t c = 0; c < std::size(candidates); ++c) {
+        const double wall = median(walls[c]);
+        std::printf("%-24s %10.1f %10.1f %10.2f %8d\n", candidates[c].name, wall * 1e3,
+                    median(cpus[c]) * 1e3, static_cast<double>(st.st_size) / wall / 1e9, found[c]);
+    }
+}
+
 // The high-water mark of this process's resident memory, in KiB.
 long peakRssKiB() {
     FILE* status = std::fopen("/proc/self/status", "r");
@@ -219,6 +289,7 @@ int main(int argc, char* argv[]) {
                 "scan/floor", "literal ms", "lit/scan", "peak RSS");
 
     std::string largest64;
+    std::string largest;
     std::vector<std::int64_t> teams64;
     for (const auto size : sizes) {
         const std::string path = dir + "/scan-" + std::to_string(size / kMiB) + "M.bin";
@@ -253,7 +324,9 @@ int main(int argc, char* argv[]) {
                     scanS * 1e3, static_cast<double>(size) / scanS / 1e9, floorS * 1e3,
                     scanS / floorS, literal.c_str(), literalRatio.c_str(), rss);
         if (size == 64 * kMiB) largest64 = path;
+        largest = path;
     }
+    compareSearches(largest, runs);
 
     // One load and one save of the first team of the 64 MiB file: 17 opens each.
     teamfile::PosixFile file;

@@ -28,6 +28,26 @@ std::size_t findPortable(const Byte* data, std::size_t size, std::size_t from) {
     return hit == data + size ? kNotFound : static_cast<std::size_t>(hit - data);
 }
 
+// The C library's memchr on one byte of the marker that is rare in any file (0x12, a
+// control character: neither the zero and FF bytes that fill much of a real file nor a
+// letter of a name), then one compare at each hit.
+constexpr std::size_t kRareAt = 10;
+
+std::size_t findMemchr(const Byte* data, std::size_t size, std::size_t from) {
+    if (size - from < kMarkerLength) return kNotFound;
+    const std::size_t lastStart = size - kMarkerLength;
+    std::size_t start = from;
+    while (start <= lastStart) {
+        const void* hit = std::memchr(data + start + kRareAt, kTeamMarker[kRareAt],
+                                      lastStart - start + 1);
+        if (hit == nullptr) return kNotFound;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const Byte*>(hit) - data) - kRareAt;
+        if (markerAt(data + at)) return at;
+        start = at + 1;
+    }
+    return kNotFound;
+}
+
 #if defined(__x86_64__)
 // The first real marker among candidate starts: bit k of `mask` stands for base + k.
 std::size_t firstMarkerAmong(const Byte* data, std::size_t base, std::uint64_t mask) {
@@ -115,12 +135,13 @@ bool machineHas(MarkerFinder::Search search) {
             return true;
     }
 #else
-    return search == MarkerFinder::Search::Portable || search == MarkerFinder::Search::Fastest;
+    return search != MarkerFinder::Search::Avx512 && search != MarkerFinder::Search::Avx2;
 #endif
 }
 
 FindFn findFor(MarkerFinder::Search search) {
     using Search = MarkerFinder::Search;
+    if (search == Search::Memchr) return findMemchr;
 #if defined(__x86_64__)
     if ((search == Search::Fastest || search == Search::Avx512) && machineHas(Search::Avx512)) {
         return findAvx512;

@@ -183,7 +183,8 @@ TEST_P(MarkerSearch, EmptyFeedsChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Searches, MarkerSearch,
                          ::testing::Values(MarkerFinder::Search::Fastest,
                                            MarkerFinder::Search::Avx512, MarkerFinder::Search::Avx2,
-                                           MarkerFinder::Search::Portable),
+                                           MarkerFinder::Search::Portable,
+                                           MarkerFinder::Search::Memchr),
                          [](const auto& info) {
                              switch (info.param) {
                                  case MarkerFinder::Search::Fastest:
@@ -192,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Searches, MarkerSearch,
                                      return "Avx512";
                                  case MarkerFinder::Search::Avx2:
                                      return "Avx2";
+                                 case MarkerFinder::Search::Memchr:
+                                     return "Memchr";
                                  default:
                                      return "Portable";
                              }
