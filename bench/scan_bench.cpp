@@ -195,8 +195,7 @@ void compareSearches(const std::string& path, int runs) {
     const Candidate candidates[] = {
         {"read only (floor)", std::nullopt},
         {"vector (AVX-512/AVX2)", Search::Fastest},
-        {"memchr, then compare", Search::Memchr},
-        {"Boyer-Moore-Horspool", Search::Portable},
+        {"memchr, then compare", Search::Portable},
     };
     std::vector<std::vector<double>> walls(std::size(candidates)), cpus(std::size(candidates));
     std::vector<int> found(std::size(candidates));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -19,21 +18,13 @@ bool markerAt(const Byte* p) {
     return std::memcmp(p, kTeamMarker.data(), kMarkerLength) == 0;
 }
 
-// Start of the first marker at or after `from` in data[0, size), or kNotFound.
-std::size_t findPortable(const Byte* data, std::size_t size, std::size_t from) {
-    if (size - from < kMarkerLength) return kNotFound;
-    static const std::boyer_moore_horspool_searcher searcher(kTeamMarker.begin(),
-                                                             kTeamMarker.end());
-    const Byte* hit = std::search(data + from, data + size, searcher);
-    return hit == data + size ? kNotFound : static_cast<std::size_t>(hit - data);
-}
-
-// The C library's memchr on one byte of the marker that is rare in any file (0x12, a
-// control character: neither the zero and FF bytes that fill much of a real file nor a
-// letter of a name), then one compare at each hit.
+// Start of the first marker at or after `from` in data[0, size), or kNotFound: the C
+// library's memchr on one byte of the marker that is rare in any file (0x12, a control
+// character: neither the zero and FF bytes that fill much of a real file nor a letter of a
+// name), then one compare at each hit. Measured faster than a Boyer-Moore-Horspool search.
 constexpr std::size_t kRareAt = 10;
 
-std::size_t findMemchr(const Byte* data, std::size_t size, std::size_t from) {
+std::size_t findPortable(const Byte* data, std::size_t size, std::size_t from) {
     if (size - from < kMarkerLength) return kNotFound;
     const std::size_t lastStart = size - kMarkerLength;
     std::size_t start = from;
@@ -135,13 +126,12 @@ bool machineHas(MarkerFinder::Search search) {
             return true;
     }
 #else
-    return search != MarkerFinder::Search::Avx512 && search != MarkerFinder::Search::Avx2;
+    return search == MarkerFinder::Search::Portable || search == MarkerFinder::Search::Fastest;
 #endif
 }
 
 FindFn findFor(MarkerFinder::Search search) {
     using Search = MarkerFinder::Search;
-    if (search == Search::Memchr) return findMemchr;
 #if defined(__x86_64__)
     if ((search == Search::Fastest || search == Search::Avx512) && machineHas(Search::Avx512)) {
         return findAvx512;

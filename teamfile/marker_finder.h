@@ -17,9 +17,9 @@ class MarkerFinder {
 
     // Fastest picks the widest vector instructions the processor has; the others are
     // selectable so that each can be tested on a machine that has it. One the machine
-    // lacks falls back to Portable, the plain search every machine runs. Memchr looks
-    // for the marker's byte 0x12 with the C library's memchr and compares from there.
-    enum class Search { Fastest, Avx512, Avx2, Portable, Memchr };
+    // lacks falls back to Portable, the plain search every machine runs: the C library's
+    // memchr on the marker's byte 0x12, then a compare.
+    enum class Search { Fastest, Avx512, Avx2, Portable };
     explicit MarkerFinder(Search search = Search::Fastest);
     static bool available(Search search);
 

@@ -183,8 +183,7 @@ TEST_P(MarkerSearch, EmptyFeedsChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Searches, MarkerSearch,
                          ::testing::Values(MarkerFinder::Search::Fastest,
                                            MarkerFinder::Search::Avx512, MarkerFinder::Search::Avx2,
-                                           MarkerFinder::Search::Portable,
-                                           MarkerFinder::Search::Memchr),
+                                           MarkerFinder::Search::Portable),
                          [](const auto& info) {
                              switch (info.param) {
                                  case MarkerFinder::Search::Fastest:
@@ -193,8 +192,6 @@ INSTANTIATE_TEST_SUITE_P(Searches, MarkerSearch,
                                      return "Avx512";
                                  case MarkerFinder::Search::Avx2:
                                      return "Avx2";
-                                 case MarkerFinder::Search::Memchr:
-                                     return "Memchr";
                                  default:
                                      return "Portable";
                              }
