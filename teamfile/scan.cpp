@@ -5,11 +5,12 @@
 
 #include "io_error.h"
 #include "marker_finder.h"
+#include "messages.h"
 
 namespace teamfile {
 
 FileTooLargeError::FileTooLargeError()
-    : UserError("The team file is larger than 2147483647 bytes") {}
+    : UserError(messages::fileTooLarge()) {}
 
 namespace {
 

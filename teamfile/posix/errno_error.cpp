@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "teamfile/messages.h"
+
 namespace teamfile {
 
 namespace {
@@ -43,7 +45,7 @@ IoError ioErrorFromErrno(int err, const std::string& path) {
         case EFBIG:
             return IoError(io_code::kDiskFull);
         default:
-            return IoError(err, "I/O error " + std::to_string(err));
+            return IoError(err, messages::ioErrorNumbered(err));
     }
 }
 

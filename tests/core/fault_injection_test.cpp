@@ -88,7 +88,7 @@ class FaultInjection : public ::testing::Test {
         ::chmod(path_.c_str(), 0644);
         record_ = rmtest::makeRecordFile(33, 17);
         record_.setName(0, "Old Team");
-        for (int w = 1; w <= 8; ++w) record_.setName(w, "Old Worm " + std::to_string(w));
+        for (int w = 1; w <= teamfile::kWormCount; ++w) record_.setName(w, "Old Worm " + std::to_string(w));
         record_.setCounter(Counter::MatchPlayed, 1, 0, 0);
         record_.setCounter(Counter::MatchKilled, 2, 0, 0);
         record_.setCounter(Counter::DMWon, 3, 0, 0);
@@ -107,7 +107,7 @@ class FaultInjection : public ::testing::Test {
     teamfile::TeamEdits allChanged() const {
         teamfile::TeamEdits e;
         e.names[0] = "New Team";
-        for (int w = 1; w <= 8; ++w)
+        for (int w = 1; w <= teamfile::kWormCount; ++w)
             e.names[static_cast<std::size_t>(w)] = "New Worm " + std::to_string(w);
         e.counterTexts = {"11", "12", "13", "14", "15", "16"};
         e.rankPosition = 9;
@@ -220,7 +220,7 @@ TEST_F(FaultInjection, LoadStopsAtTheFieldWhereTheFileChanged) {
 // would see it.
 TEST_F(FaultInjection, LoadReadsTheReplacedFileFromTheNextFieldOn) {
     rmtest::RecordFile other = record_;
-    for (int w = 1; w <= 8; ++w) other.setName(w, "Other " + std::to_string(w));
+    for (int w = 1; w <= teamfile::kWormCount; ++w) other.setName(w, "Other " + std::to_string(w));
     teamfile::PosixFile inner;
     FaultyFile file(inner);
     file.beforeOpen(kOpenOfName3, [&] {

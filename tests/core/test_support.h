@@ -52,12 +52,16 @@ std::string escaped(std::string_view bytes);
 
 // Where the record's fields lie after the marker, written out here on their own so that a
 // wrong offset in the library does not also move the fixtures.
-inline constexpr std::size_t kNameAt[9] = {0, 17, 34, 51, 68, 85, 102, 119, 136};
-std::size_t counterAt(teamfile::Counter c);
+inline constexpr std::size_t kNameAt[teamfile::kNameFieldCount] = {0,  17, 34,  51, 68,
+                                                                    85, 102, 119, 136};
+// In window order: games played and worms killed, then deathmatch won, lost, killed, died.
+inline constexpr std::size_t kCounterAt[teamfile::kCounterCount] = {230, 246, 219,
+                                                                    226, 234, 258};
+inline std::size_t counterAt(teamfile::Counter c) {
+    return kCounterAt[teamfile::windowIndex(c)];
+}
 inline constexpr std::size_t kRankAt = 2019;
 inline constexpr std::size_t kRecordBytes = 2020;
-
-const char* counterName(teamfile::Counter c);
 
 void putMarker(Bytes& file, std::size_t at);
 // The 20 marker bytes; the team position is the offset after them.
@@ -102,8 +106,8 @@ class RecordingDisplay final : public teamfile::TeamDisplay {
 
     std::vector<std::string> events;
     // What the window would show at the end: the last value given to each box.
-    std::string names[9];
-    std::optional<std::int32_t> counters[6];  // window order
+    std::string names[teamfile::kNameFieldCount];
+    std::optional<std::int32_t> counters[teamfile::kCounterCount];  // window order
     std::optional<int> rank;
 };
 std::string nameEvent(int field, std::string_view name);

@@ -74,8 +74,8 @@ TeamFields sampleTeam(int n, int rankByte) {
 
 QStringList sampleShown(int n, int rankIndex) {
     QStringList texts{QStringLiteral("Team %1").arg(n)};
-    for (int w = 1; w <= 8; ++w) texts << QStringLiteral("W%1-%2").arg(n).arg(w);
-    for (int c = 1; c <= 6; ++c) texts << QString::number(100 * n + c);
+    for (int w = 1; w <= teamfile::kWormCount; ++w) texts << QStringLiteral("W%1-%2").arg(n).arg(w);
+    for (int c = 1; c <= teamfile::kCounterCount; ++c) texts << QString::number(100 * n + c);
     texts << QString::number(rankIndex);
     return texts;
 }
