@@ -240,6 +240,7 @@ void TForm1::buildControls() {
     }
     Button1->setFocus();
 
+    nameControls();
     nameForAccessibility();
     setAcceptDrops(true);
     // Edit boxes take text drops of their own; a dragged file is still the window's.
@@ -250,6 +251,26 @@ void TForm1::buildControls() {
     connect(cmbTeam, &QComboBox::activated, this, &TForm1::cmbTeamChange);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     cmbTeam->installEventFilter(this);
+}
+
+void TForm1::nameControls() {
+    // Each control's object name is its member's name, so tests and tools find it by name.
+#define RM_NAMED(control) std::pair<QWidget*, QString>(control, QStringLiteral(#control))
+    const std::pair<QWidget*, QString> named[] = {
+        RM_NAMED(Image1),      RM_NAMED(Label1),      RM_NAMED(editFile),    RM_NAMED(Button1),
+        RM_NAMED(Label2),      RM_NAMED(cmbTeam),     RM_NAMED(GroupBox1),   RM_NAMED(Label3),
+        RM_NAMED(editTeam),    RM_NAMED(editPlayer1), RM_NAMED(editPlayer2), RM_NAMED(editPlayer3),
+        RM_NAMED(editPlayer4), RM_NAMED(editPlayer5), RM_NAMED(editPlayer6), RM_NAMED(editPlayer7),
+        RM_NAMED(editPlayer8), RM_NAMED(Label12),     RM_NAMED(Label13),     RM_NAMED(Label14),
+        RM_NAMED(GroupBox2),   RM_NAMED(GroupBox3),   RM_NAMED(Label15),     RM_NAMED(Label17),
+        RM_NAMED(editMPlay),   RM_NAMED(editMKill),   RM_NAMED(Button2),     RM_NAMED(Label18),
+        RM_NAMED(Label19),     RM_NAMED(editDMWon),   RM_NAMED(editDMLost),  RM_NAMED(Label20),
+        RM_NAMED(editDMKill),  RM_NAMED(Label21),     RM_NAMED(editDMDie),   RM_NAMED(Label22),
+        RM_NAMED(cmbDMRank),   RM_NAMED(Label4),      RM_NAMED(Label5),      RM_NAMED(Label6),
+        RM_NAMED(Label7),      RM_NAMED(Label8),      RM_NAMED(Label9),      RM_NAMED(Label10),
+        RM_NAMED(Label11)};
+#undef RM_NAMED
+    for (const auto& [control, name] : named) control->setObjectName(name);
 }
 
 void TForm1::nameForAccessibility() {

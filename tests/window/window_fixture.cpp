@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
-#include <map>
 
 #include "teamfile/io_error.h"
 
@@ -171,31 +169,8 @@ QString hexDiff(const QByteArray& actual, const QByteArray& expected) {
 }
 
 QWidget* control(const TForm1& form, const QString& name) {
-#define RM_CONTROL(n)                                                       \
-    {                                                                       \
-        QStringLiteral(#n), [](const TForm1& f) -> QWidget* { return f.n; } \
-    }
-    static const std::map<QString, std::function<QWidget*(const TForm1&)>> controls = {
-        RM_CONTROL(Image1),      RM_CONTROL(Label1),      RM_CONTROL(editFile),
-        RM_CONTROL(Button1),     RM_CONTROL(Label2),      RM_CONTROL(cmbTeam),
-        RM_CONTROL(GroupBox1),   RM_CONTROL(Label3),      RM_CONTROL(editTeam),
-        RM_CONTROL(editPlayer1), RM_CONTROL(editPlayer2), RM_CONTROL(editPlayer3),
-        RM_CONTROL(editPlayer4), RM_CONTROL(editPlayer5), RM_CONTROL(editPlayer6),
-        RM_CONTROL(editPlayer7), RM_CONTROL(editPlayer8), RM_CONTROL(Label12),
-        RM_CONTROL(Label13),     RM_CONTROL(Label14),     RM_CONTROL(GroupBox2),
-        RM_CONTROL(GroupBox3),   RM_CONTROL(Label15),     RM_CONTROL(Label17),
-        RM_CONTROL(editMPlay),   RM_CONTROL(editMKill),   RM_CONTROL(Button2),
-        RM_CONTROL(Label18),     RM_CONTROL(Label19),     RM_CONTROL(editDMWon),
-        RM_CONTROL(editDMLost),  RM_CONTROL(Label20),     RM_CONTROL(editDMKill),
-        RM_CONTROL(Label21),     RM_CONTROL(editDMDie),   RM_CONTROL(Label22),
-        RM_CONTROL(cmbDMRank),   RM_CONTROL(Label4),      RM_CONTROL(Label5),
-        RM_CONTROL(Label6),      RM_CONTROL(Label7),      RM_CONTROL(Label8),
-        RM_CONTROL(Label9),      RM_CONTROL(Label10),     RM_CONTROL(Label11),
-    };
-#undef RM_CONTROL
     if (name == QLatin1String("window")) return const_cast<TForm1*>(&form);
-    const auto it = controls.find(name);
-    return it == controls.end() ? nullptr : it->second(form);
+    return form.findChild<QWidget*>(name);
 }
 
 QString caption(const QWidget* widget) {
