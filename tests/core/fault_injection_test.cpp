@@ -17,7 +17,7 @@
 #include "teamfile/load.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/save.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -31,12 +31,11 @@ using rmtest::readFile;
 using rmtest::writeFile;
 using teamfile::Counter;
 
-// Opens of one load or save: 1 checks the file, 2 to 10 are the nine names, 11 to 16 the
-// counters in window order, 17 the rank.
-constexpr int kOpenOfName3 = 5;
-constexpr int kOpenOfFirstCounter = 11;
-constexpr int kOpenOfSecondCounter = 12;
-constexpr int kOpenOfRank = 17;
+// Opens of one load or save: 1 checks the file, then one per field in window order.
+constexpr int kOpenOfName3 = rmtest::load_opens::ofName(3);
+constexpr int kOpenOfFirstCounter = rmtest::load_opens::ofCounter(0);
+constexpr int kOpenOfSecondCounter = rmtest::load_opens::ofCounter(1);
+constexpr int kOpenOfRank = rmtest::load_opens::kOfRank;
 
 // With no descriptor to spare, the undefined-behaviour checker cannot look up a type it
 // has not met before and reports the error being built as an invalid object. Meeting it

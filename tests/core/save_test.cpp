@@ -14,8 +14,8 @@
 #include "teamfile/integer_text.h"
 #include "teamfile/io_error.h"
 #include "teamfile/load.h"
-#include "system_file.h"
-#include "test_support.h"
+#include "support/system_file.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -30,24 +30,6 @@ void FakeDialogs::error(QWidget*, const QString& text) {
     errors << text;
 }
 
-void CountingFile::open(const std::string& path) {
-    ++log_.opens;
-    real_.open(path);
-}
-
-void CountingFile::write(const teamfile::Byte* data, std::size_t size) {
-    const auto wanted = static_cast<int>(size);
-    if (log_.failWriteAt >= 0 && log_.writes + wanted > log_.failWriteAt) {
-        // A short write: what fits goes through, as on a disk that fills up part-way.
-        const int room = log_.failWriteAt - log_.writes;
-        if (room > 0) real_.write(data, static_cast<std::size_t>(room));
-        log_.writes += room;
-        throw teamfile::IoError(teamfile::io_code::kDiskFull);
-    }
-    real_.write(data, size);
-    log_.writes += wanted;
-}
-
 QByteArray counterBytes(std::initializer_list<quint32> values) {
     QByteArray bytes;
     for (quint32 v : values) {
@@ -182,7 +164,18 @@ QString caption(const QWidget* widget) {
     return {};
 }
 
-Window::Window() : form(dialogs, std::make_unique<CountingFile>(log)) {
+namespace {
+
+std::unique_ptr<rmtest::FaultyFile> countedFile(rmtest::FaultyFile*& kept,
+                                                teamfile::FileAccess& real) {
+    auto file = std::make_unique<rmtest::FaultyFile>(real);
+    kept = file.get();
+    return file;
+}
+
+}  // namespace
+
+Window::Window() : form(dialogs, countedFile(file, realFile)) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
 }

@@ -224,9 +224,18 @@ std::string rankEvent(int position) {
 }
 
 void FaultyFile::failAt(Op op, int nth, const teamfile::IoError& error) {
+    failAt(op, nth, [error] { throw error; });
+}
+
+void FaultyFile::failAt(Op op, int nth, std::function<void()> raise) {
     failOp_ = op;
     failNth_ = nth;
-    error_ = error;
+    raise_ = std::move(raise);
+}
+
+void FaultyFile::resetCounts() {
+    std::fill(std::begin(calls_), std::end(calls_), 0);
+    bytesWritten_ = 0;
 }
 
 void FaultyFile::failFirstReadAfterOpen(int nthOpen, const teamfile::IoError& error) {
@@ -244,7 +253,7 @@ void FaultyFile::countRead(Op op) {
 
 void FaultyFile::count(Op op) {
     ++calls_[op];
-    if (failOp_ == op && calls_[op] == failNth_) throw *error_;
+    if (failOp_ == op && calls_[op] == failNth_) raise_();
 }
 
 void FaultyFile::beforeOpen(int nth, std::function<void()> action) {
@@ -270,8 +279,17 @@ Byte FaultyFile::readByte() {
 
 void FaultyFile::write(const Byte* data, std::size_t size) {
     count(kWrite);
+    const auto wanted = static_cast<int>(size);
+    if (writeRoom_ && bytesWritten_ + wanted > *writeRoom_) {
+        const int room = *writeRoom_ - bytesWritten_;
+        if (room > 0) {
+            inner_.write(data, static_cast<std::size_t>(room));
+            bytesWritten_ += room;
+        }
+        throw teamfile::IoError(teamfile::io_code::kDiskFull);
+    }
     inner_.write(data, size);
-    bytesWritten_ += static_cast<int>(size);
+    bytesWritten_ += wanted;
 }
 
 std::unique_ptr<teamfile::Hold> FaultyFile::lockAgainstOurOwn(const std::string& path,

@@ -1,5 +1,5 @@
-// Shared helpers for the team-file tests: temp folders, fixture files built byte by byte,
-// recorders for what an operation reports, and a FileAccess that fails on demand.
+// Shared helpers for every suite: temp folders, fixture files built byte by byte,
+// recorders for what an operation reports, and a FileAccess that counts and fails calls.
 #pragma once
 
 #include <cstdint>
@@ -114,8 +114,22 @@ std::string nameEvent(int field, std::string_view name);
 std::string counterEvent(teamfile::Counter c, std::int32_t value);
 std::string rankEvent(int position);
 
+// The opens a load of one team makes, one per field after the check of the marker: the
+// numbers a test gives FaultyFile to fail or change the file at a chosen field.
+namespace load_opens {
+constexpr int ofName(int field) {
+    return 2 + field;
+}
+constexpr int ofCounter(int windowIndex) {
+    return ofName(teamfile::kNameFieldCount) + windowIndex;
+}
+inline constexpr int kOfRank = ofCounter(teamfile::kCounterCount);
+inline constexpr int kTotal = kOfRank;
+}  // namespace load_opens
+
 // Passes every call on to another FileAccess, counting calls per kind; the n-th call of
-// one kind can be made to throw instead, and size() can be made to answer a given value.
+// one kind can be made to throw instead, writes can be cut short as on a full disk, and
+// size() can be made to answer a given value.
 class FaultyFile final : public teamfile::FileAccess {
   public:
     enum Op { kOpen, kSeek, kReadByte, kWrite, kReadBlock, kAtEnd, kSize, kClose, kLock, kOpCount };
@@ -123,6 +137,13 @@ class FaultyFile final : public teamfile::FileAccess {
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
 
     void failAt(Op op, int nth, const teamfile::IoError& error);
+    // The n-th call of the kind runs `raise`, which throws whatever a test needs.
+    void failAt(Op op, int nth, std::function<void()> raise);
+    // Writes go through until `bytes` bytes are written in all; the write that would pass
+    // that writes what fits, then fails as a full disk does.
+    void failWritesAfter(int bytes) { writeRoom_ = bytes; }
+    // Counts start again from zero; faults asked for stay asked for.
+    void resetCounts();
     // The first read of any kind after the n-th open throws: a field's read fails however
     // the operation chooses to read it.
     void failFirstReadAfterOpen(int nthOpen, const teamfile::IoError& error);
@@ -156,6 +177,8 @@ class FaultyFile final : public teamfile::FileAccess {
     int bytesWritten_ = 0;
     std::optional<Op> failOp_;
     int failNth_ = 0;
+    std::function<void()> raise_;
+    std::optional<int> writeRoom_;
     int failReadAfterOpen_ = 0;
     std::optional<teamfile::IoError> error_;
     std::optional<std::int64_t> reportedSize_;
