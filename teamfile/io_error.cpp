@@ -1,6 +1,6 @@
-#include "io_error.h"
+#include "teamfile/io_error.h"
 
-#include "messages.h"
+#include "teamfile/messages.h"
 
 namespace teamfile {
 

@@ -1,11 +1,11 @@
-#include "safety_copy.h"
+#include "teamfile/safety_copy.h"
 
 #include <vector>
 
-#include "backups.h"
-#include "io_error.h"
-#include "messages.h"
-#include "system_files.h"
+#include "teamfile/backups.h"
+#include "teamfile/io_error.h"
+#include "teamfile/messages.h"
+#include "teamfile/system_files.h"
 
 namespace teamfile {
 

@@ -1,9 +1,9 @@
-#include "save.h"
+#include "teamfile/save.h"
 
 #include <algorithm>
 
-#include "integer_text.h"
-#include "messages.h"
+#include "teamfile/integer_text.h"
+#include "teamfile/messages.h"
 
 namespace teamfile {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "user_error.h"
+#include "teamfile/user_error.h"
 
-#include "file_access.h"
+#include "teamfile/file_access.h"
 
 namespace teamfile {
 

@@ -1,11 +1,11 @@
-#include "scan.h"
+#include "teamfile/scan.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "io_error.h"
-#include "marker_finder.h"
-#include "messages.h"
+#include "teamfile/io_error.h"
+#include "teamfile/marker_finder.h"
+#include "teamfile/messages.h"
 
 namespace teamfile {
 

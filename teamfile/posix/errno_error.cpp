@@ -1,4 +1,4 @@
-#include "errno_error.h"
+#include "teamfile/posix/errno_error.h"
 
 #include <sys/stat.h>
 
