@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "box_text.h"
+#include "rostermill_version.h"
 #include "screen_fit.h"
 #include "teamfile/posix/posix_file.h"
 
@@ -29,9 +30,19 @@ static void initWindowResources() {
 
 namespace {
 
-constexpr int kNameMaxLength = 15;
-constexpr int kCounterMaxLength = 8;
+using teamfile::Counter;
+
 constexpr int kListRowsShown = 8;
+
+QString fieldLabel(const teamfile::Field& field) {
+    return QString::fromLatin1(field.label.data(), static_cast<qsizetype>(field.label.size()));
+}
+QString nameLabel(int field) {
+    return fieldLabel(teamfile::nameField(field));
+}
+QString counterLabel(Counter counter) {
+    return fieldLabel(teamfile::counterField(counter));
+}
 
 // The designed font where it exists; otherwise a sans-serif of like width at the same
 // pixel height, so the fixed layout keeps its proportions.
@@ -81,7 +92,7 @@ QLineEdit* editBox(QWidget* parent, int left, int top, int width, int maxLength)
 }
 
 QLineEdit* nameEditBox(QWidget* parent, int left, int top, int width) {
-    auto* box = editBox(parent, left, top, width, kNameMaxLength);
+    auto* box = editBox(parent, left, top, width, teamfile::kNameInputLimit);
     box->setValidator(new NameValidator(box));
     return box;
 }
@@ -142,7 +153,7 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWi
 TForm1::~TForm1() = default;
 
 void TForm1::buildControls() {
-    setWindowTitle(QStringLiteral("Rostermill beta ver. 0.7 - by Ilvanor"));
+    setWindowTitle(QStringLiteral("Rostermill beta ver. " ROSTERMILL_VERSION " - by Ilvanor"));
     setFixedSize(636, 469);
     move(192, 114);
     setFont(designFont(11));
@@ -163,42 +174,42 @@ void TForm1::buildControls() {
     cmbTeam = pickList(this, 80, 40, 297);
 
     GroupBox1 = place(new QGroupBox(QStringLiteral("Team Details"), this), 8, 88, 369, 177);
-    Label3 = autoLabel(GroupBox1, QStringLiteral("Name"), 8, 32, 28, 13);
+    Label3 = autoLabel(GroupBox1, nameLabel(0), 8, 32, 28, 13);
     editTeam = nameEditBox(GroupBox1, 64, 32, 289);
-    Label4 = autoLabel(GroupBox1, QStringLiteral("Worm 1"), 8, 64, 37, 13);
+    Label4 = autoLabel(GroupBox1, nameLabel(1), 8, 64, 37, 13);
     editPlayer1 = nameEditBox(GroupBox1, 64, 64, 113);
-    Label8 = autoLabel(GroupBox1, QStringLiteral("Worm 2"), 208, 64, 37, 13);
+    Label8 = autoLabel(GroupBox1, nameLabel(2), 208, 64, 37, 13);
     editPlayer2 = nameEditBox(GroupBox1, 256, 64, 97);
-    Label5 = autoLabel(GroupBox1, QStringLiteral("Worm 3"), 8, 88, 37, 13);
+    Label5 = autoLabel(GroupBox1, nameLabel(3), 8, 88, 37, 13);
     editPlayer3 = nameEditBox(GroupBox1, 64, 88, 113);
-    Label9 = autoLabel(GroupBox1, QStringLiteral("Worm 4"), 208, 88, 37, 13);
+    Label9 = autoLabel(GroupBox1, nameLabel(4), 208, 88, 37, 13);
     editPlayer4 = nameEditBox(GroupBox1, 256, 88, 97);
-    Label6 = autoLabel(GroupBox1, QStringLiteral("Worm 5"), 8, 112, 37, 13);
+    Label6 = autoLabel(GroupBox1, nameLabel(5), 8, 112, 37, 13);
     editPlayer5 = nameEditBox(GroupBox1, 64, 112, 113);
-    Label10 = autoLabel(GroupBox1, QStringLiteral("Worm 6"), 208, 112, 37, 13);
+    Label10 = autoLabel(GroupBox1, nameLabel(6), 208, 112, 37, 13);
     editPlayer6 = nameEditBox(GroupBox1, 256, 112, 97);
-    Label7 = autoLabel(GroupBox1, QStringLiteral("Worm 7"), 8, 136, 37, 13);
+    Label7 = autoLabel(GroupBox1, nameLabel(7), 8, 136, 37, 13);
     editPlayer7 = nameEditBox(GroupBox1, 64, 136, 113);
-    Label11 = autoLabel(GroupBox1, QStringLiteral("Worm 8"), 208, 136, 37, 13);
+    Label11 = autoLabel(GroupBox1, nameLabel(8), 208, 136, 37, 13);
     editPlayer8 = nameEditBox(GroupBox1, 256, 136, 97);
 
     GroupBox2 = place(new QGroupBox(QStringLiteral("Match Statistics"), this), 8, 280, 177, 177);
-    Label15 = autoLabel(GroupBox2, QStringLiteral("Games Played"), 8, 32, 68, 13);
-    editMPlay = editBox(GroupBox2, 88, 32, 81, kCounterMaxLength);
-    Label17 = autoLabel(GroupBox2, QStringLiteral("Worms Killed"), 8, 56, 61, 13);
-    editMKill = editBox(GroupBox2, 88, 56, 81, kCounterMaxLength);
+    Label15 = autoLabel(GroupBox2, counterLabel(Counter::MatchPlayed), 8, 32, 68, 13);
+    editMPlay = editBox(GroupBox2, 88, 32, 81, teamfile::kCounterInputLimit);
+    Label17 = autoLabel(GroupBox2, counterLabel(Counter::MatchKilled), 8, 56, 61, 13);
+    editMKill = editBox(GroupBox2, 88, 56, 81, teamfile::kCounterInputLimit);
 
     GroupBox3 =
         place(new QGroupBox(QStringLiteral("Deathmatch Statistics"), this), 192, 280, 185, 177);
-    Label18 = autoLabel(GroupBox3, QStringLiteral("Games Won"), 8, 32, 59, 13);
-    editDMWon = editBox(GroupBox3, 80, 32, 97, kCounterMaxLength);
-    Label19 = autoLabel(GroupBox3, QStringLiteral("Games Lost"), 8, 56, 56, 13);
-    editDMLost = editBox(GroupBox3, 80, 56, 97, kCounterMaxLength);
-    Label20 = autoLabel(GroupBox3, QStringLiteral("Worms Killed"), 8, 80, 61, 13);
-    editDMKill = editBox(GroupBox3, 80, 80, 97, kCounterMaxLength);
-    Label21 = autoLabel(GroupBox3, QStringLiteral("Worms Lost"), 8, 104, 56, 13);
-    editDMDie = editBox(GroupBox3, 80, 104, 97, kCounterMaxLength);
-    Label22 = autoLabel(GroupBox3, QStringLiteral("Rank"), 8, 128, 26, 13);
+    Label18 = autoLabel(GroupBox3, counterLabel(Counter::DMWon), 8, 32, 59, 13);
+    editDMWon = editBox(GroupBox3, 80, 32, 97, teamfile::kCounterInputLimit);
+    Label19 = autoLabel(GroupBox3, counterLabel(Counter::DMLost), 8, 56, 56, 13);
+    editDMLost = editBox(GroupBox3, 80, 56, 97, teamfile::kCounterInputLimit);
+    Label20 = autoLabel(GroupBox3, counterLabel(Counter::DMKilled), 8, 80, 61, 13);
+    editDMKill = editBox(GroupBox3, 80, 80, 97, teamfile::kCounterInputLimit);
+    Label21 = autoLabel(GroupBox3, counterLabel(Counter::DMDied), 8, 104, 56, 13);
+    editDMDie = editBox(GroupBox3, 80, 104, 97, teamfile::kCounterInputLimit);
+    Label22 = autoLabel(GroupBox3, fieldLabel(teamfile::rankField()), 8, 128, 26, 13);
     cmbDMRank = pickList(GroupBox3, 80, 128, 97);
 
     Label12 = new QLabel(QStringLiteral("WARNING!"), this);
@@ -229,6 +240,7 @@ void TForm1::buildControls() {
     }
     Button1->setFocus();
 
+    nameControls();
     nameForAccessibility();
     setAcceptDrops(true);
     // Edit boxes take text drops of their own; a dragged file is still the window's.
@@ -239,6 +251,26 @@ void TForm1::buildControls() {
     connect(cmbTeam, &QComboBox::activated, this, &TForm1::cmbTeamChange);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     cmbTeam->installEventFilter(this);
+}
+
+void TForm1::nameControls() {
+    // Each control's object name is its member's name, so tests and tools find it by name.
+#define RM_NAMED(control) std::pair<QWidget*, QString>(control, QStringLiteral(#control))
+    const std::pair<QWidget*, QString> named[] = {
+        RM_NAMED(Image1),      RM_NAMED(Label1),      RM_NAMED(editFile),    RM_NAMED(Button1),
+        RM_NAMED(Label2),      RM_NAMED(cmbTeam),     RM_NAMED(GroupBox1),   RM_NAMED(Label3),
+        RM_NAMED(editTeam),    RM_NAMED(editPlayer1), RM_NAMED(editPlayer2), RM_NAMED(editPlayer3),
+        RM_NAMED(editPlayer4), RM_NAMED(editPlayer5), RM_NAMED(editPlayer6), RM_NAMED(editPlayer7),
+        RM_NAMED(editPlayer8), RM_NAMED(Label12),     RM_NAMED(Label13),     RM_NAMED(Label14),
+        RM_NAMED(GroupBox2),   RM_NAMED(GroupBox3),   RM_NAMED(Label15),     RM_NAMED(Label17),
+        RM_NAMED(editMPlay),   RM_NAMED(editMKill),   RM_NAMED(Button2),     RM_NAMED(Label18),
+        RM_NAMED(Label19),     RM_NAMED(editDMWon),   RM_NAMED(editDMLost),  RM_NAMED(Label20),
+        RM_NAMED(editDMKill),  RM_NAMED(Label21),     RM_NAMED(editDMDie),   RM_NAMED(Label22),
+        RM_NAMED(cmbDMRank),   RM_NAMED(Label4),      RM_NAMED(Label5),      RM_NAMED(Label6),
+        RM_NAMED(Label7),      RM_NAMED(Label8),      RM_NAMED(Label9),      RM_NAMED(Label10),
+        RM_NAMED(Label11)};
+#undef RM_NAMED
+    for (const auto& [control, name] : named) control->setObjectName(name);
 }
 
 void TForm1::nameForAccessibility() {

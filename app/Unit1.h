@@ -96,6 +96,7 @@ class TForm1 : public QWidget, private editor::Face {
 
   private:
     void buildControls();
+    void nameControls();
     void nameForAccessibility();
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);

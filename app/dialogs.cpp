@@ -28,10 +28,9 @@ std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const QString& ini
     return dialog.selectedFiles().constFirst();
 }
 
-std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
-                                                           const QString& text) const {
-    auto box =
-        std::make_unique<QMessageBox>(QMessageBox::NoIcon, title_, text, QMessageBox::Ok, parent);
+std::unique_ptr<QMessageBox> QtDialogs::makeBox(QMessageBox::Icon icon, QWidget* parent,
+                                                const QString& text) const {
+    auto box = std::make_unique<QMessageBox>(icon, title_, text, QMessageBox::Ok, parent);
     useWindowFont(box.get(), parent);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Ok);  // Enter
@@ -39,14 +38,13 @@ std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
     return box;
 }
 
+std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
+                                                           const QString& text) const {
+    return makeBox(QMessageBox::NoIcon, parent, text);
+}
+
 std::unique_ptr<QMessageBox> QtDialogs::makeErrorBox(QWidget* parent, const QString& text) const {
-    auto box =
-        std::make_unique<QMessageBox>(QMessageBox::Critical, title_, text, QMessageBox::Ok, parent);
-    useWindowFont(box.get(), parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Ok);
-    return box;
+    return makeBox(QMessageBox::Critical, parent, text);
 }
 
 void QtDialogs::information(QWidget* parent, const QString& text) {

@@ -2,11 +2,11 @@
 // without ever blocking.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <memory>
 #include <optional>
 
-class QMessageBox;
 class QWidget;
 
 class Dialogs {
@@ -36,5 +36,9 @@ class QtDialogs final : public Dialogs {
     std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) const;
 
   private:
+    // The two boxes differ only in their icon.
+    std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, QWidget* parent,
+                                         const QString& text) const;
+
     QString title_;
 };

@@ -1,6 +1,8 @@
-#include "arguments.h"
+#include "cli/arguments.h"
 
 #include <algorithm>
+
+#include "cli/messages.h"
 
 namespace cli {
 
@@ -26,17 +28,17 @@ Arguments parseArguments(std::span<const std::string> words,
         const std::string_view name = std::string_view(word).substr(0, equals);
         const auto known = std::find_if(accepted.begin(), accepted.end(),
                                         [&](const AcceptedOption& a) { return a.name == name; });
-        if (known == accepted.end()) throw UsageError("unknown option " + std::string(name));
+        if (known == accepted.end()) throw UsageError(messages::unknownOption(name));
 
         GivenOption given{known->name, {}};
         if (equals != std::string::npos) {
             if (known->valueCount == 0) {
-                throw UsageError(std::string(name) + " takes no value");
+                throw UsageError(messages::takesNoValue(name));
             }
             given.values.push_back(word.substr(equals + 1));
         }
         while (given.values.size() < static_cast<std::size_t>(known->valueCount)) {
-            if (++i >= words.size()) throw UsageError(std::string(name) + " needs a value");
+            if (++i >= words.size()) throw UsageError(messages::needsAValue(name));
             given.values.push_back(words[i]);
         }
         parsed.options.push_back(std::move(given));

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "arguments.h"
+#include "cli/arguments.h"
+#include "cli/messages.h"
 #include "rostermill_version.h"
 #include "teamfile/backups.h"
 #include "teamfile/integer_text.h"
@@ -28,10 +29,7 @@ namespace cli {
 namespace {
 
 using teamfile::Counter;
-
-constexpr std::string_view kProgram = "rostermill-cli";
-constexpr int kNameMaxLength = 15;
-constexpr int kCounterMaxLength = 8;
+using messages::kProgram;
 
 // A refusal is said and ends the command with exit status 1, as the window's information
 // message ends a save.
@@ -44,20 +42,10 @@ struct Context {
     teamfile::FileAccess& file;
 };
 
-// The counters by option name, in window order.
-struct CounterOption {
-    const char* option;
-    const char* key;
-    Counter counter;
-};
-constexpr std::array<CounterOption, teamfile::kCounterCount> kCounterOptions = {{
-    {"--played", "played", Counter::MatchPlayed},
-    {"--killed", "killed", Counter::MatchKilled},
-    {"--dm-won", "dm-won", Counter::DMWon},
-    {"--dm-lost", "dm-lost", Counter::DMLost},
-    {"--dm-killed", "dm-killed", Counter::DMKilled},
-    {"--dm-died", "dm-died", Counter::DMDied},
-}};
+// The options for the team name, the worms and the rank; the counters have one each.
+const std::string_view kNameOption = teamfile::nameField(0).option;
+const std::string_view kWormOption = teamfile::nameField(1).option;
+const std::string_view kRankOption = teamfile::rankField().option;
 
 // What the window's team list and table would hold after a scan.
 struct Teams : teamfile::ScanReceiver {
@@ -97,7 +85,7 @@ std::string rankNameLines() {
 int teamNumber(const std::string& text) {
     if (text.empty() || text.size() > 9 ||
         !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        throw UsageError("N must be a team number from 1, not '" + text + "'");
+        throw UsageError(messages::notATeamNumber(text));
     }
     return std::stoi(text);
 }
@@ -119,7 +107,7 @@ struct TeamChoice {
         }
         for (int n : numbers) {
             if (n < 1 || static_cast<std::size_t>(n) > teams.names.size()) {
-                throw Refusal("No team " + std::to_string(n) + " in this file.");
+                throw Refusal(messages::noSuchTeam(n));
             }
         }
         return numbers;
@@ -134,7 +122,7 @@ TeamChoice teamChoice(const std::vector<std::string>& operands) {
         return choice;
     }
     for (const std::string& text : asked) {
-        if (text == "all") throw UsageError("all stands alone, without team numbers");
+        if (text == "all") throw UsageError(std::string(messages::kAllStandsAlone));
         choice.numbers.push_back(teamNumber(text));
     }
     return choice;
@@ -157,12 +145,12 @@ std::size_t utf8Length(const std::string& text) {
 }
 
 std::string nameBytes(const std::string& option, const std::string& utf8) {
-    if (utf8Length(utf8) > kNameMaxLength) {
-        throw Refusal(option + ": Names must not be longer than 15 characters!");
+    if (utf8Length(utf8) > static_cast<std::size_t>(teamfile::kNameInputLimit)) {
+        throw Refusal(option + ": " + teamfile::messages::nameTooLong());
     }
     auto bytes = teamfile::windows1252FromUtf8(utf8);
     if (!bytes || bytes->find('\0') != std::string::npos) {
-        throw Refusal(option + ": '" + utf8 + "' holds a character that a name cannot hold!");
+        throw Refusal(option + ": " + messages::nameNotStorable(utf8));
     }
     return *bytes;
 }
@@ -184,10 +172,6 @@ std::string jsonString(const std::string& utf8) {
         }
     }
     return s + "\"";
-}
-
-std::string nameKey(int field) {
-    return field == 0 ? "name" : "worm" + std::to_string(field);
 }
 
 std::string shownName(const std::string& field) {
@@ -262,16 +246,16 @@ void showJson(std::ostream& out, const teamfile::ShownTeam& team, std::optional<
     out << '{';
     if (number) out << "\"team\": " << *number << ", ";
     for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
-        out << jsonString(nameKey(f)) << ": "
+        out << jsonString(std::string(teamfile::nameField(f).key)) << ": "
             << jsonString(
                    teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
             << ", ";
     }
-    for (const auto& option : kCounterOptions) {
-        out << jsonString(option.key) << ": "
-            << team.counters[teamfile::windowIndex(option.counter)] << ", ";
+    for (Counter c : teamfile::kCountersInWindowOrder) {
+        out << jsonString(std::string(teamfile::counterField(c).key)) << ": "
+            << team.counters[teamfile::windowIndex(c)] << ", ";
     }
-    out << "\"rank\": " << (team.edits.rankPosition < 0 ? "null" : jsonString(rankName(team)))
+    out << jsonString(std::string(teamfile::rankField().key)) << ": " << (team.edits.rankPosition < 0 ? "null" : jsonString(rankName(team)))
         << '}';
 }
 
@@ -279,15 +263,16 @@ void showJson(std::ostream& out, const teamfile::ShownTeam& team, std::optional<
 void showText(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
     if (number) out << "team\t" << *number << '\n';
     for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
-        out << nameKey(f) << '\t'
+        out << teamfile::nameField(f).key << '\t'
             << textField(
                    teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
             << '\n';
     }
-    for (const auto& option : kCounterOptions) {
-        out << option.key << '\t' << team.counters[teamfile::windowIndex(option.counter)] << '\n';
+    for (Counter c : teamfile::kCountersInWindowOrder) {
+        out << teamfile::counterField(c).key << '\t' << team.counters[teamfile::windowIndex(c)]
+            << '\n';
     }
-    out << "rank\t" << rankName(team) << '\n';
+    out << teamfile::rankField().key << '\t' << rankName(team) << '\n';
 }
 
 int show(const Arguments& arguments, Context& context) {
@@ -328,7 +313,7 @@ int rankFromName(const std::string& name) {
             return i;
         }
     }
-    throw UsageError("'" + name + "' is not a rank name; the ranks are:", rankNameLines());
+    throw UsageError(messages::notARankName(name), rankNameLines());
 }
 
 // The changes a `set` asks for, checked as the window's boxes would check typing.
@@ -345,26 +330,26 @@ Changes changesFrom(const Arguments& arguments) {
         const std::string option(given.name);
         if (option == "--no-backup") {
             changes.backup = false;
-        } else if (option == "--name") {
+        } else if (option == kNameOption) {
             changes.names[0] = nameBytes(option, given.values[0]);
-        } else if (option == "--worm") {
+        } else if (option == kWormOption) {
             const std::string& k = given.values[0];
-            if (k.size() != 1 || k[0] < '1' || k[0] > '8') {
-                throw UsageError("--worm takes K from 1 to 8, not '" + k + "'");
+            if (k.size() != 1 || k[0] < '1' || k[0] > '0' + teamfile::kWormCount) {
+                throw UsageError(messages::notAWormNumber(option, k));
             }
             changes.names[static_cast<std::size_t>(k[0] - '0')] =
                 nameBytes(option + ' ' + k, given.values[1]);
-        } else if (option == "--rank") {
+        } else if (option == kRankOption) {
             changes.rank = rankFromName(given.values[0]);
         } else {
-            const auto* counter =
-                std::find_if(kCounterOptions.begin(), kCounterOptions.end(),
-                             [&](const CounterOption& c) { return option == c.option; });
+            const auto counter = std::find_if(
+                teamfile::kCountersInWindowOrder.begin(), teamfile::kCountersInWindowOrder.end(),
+                [&](Counter c) { return option == teamfile::counterField(c).option; });
             const std::string& text = given.values[0];
-            if (utf8Length(text) > kCounterMaxLength) {
-                throw Refusal(option + ": Numerical values must not be longer than 8 characters!");
+            if (utf8Length(text) > static_cast<std::size_t>(teamfile::kCounterInputLimit)) {
+                throw Refusal(option + ": " + teamfile::messages::counterTooLong());
             }
-            changes.counters[teamfile::windowIndex(counter->counter)] = text;
+            changes.counters[teamfile::windowIndex(*counter)] = text;
         }
     }
     return changes;
@@ -373,12 +358,11 @@ Changes changesFrom(const Arguments& arguments) {
 // The save's own counter check, one counter at a time in window order, so that a refusal
 // or a conversion error can name the option.
 void checkCounters(const teamfile::TeamEdits& edits) {
-    for (const auto& option : kCounterOptions) {
-        const std::string named = std::string(option.option) + ": ";
+    for (Counter c : teamfile::kCountersInWindowOrder) {
+        const std::string named = std::string(teamfile::counterField(c).option) + ": ";
         try {
-            const auto refusal =
-                teamfile::counterRefusal(edits.counterTexts[teamfile::windowIndex(option.counter)]);
-            if (refusal) throw Refusal(named + std::string(*refusal));
+            const auto refusal = teamfile::counterRefusal(edits.counterTexts[teamfile::windowIndex(c)]);
+            if (refusal) throw Refusal(named + *refusal);
         } catch (const teamfile::ConversionError& e) {
             throw teamfile::UserError(named + e.what());
         }
@@ -448,25 +432,22 @@ int backups(const Arguments& arguments, Context& context) {
 int restore(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const auto copies = teamfile::listBackups(path);
-    if (copies.empty()) throw Refusal("There is no safety copy of this file.");
+    if (copies.empty()) throw Refusal(std::string(messages::kNoSafetyCopy));
     int number = copies.back().number;  // the newest, unless one is named
     if (arguments.operands.size() > 1) {
         const std::string& text = arguments.operands[1];
         if (text.empty() || text.size() > 9 ||
             !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            throw UsageError("N must be the number of a copy as `backups` lists it, not '" + text +
-                             "'");
+            throw UsageError(messages::notACopyNumber(text));
         }
         number = std::stoi(text);
         if (std::none_of(copies.begin(), copies.end(),
                          [&](const teamfile::Backup& b) { return b.number == number; })) {
-            throw Refusal("There is no safety copy " + std::to_string(number) +
-                          " of this file; `backups` lists them.");
+            throw Refusal(messages::noSuchSafetyCopy(number));
         }
     }
     const std::string before = teamfile::restoreBackup(context.file, path, number);
-    context.out << "Restored " << teamfile::backupPath(path, number) << "; the file as it was is in "
-                << before << ".\n";
+    context.out << messages::restored(teamfile::backupPath(path, number), before) << '\n';
     return exit_code::kDone;
 }
 
@@ -476,7 +457,7 @@ constexpr std::size_t kAnyNumber = SIZE_MAX;
 struct Command {
     std::string_view name;
     std::string_view operands;  // as usage errors and the help name them
-    std::string_view synopsis;  // the options, as the help shows them
+    std::vector<std::string> synopsis;  // the options, as the help shows them
     std::size_t minOperands;
     std::size_t maxOperands;
     std::vector<AcceptedOption> options;
@@ -485,34 +466,61 @@ struct Command {
 
 std::vector<AcceptedOption> setOptions() {
     std::vector<AcceptedOption> options = {
-        {"--name", 1}, {"--worm", 2}, {"--rank", 1}, {"--no-backup", 0}, kHelpOption};
-    for (const auto& c : kCounterOptions) options.push_back({c.option, 1});
+        {kNameOption, 1}, {kWormOption, 2}, {kRankOption, 1}, {"--no-backup", 0}, kHelpOption};
+    for (Counter c : teamfile::kCountersInWindowOrder) {
+        options.push_back({teamfile::counterField(c).option, 1});
+    }
     return options;
+}
+
+std::vector<std::string> setSynopsis() {
+    std::vector<std::string> words = {"[" + std::string(kNameOption) + " TEXT]",
+                                      "[" + std::string(kWormOption) + " K TEXT]..."};
+    for (Counter c : teamfile::kCountersInWindowOrder) {
+        words.push_back("[" + std::string(teamfile::counterField(c).option) + " V]");
+    }
+    words.push_back("[" + std::string(kRankOption) + " RANK]");
+    words.push_back("[--no-backup]");
+    return words;
 }
 
 // Every command the companion knows; each takes the team file as its first operand.
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
-        {"list", "FILE [N...|all]", "[--json]", 1, kAnyNumber, {{"--json", 0}, kHelpOption}, list},
-        {"show", "FILE N...|all", "[--json]", 2, kAnyNumber, {{"--json", 0}, kHelpOption}, show},
-        {"set", "FILE N",
-         "[--name TEXT] [--worm K TEXT]... [--played V]\n"
-         "                      [--killed V] [--dm-won V] [--dm-lost V] [--dm-killed V]\n"
-         "                      [--dm-died V] [--rank RANK] [--no-backup]",
-         2, 2, setOptions(), set},
-        {"backups", "FILE", "", 1, 1, {kHelpOption}, backups},
-        {"restore", "FILE [N]", "", 1, 2, {kHelpOption}, restore},
+        {"list", "FILE [N...|all]", {"[--json]"}, 1, kAnyNumber, {{"--json", 0}, kHelpOption},
+         list},
+        {"show", "FILE N...|all", {"[--json]"}, 2, kAnyNumber, {{"--json", 0}, kHelpOption},
+         show},
+        {"set", "FILE N", setSynopsis(), 2, 2, setOptions(), set},
+        {"backups", "FILE", {}, 1, 1, {kHelpOption}, backups},
+        {"restore", "FILE [N]", {}, 1, 2, {kHelpOption}, restore},
     };
     return table;
 }
 
+// A command's usage line: its options after its operands, the line broken before an
+// option that would pass the 80th column, and continued under the command's name.
+std::string usageLine(std::string_view lead, const Command& c) {
+    std::string line = std::string(lead) + std::string(kProgram) + ' ';
+    const std::string indent(line.size(), ' ');
+    line += std::string(c.name) + ' ' + std::string(c.operands);
+    std::size_t lineStart = 0;
+    for (const std::string& word : c.synopsis) {
+        if (line.size() - lineStart + 1 + word.size() > 80) {
+            line += '\n';
+            lineStart = line.size();
+            line += indent;
+        } else {
+            line += ' ';
+        }
+        line += word;
+    }
+    return line + '\n';
+}
+
 std::string helpText() {
     std::string text;
-    for (const Command& c : commands()) {
-        text += std::string(text.empty() ? "usage: " : "       ") + std::string(kProgram) + ' ' +
-                std::string(c.name) + ' ' + std::string(c.operands) +
-                (c.synopsis.empty() ? "" : " " + std::string(c.synopsis)) + '\n';
-    }
+    for (const Command& c : commands()) text += usageLine(text.empty() ? "usage: " : "       ", c);
     text += "       " + std::string(kProgram) + " --help | --version\n";
     text +=
         "\n"
@@ -521,8 +529,12 @@ std::string helpText() {
         "\n"
         "N counts the teams from 1 in the order `list` shows them; `all` stands for every\n"
         "team. Options may stand anywhere after the command, as --option VALUE or\n"
-        "--option=VALUE; every word after -- is an operand. Names take at most 15\n"
-        "characters, counters at most 8 (decimal, or hexadecimal after $ or 0x). Before its\n"
+        "--option=VALUE; every word after -- is an operand. Names take at most " +
+        std::to_string(teamfile::kNameInputLimit) +
+        "\n"
+        "characters, counters at most " +
+        std::to_string(teamfile::kCounterInputLimit) +
+        " (decimal, or hexadecimal after $ or 0x). Before its\n"
         "first write into a file, set copies the whole file to a numbered copy FILE.~N~,\n"
         "unless --no-backup is given. The first copy ever made and the five newest are\n"
         "kept; `backups` lists them (number, time, path) and `restore` puts one back (the\n"
@@ -538,7 +550,7 @@ const Command& command(const std::string& name) {
     const auto& table = commands();
     const auto found =
         std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
-    if (found == table.end()) throw UsageError("unknown command '" + name + "'");
+    if (found == table.end()) throw UsageError(messages::unknownCommand(name));
     return *found;
 }
 
@@ -557,7 +569,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return exit_code::kFailed;
     };
     try {
-        if (args.empty()) throw UsageError("a command is needed");
+        if (args.empty()) throw UsageError(std::string(messages::kCommandNeeded));
         if (args[0] == "--help" || args[0] == "-h") {
             out << helpText();
             return exit_code::kDone;
@@ -575,15 +587,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         if (arguments.operands.size() < c.minOperands ||
             arguments.operands.size() > c.maxOperands) {
-            throw UsageError(std::string(c.name) + " takes " + std::string(c.operands));
+            throw UsageError(messages::takesOperands(c.name, c.operands));
         }
         path = arguments.operands[0];
         Context context{out, file};
         return c.run(arguments, context);
     } catch (const UsageError& e) {
         if (e.details().empty()) {
-            err << withProgram(std::string(e.what()) + "; try '" + std::string(kProgram) +
-                               " --help'");
+            err << withProgram(e.what() + messages::tryHelp());
         } else {
             err << withProgram(e.what()) << e.details();
         }
@@ -604,8 +615,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return exit_code::kFailed;
     } catch (const std::exception& e) {
         // Not a failure the program means to report: a fault, and said to be one.
-        err << withProgram(teamfile::messages::withFullStop(std::string("Unexpected failure: ") +
-                                                            e.what()));
+        err << withProgram(
+            teamfile::messages::withFullStop(teamfile::messages::unexpectedFailure(e.what())));
         return exit_code::kFailed;
     }
 }

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "cli.h"
+#include "cli/cli.h"
+#include "cli/messages.h"
 #include "teamfile/posix/posix_file.h"
 
 int main(int argc, char* argv[]) {
@@ -15,7 +16,7 @@ int main(int argc, char* argv[]) {
     std::cout.flush();
     if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int err = errno;
-        std::cerr << "rostermill-cli: cannot write the output: "
+        std::cerr << cli::messages::kProgram << ": " << cli::messages::kCannotWriteOutput << ": "
                   << (err != 0 ? std::strerror(err) : "write error") << '\n';
         status = cli::exit_code::kFailed;
     }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "console_output_win32.h"
+#include "cli/cli.h"
+#include "cli/messages.h"
+#include "cli/console_output_win32.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 
@@ -25,7 +26,7 @@ int wmain(int argc, wchar_t* argv[]) {
     // Output that never arrived (a full disk, no standard output) is a failure, not success.
     out.flush();
     if (!out) {
-        err << "rostermill-cli: cannot write the output\n";
+        err << cli::messages::kProgram << ": " << cli::messages::kCannotWriteOutput << '\n';
         status = cli::exit_code::kFailed;
     }
     err.flush();

@@ -14,7 +14,7 @@ namespace {
 // be a fault of the window's own checks.
 class NameNotStorable final : public teamfile::UserError {
   public:
-    NameNotStorable() : UserError("A name holds a character that cannot be stored") {}
+    NameNotStorable() : UserError(std::string(teamfile::messages::kNameNotStorable)) {}
 };
 
 }  // namespace
@@ -29,9 +29,9 @@ void Editor::run(const std::function<void()>& work) {
     } catch (const teamfile::UserError& e) {
         failure = e.what();
     } catch (const std::exception& e) {
-        failure = std::string("Unexpected failure: ") + e.what();
+        failure = teamfile::messages::unexpectedFailure(e.what());
     } catch (...) {
-        failure = "Unexpected failure";
+        failure = teamfile::messages::kUnexpectedFailure;
     }
     try {
         face_.error(teamfile::messages::withFullStop(failure));

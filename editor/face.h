@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "teamfile/fields.h"
+
 namespace editor {
 
-// The boxes a load fills and a save reads, in window order: the nine names (team, worms
-// 1 to 8), then the six counters (match games played and worms killed, deathmatch games
-// won and lost, worms killed and lost).
-inline constexpr int kNameBoxCount = 9;
-inline constexpr int kCounterBoxCount = 6;
+// The boxes a load fills and a save reads, in the order of teamfile::kFields: the names,
+// then the counters.
+inline constexpr int kNameBoxCount = teamfile::kNameFieldCount;
+inline constexpr int kCounterBoxCount = teamfile::kCounterCount;
 inline constexpr int kBoxCount = kNameBoxCount + kCounterBoxCount;
 constexpr int counterBox(int windowIndex) {
     return kNameBoxCount + windowIndex;

@@ -1,4 +1,4 @@
-#include "backups.h"
+#include "teamfile/backups.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "file_access.h"
+#include "teamfile/file_access.h"
 
 namespace teamfile {
 

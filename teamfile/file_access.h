@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "user_error.h"
+#include "teamfile/user_error.h"
 
-#include "layout.h"
-#include "messages.h"
+#include "teamfile/layout.h"
+#include "teamfile/messages.h"
 
 namespace teamfile {
 

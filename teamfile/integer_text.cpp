@@ -1,17 +1,10 @@
-#include "integer_text.h"
+#include "teamfile/integer_text.h"
+
+#include "teamfile/messages.h"
 
 namespace teamfile {
 
 namespace {
-
-// Appended piece by piece: GCC 12 at -O3 sees a false overlap in "'" + std::string(text).
-std::string conversionMessage(std::string_view text) {
-    constexpr std::string_view kTail = "' is not a valid integer value";
-    std::string message;
-    message.reserve(1 + text.size() + kTail.size());
-    message.append(1, '\'').append(text).append(kTail);
-    return message;
-}
 
 int digitValue(char c, int base) {
     int v = -1;
@@ -32,7 +25,7 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : UserError(conversionMessage(text)) {}
+    : UserError(messages::notAnInteger(text)) {}
 
 std::optional<std::int32_t> parseInteger(std::string_view text) {
     std::size_t i = 0;

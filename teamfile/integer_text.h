@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "user_error.h"
+#include "teamfile/user_error.h"
 
 namespace teamfile {
 

@@ -1,23 +1,25 @@
-#include "io_error.h"
+#include "teamfile/io_error.h"
+
+#include "teamfile/messages.h"
 
 namespace teamfile {
 
 std::string ioErrorMessage(int code) {
     switch (code) {
         case io_code::kFileNotFound:
-            return "File not found";
+            return std::string(messages::kFileNotFound);
         case io_code::kInvalidFilename:
-            return "Invalid filename";
+            return std::string(messages::kInvalidFilename);
         case io_code::kTooManyOpenFiles:
-            return "Too many open files";
+            return std::string(messages::kTooManyOpenFiles);
         case io_code::kAccessDenied:
-            return "File access denied";
+            return std::string(messages::kAccessDenied);
         case io_code::kReadBeyondEnd:
-            return "Read beyond end of file";
+            return std::string(messages::kReadBeyondEnd);
         case io_code::kDiskFull:
-            return "Disk full";
+            return std::string(messages::kDiskFull);
         default:
-            return "I/O error " + std::to_string(code);
+            return messages::ioErrorNumbered(code);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "user_error.h"
+#include "teamfile/user_error.h"
 
 namespace teamfile {
 

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "teamfile/layout.h"
 
 #include <algorithm>
 

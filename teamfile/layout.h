@@ -1,10 +1,13 @@
-// The team record: where each field lies after the team marker and how it is encoded.
+// The team record: the marker before it, how its fields are encoded, the rank names.
+// Where each field lies is in fields.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "teamfile/fields.h"
 
 namespace teamfile {
 
@@ -19,52 +22,6 @@ inline constexpr int kMarkerSize = static_cast<int>(kTeamMarker.size());
 
 // Offsets are 32-bit signed, so nothing past this offset can be addressed.
 inline constexpr std::int64_t kLargestOffset = 2147483647;
-
-inline constexpr int kNameSize = 15;
-inline constexpr int kCounterSize = 3;
-inline constexpr int kNameFieldCount = 9;  // team name, then worms 1 to 8
-inline constexpr int kWormCount = 8;
-
-// Name field n: 0 is the team name, 1 to 8 are worms 1 to 8 (stride 17).
-constexpr std::int32_t nameOffset(int n) {
-    return 17 * n;
-}
-
-// The six counters in window order: match group first, then deathmatch.
-enum class Counter { MatchPlayed, MatchKilled, DMWon, DMLost, DMKilled, DMDied };
-inline constexpr std::array<Counter, 6> kCountersInWindowOrder = {
-    Counter::MatchPlayed, Counter::MatchKilled, Counter::DMWon,
-    Counter::DMLost,      Counter::DMKilled,    Counter::DMDied};
-inline constexpr int kCounterCount = static_cast<int>(kCountersInWindowOrder.size());
-
-// A counter's place in window order (the index into TeamEdits::counterTexts).
-constexpr std::size_t windowIndex(Counter c) {
-    return static_cast<std::size_t>(c);
-}
-static_assert(windowIndex(kCountersInWindowOrder[0]) == 0 &&
-                  windowIndex(kCountersInWindowOrder[5]) == 5,
-              "Counter is declared in window order");
-
-constexpr std::int32_t counterOffset(Counter c) {
-    switch (c) {
-        case Counter::DMWon:
-            return 219;
-        case Counter::DMLost:
-            return 226;
-        case Counter::MatchPlayed:
-            return 230;
-        case Counter::DMKilled:
-            return 234;
-        case Counter::MatchKilled:
-            return 246;
-        case Counter::DMDied:
-            return 258;
-    }
-    return -1;
-}
-
-inline constexpr std::int32_t kRankOffset = 2019;
-inline constexpr std::int32_t kRecordSize = kRankOffset + 1;  // a complete record ends here
 
 inline constexpr int kRankCount = 20;
 inline constexpr std::array<std::string_view, kRankCount> kRankNames = {"Absolute Beginner",

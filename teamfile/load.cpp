@@ -1,6 +1,6 @@
-#include "load.h"
+#include "teamfile/load.h"
 
-#include "messages.h"
+#include "teamfile/messages.h"
 
 namespace teamfile {
 

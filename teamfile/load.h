@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "file_access.h"
+#include "teamfile/file_access.h"
 
 namespace teamfile {
 

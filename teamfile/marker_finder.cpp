@@ -1,4 +1,4 @@
-#include "marker_finder.h"
+#include "teamfile/marker_finder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "layout.h"
+#include "teamfile/layout.h"
 
 namespace teamfile {
 

@@ -1,6 +1,59 @@
-#include "messages.h"
+#include "teamfile/messages.h"
+
+#include "teamfile/layout.h"
 
 namespace teamfile::messages {
+
+namespace {
+
+// 15000000 as "15.000.000".
+std::string groupedByDots(std::int64_t value) {
+    std::string digits = std::to_string(value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), 1, '.');
+    }
+    return digits;
+}
+
+}  // namespace
+
+std::string counterTooLarge() {
+    return "Numerical values must be less than " + groupedByDots(kCounterLimit) + "!";
+}
+
+std::string nameTooLong() {
+    return "Names must not be longer than " + std::to_string(kNameInputLimit) + " characters!";
+}
+
+std::string counterTooLong() {
+    return "Numerical values must not be longer than " + std::to_string(kCounterInputLimit) +
+           " characters!";
+}
+
+std::string ioErrorNumbered(int code) {
+    return "I/O error " + std::to_string(code);
+}
+
+std::string fileTooLarge() {
+    return "The team file is larger than " + std::to_string(kLargestOffset) + " bytes";
+}
+
+// Appended piece by piece: GCC 12 at -O3 sees a false overlap in "'" + std::string(text).
+std::string notAnInteger(std::string_view text) {
+    constexpr std::string_view kTail = "' is not a valid integer value";
+    std::string message;
+    message.reserve(1 + text.size() + kTail.size());
+    message.append(1, '\'').append(text).append(kTail);
+    return message;
+}
+
+std::string cannotMakeSafetyCopy(const std::string& copyPath, std::string_view cause) {
+    return "Cannot make the safety copy " + copyPath + ": " + std::string(cause);
+}
+
+std::string unexpectedFailure(std::string_view what) {
+    return std::string(kUnexpectedFailure) + ": " + std::string(what);
+}
 
 std::string withFullStop(std::string_view message) {
     std::string shown(message);

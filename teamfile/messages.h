@@ -1,4 +1,5 @@
-// The texts the editor shows, shared by every front end.
+// The texts a user can see, shared by every front end. Texts that speak of a limit are
+// made from the limit itself.
 #pragma once
 
 #include <string>
@@ -7,8 +8,6 @@
 namespace teamfile::messages {
 
 inline constexpr std::string_view kTeamSaved = "Team saved!";
-inline constexpr std::string_view kCounterTooLarge =
-    "Numerical values must be less than 15.000.000!";
 inline constexpr std::string_view kCounterNegative = "Numerical values must not be negative!";
 inline constexpr std::string_view kChooseTeamFirst = "Choose a team first!";
 inline constexpr std::string_view kRecordPastEnd = "Team record runs past the end of the file!";
@@ -21,6 +20,39 @@ inline constexpr std::string_view kOverlapsAnotherTeam =
     "that team!";
 inline constexpr std::string_view kFileBusy =
     "The team file is being saved by another Rostermill; nothing was written, try again";
+
+// "Numerical values must be less than 15.000.000!": the counter limit, grouped by dots.
+std::string counterTooLarge();
+// A name or counter typed longer than its box takes (the companion, which has no boxes).
+std::string nameTooLong();
+std::string counterTooLong();
+// A name box holding a character with no byte of its own.
+inline constexpr std::string_view kNameNotStorable =
+    "A name holds a character that cannot be stored";
+
+// The file errors, by the code they stand for.
+inline constexpr std::string_view kFileNotFound = "File not found";
+inline constexpr std::string_view kInvalidFilename = "Invalid filename";
+inline constexpr std::string_view kTooManyOpenFiles = "Too many open files";
+inline constexpr std::string_view kAccessDenied = "File access denied";
+inline constexpr std::string_view kReadBeyondEnd = "Read beyond end of file";
+inline constexpr std::string_view kDiskFull = "Disk full";
+// "I/O error N": any code without a text of its own.
+std::string ioErrorNumbered(int code);
+// A file whose offsets do not fit 32 bits.
+std::string fileTooLarge();
+// "'TEXT' is not a valid integer value".
+std::string notAnInteger(std::string_view text);
+
+// The safety copy could not be made: "Cannot make the safety copy PATH: CAUSE".
+std::string cannotMakeSafetyCopy(const std::string& copyPath, std::string_view cause);
+inline constexpr std::string_view kNotARegularFile = "not a regular file";
+inline constexpr std::string_view kChangedWhileCopied =
+    "the team file changed while it was being copied";
+
+// A failure no text was written for: a fault of the program, and said to be one.
+std::string unexpectedFailure(std::string_view what);
+inline constexpr std::string_view kUnexpectedFailure = "Unexpected failure";
 
 // An error is shown with a full stop added when its last character sorts above "."
 // in byte order: "File not found" gains one, "Disk full." or "...!" do not.

@@ -1,15 +1,16 @@
-#include "safety_copy.h"
+#include "teamfile/safety_copy.h"
 
 #include <vector>
 
-#include "backups.h"
-#include "io_error.h"
-#include "system_files.h"
+#include "teamfile/backups.h"
+#include "teamfile/io_error.h"
+#include "teamfile/messages.h"
+#include "teamfile/system_files.h"
 
 namespace teamfile {
 
 SafetyCopyError::SafetyCopyError(const std::string& copyPath, const std::string& cause)
-    : UserError("Cannot make the safety copy " + copyPath + ": " + cause) {}
+    : UserError(messages::cannotMakeSafetyCopy(copyPath, cause)) {}
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 // Copies everything `source` holds, from its first byte, to `to`. `judged` is the state
 // the source was judged by; the copy is refused unless it holds exactly that.
 void copyOpenFile(const ReadOnlyFile& source, const FileState& judged, const std::string& to) {
-    if (!source.isRegular()) throw SafetyCopyError(to, "not a regular file");
+    if (!source.isRegular()) throw SafetyCopyError(to, std::string(messages::kNotARegularFile));
     try {
         system_files::ReplacementFile copy(to, source);
         std::vector<Byte> block(kCopyBlock);
@@ -31,7 +32,7 @@ void copyOpenFile(const ReadOnlyFile& source, const FileState& judged, const std
             copied += static_cast<std::int64_t>(n);
         }
         if (copied != judged.size || !(source.state() == judged)) {
-            throw SafetyCopyError(to, "the team file changed while it was being copied");
+            throw SafetyCopyError(to, std::string(messages::kChangedWhileCopied));
         }
         copy.commit();
     } catch (const SystemError& e) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "user_error.h"
+#include "teamfile/user_error.h"
 
-#include "file_access.h"
-#include "file_state.h"
+#include "teamfile/file_access.h"
+#include "teamfile/file_state.h"
 
 namespace teamfile {
 

@@ -1,15 +1,13 @@
-#include "save.h"
+#include "teamfile/save.h"
 
 #include <algorithm>
 
-#include "integer_text.h"
-#include "messages.h"
+#include "teamfile/integer_text.h"
+#include "teamfile/messages.h"
 
 namespace teamfile {
 
 namespace {
-
-constexpr std::int32_t kCounterLimit = 15000000;
 
 SaveResult refused(std::string_view message) {
     return {false, std::string(message)};
@@ -80,10 +78,10 @@ bool stillAsScanned(FileAccess& file, std::int64_t base) {
 
 }  // namespace
 
-std::optional<std::string_view> counterRefusal(std::string_view text) {
+std::optional<std::string> counterRefusal(std::string_view text) {
     const std::int32_t value = textToInteger(text);
-    if (value >= kCounterLimit) return messages::kCounterTooLarge;
-    if (value < 0) return messages::kCounterNegative;
+    if (value >= kCounterLimit) return messages::counterTooLarge();
+    if (value < 0) return std::string(messages::kCounterNegative);
     return std::nullopt;
 }
 

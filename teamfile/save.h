@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "user_error.h"
+#include "teamfile/user_error.h"
 
-#include "file_access.h"
+#include "teamfile/file_access.h"
 
 namespace teamfile {
 
@@ -28,7 +28,7 @@ struct TeamEdits {
 
 // The refusal a save gives for one counter text (out of range or negative), or nothing
 // when the text is accepted. A text that is no number raises ConversionError.
-std::optional<std::string_view> counterRefusal(std::string_view text);
+std::optional<std::string> counterRefusal(std::string_view text);
 
 // Which fields a save writes.
 struct FieldSet {

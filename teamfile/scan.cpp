@@ -1,15 +1,16 @@
-#include "scan.h"
+#include "teamfile/scan.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "io_error.h"
-#include "marker_finder.h"
+#include "teamfile/io_error.h"
+#include "teamfile/marker_finder.h"
+#include "teamfile/messages.h"
 
 namespace teamfile {
 
 FileTooLargeError::FileTooLargeError()
-    : UserError("The team file is larger than 2147483647 bytes") {}
+    : UserError(messages::fileTooLarge()) {}
 
 namespace {
 

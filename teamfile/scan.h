@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "user_error.h"
+#include "teamfile/user_error.h"
 
-#include "file_access.h"
+#include "teamfile/file_access.h"
 
 namespace teamfile {
 

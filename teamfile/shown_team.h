@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "load.h"
-#include "save.h"
+#include "teamfile/load.h"
+#include "teamfile/save.h"
 
 namespace teamfile {
 

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "file_state.h"
-#include "io_error.h"
-#include "layout.h"
+#include "teamfile/file_state.h"
+#include "teamfile/io_error.h"
+#include "teamfile/layout.h"
 
 namespace teamfile::system_files {
 

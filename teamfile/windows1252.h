@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout.h"
+#include "teamfile/layout.h"
 
 namespace teamfile {
 

@@ -1,8 +1,10 @@
-#include "errno_error.h"
+#include "teamfile/posix/errno_error.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
+
+#include "teamfile/messages.h"
 
 namespace teamfile {
 
@@ -43,7 +45,7 @@ IoError ioErrorFromErrno(int err, const std::string& path) {
         case EFBIG:
             return IoError(io_code::kDiskFull);
         default:
-            return IoError(err, "I/O error " + std::to_string(err));
+            return IoError(err, messages::ioErrorNumbered(err));
     }
 }
 

@@ -1,6 +1,7 @@
 // The error table's codes for a failed POSIX call.
 #pragma once
 
+#include <cerrno>
 #include <string>
 
 #include "teamfile/io_error.h"
@@ -19,5 +20,15 @@ namespace teamfile {
 // An unmapped errno keeps the "I/O error N" text even where N equals one of the codes
 // above (EIO is 5), so the message always names the real cause.
 IoError ioErrorFromErrno(int err, const std::string& path = {});
+
+// Makes a system call again for as long as a signal interrupts it; returns its result.
+template <typename Call>
+auto retryInterrupted(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
 
 }  // namespace teamfile

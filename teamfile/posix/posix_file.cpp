@@ -1,4 +1,4 @@
-#include "posix_file.h"
+#include "teamfile/posix/posix_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <csignal>
 #include <thread>
 
-#include "errno_error.h"
+#include "teamfile/posix/errno_error.h"
 
 namespace teamfile {
 
@@ -158,10 +158,7 @@ void PosixFile::seek(std::int64_t offset) {
 Byte PosixFile::readByte() {
     requireOpen();
     Byte b = 0;
-    ssize_t n;
-    do {
-        n = ::pread(fd_, &b, 1, position_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = retryInterrupted([&] { return ::pread(fd_, &b, 1, position_); });
     if (n < 0) throw ioErrorFromErrno(errno);
     if (n == 0) throw IoError(io_code::kReadBeyondEnd);
     ++position_;
@@ -170,10 +167,7 @@ Byte PosixFile::readByte() {
 
 void PosixFile::write(const Byte* data, std::size_t size) {
     requireOpen();
-    ssize_t n;
-    do {
-        n = ::pwrite(fd_, data, size, position_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = retryInterrupted([&] { return ::pwrite(fd_, data, size, position_); });
     if (n < 0) throw ioErrorFromErrno(errno);
     position_ += n;
     if (static_cast<std::size_t>(n) < size) throw IoError(io_code::kDiskFull);
@@ -181,20 +175,14 @@ void PosixFile::write(const Byte* data, std::size_t size) {
 
 void PosixFile::truncate(std::int64_t size) {
     requireOpen();
-    int result;
-    do {
-        result = ::ftruncate(fd_, size);
-    } while (result != 0 && errno == EINTR);
+    const int result = retryInterrupted([&] { return ::ftruncate(fd_, size); });
     if (result != 0) throw ioErrorFromErrno(errno);
     if (::fsync(fd_) != 0) throw ioErrorFromErrno(errno);
 }
 
 std::size_t PosixFile::readBlock(Byte* buffer, std::size_t capacity) {
     requireOpen();
-    ssize_t n;
-    do {
-        n = ::pread(fd_, buffer, capacity, position_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = retryInterrupted([&] { return ::pread(fd_, buffer, capacity, position_); });
     if (n < 0) throw ioErrorFromErrno(errno);
     position_ += n;
     return static_cast<std::size_t>(n);

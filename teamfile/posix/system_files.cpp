@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "errno_error.h"
+#include "teamfile/posix/errno_error.h"
 
 namespace teamfile::system_files {
 
@@ -81,11 +81,10 @@ FileState ReadOnlyFile::state() const {
 }
 
 std::size_t ReadOnlyFile::readAt(std::int64_t offset, Byte* buffer, std::size_t capacity) const {
-    for (;;) {
-        const ssize_t n = ::pread(handle_->fd, buffer, capacity, offset);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) fail(errno);
-    }
+    const ssize_t n =
+        retryInterrupted([&] { return ::pread(handle_->fd, buffer, capacity, offset); });
+    if (n < 0) fail(errno);
+    return static_cast<std::size_t>(n);
 }
 
 // While a copy of a possibly large file is written, an interrupting signal removes the
@@ -138,8 +137,7 @@ ReplacementFile::~ReplacementFile() = default;
 
 void ReplacementFile::write(const Byte* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(handle_->fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = retryInterrupted([&] { return ::write(handle_->fd, data, size); });
         if (n < 0) fail(errno);
         if (n == 0) fail(ENOSPC);
         data += n;

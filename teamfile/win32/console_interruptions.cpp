@@ -1,10 +1,10 @@
-#include "console_interruptions.h"
+#include "teamfile/win32/console_interruptions.h"
 
 #include <windows.h>
 
 #include <atomic>
 
-#include "unique_handle.h"
+#include "teamfile/win32/unique_handle.h"
 
 namespace teamfile::win32 {
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <random>
 
-#include "unique_handle.h"
-#include "wide_text.h"
-#include "win32_error.h"
+#include "teamfile/win32/unique_handle.h"
+#include "teamfile/win32/wide_text.h"
+#include "teamfile/win32/win32_error.h"
 
 namespace teamfile::system_files {
 

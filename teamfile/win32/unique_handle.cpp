@@ -1,4 +1,4 @@
-#include "unique_handle.h"
+#include "teamfile/win32/unique_handle.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "wide_text.h"
+#include "teamfile/win32/wide_text.h"
 
 #include <windows.h>
 
 #include <limits>
 
-#include "win32_error.h"
+#include "teamfile/win32/win32_error.h"
 
 namespace teamfile::win32 {
 

@@ -1,10 +1,10 @@
-#include "win32_error.h"
+#include "teamfile/win32/win32_error.h"
 
 #include <windows.h>
 
 #include <memory>
 
-#include "wide_text.h"
+#include "teamfile/win32/wide_text.h"
 
 namespace teamfile::win32 {
 

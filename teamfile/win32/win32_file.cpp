@@ -1,13 +1,13 @@
-#include "win32_file.h"
+#include "teamfile/win32/win32_file.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <thread>
 
-#include "console_interruptions.h"
-#include "win32_error.h"
-#include "wide_text.h"
+#include "teamfile/win32/console_interruptions.h"
+#include "teamfile/win32/win32_error.h"
+#include "teamfile/win32/wide_text.h"
 
 namespace teamfile {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "teamfile/file_access.h"
-#include "unique_handle.h"
+#include "teamfile/win32/unique_handle.h"
 
 namespace teamfile {
 

@@ -5,13 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "rostermill_version.h"
 #include "sample_file.h"
-#include "system_file.h"
+#include "support/system_file.h"
+#include "support/test_support.h"
+#include "teamfile/io_error.h"
 #include "teamfile/layout.h"
 #ifdef _WIN32
 #include <windows.h>
@@ -269,6 +273,32 @@ TEST_F(CliTest, AnUnknownRankListsEveryRank) {
         EXPECT_NE(err_.find(rank), std::string::npos) << rank;
     }
     EXPECT_EQ(err_.find("--help"), std::string::npos);
+}
+
+// A failure no text was written for is a fault of the program and says so; it never
+// passes for a file error.
+TEST_F(CliTest, AnUnexpectedFailureSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a bug", [] { throw std::out_of_range("vector"); },
+         "rostermill-cli: Unexpected failure: vector.\n"},
+        {"a file error", [] { throw teamfile::IoError(teamfile::io_code::kFileNotFound); },
+         "rostermill-cli: FILE: File not found.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rmtest::SystemFile real;
+        rmtest::FaultyFile file(real);
+        file.failAt(rmtest::FaultyFile::kOpen, 1, c.raise);
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run({"show", "FILE", "1"}, out, err, file), 2);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), c.said);
+    }
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {

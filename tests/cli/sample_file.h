@@ -43,11 +43,11 @@ struct TeamFile {
 inline TeamFile sampleFile() {
     TeamFile f;
     f.name(0, 0, "Red\0xyz");  // shown up to the first zero byte
-    for (int w = 1; w <= 8; ++w) f.name(0, w, std::string("W").append(std::to_string(w)));
+    for (int w = 1; w <= teamfile::kWormCount; ++w) f.name(0, w, std::string("W").append(std::to_string(w)));
     f.name(1, 0, "Caf\xE9 \x80");
-    for (int w = 1; w <= 8; ++w) f.name(1, w, "");
-    const std::int32_t values[] = {12, 30, 5, 7, 41, 38};
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (int w = 1; w <= teamfile::kWormCount; ++w) f.name(1, w, "");
+    const std::int32_t values[teamfile::kCounterCount] = {12, 30, 5, 7, 41, 38};
+    for (std::size_t i = 0; i < teamfile::kCountersInWindowOrder.size(); ++i) {
         f.counter(0, teamfile::kCountersInWindowOrder[i], values[i]);
         f.counter(1, teamfile::kCountersInWindowOrder[i], 0);
     }

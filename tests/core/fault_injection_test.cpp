@@ -17,7 +17,7 @@
 #include "teamfile/load.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/save.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -31,12 +31,11 @@ using rmtest::readFile;
 using rmtest::writeFile;
 using teamfile::Counter;
 
-// Opens of one load or save: 1 checks the file, 2 to 10 are the nine names, 11 to 16 the
-// counters in window order, 17 the rank.
-constexpr int kOpenOfName3 = 5;
-constexpr int kOpenOfFirstCounter = 11;
-constexpr int kOpenOfSecondCounter = 12;
-constexpr int kOpenOfRank = 17;
+// Opens of one load or save: 1 checks the file, then one per field in window order.
+constexpr int kOpenOfName3 = rmtest::load_opens::ofName(3);
+constexpr int kOpenOfFirstCounter = rmtest::load_opens::ofCounter(0);
+constexpr int kOpenOfSecondCounter = rmtest::load_opens::ofCounter(1);
+constexpr int kOpenOfRank = rmtest::load_opens::kOfRank;
 
 // With no descriptor to spare, the undefined-behaviour checker cannot look up a type it
 // has not met before and reports the error being built as an invalid object. Meeting it
@@ -88,7 +87,7 @@ class FaultInjection : public ::testing::Test {
         ::chmod(path_.c_str(), 0644);
         record_ = rmtest::makeRecordFile(33, 17);
         record_.setName(0, "Old Team");
-        for (int w = 1; w <= 8; ++w) record_.setName(w, "Old Worm " + std::to_string(w));
+        for (int w = 1; w <= teamfile::kWormCount; ++w) record_.setName(w, "Old Worm " + std::to_string(w));
         record_.setCounter(Counter::MatchPlayed, 1, 0, 0);
         record_.setCounter(Counter::MatchKilled, 2, 0, 0);
         record_.setCounter(Counter::DMWon, 3, 0, 0);
@@ -107,7 +106,7 @@ class FaultInjection : public ::testing::Test {
     teamfile::TeamEdits allChanged() const {
         teamfile::TeamEdits e;
         e.names[0] = "New Team";
-        for (int w = 1; w <= 8; ++w)
+        for (int w = 1; w <= teamfile::kWormCount; ++w)
             e.names[static_cast<std::size_t>(w)] = "New Worm " + std::to_string(w);
         e.counterTexts = {"11", "12", "13", "14", "15", "16"};
         e.rankPosition = 9;
@@ -220,7 +219,7 @@ TEST_F(FaultInjection, LoadStopsAtTheFieldWhereTheFileChanged) {
 // would see it.
 TEST_F(FaultInjection, LoadReadsTheReplacedFileFromTheNextFieldOn) {
     rmtest::RecordFile other = record_;
-    for (int w = 1; w <= 8; ++w) other.setName(w, "Other " + std::to_string(w));
+    for (int w = 1; w <= teamfile::kWormCount; ++w) other.setName(w, "Other " + std::to_string(w));
     teamfile::PosixFile inner;
     FaultyFile file(inner);
     file.beforeOpen(kOpenOfName3, [&] {

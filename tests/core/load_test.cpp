@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "teamfile/io_error.h"
-#include "system_file.h"
-#include "test_support.h"
+#include "support/system_file.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(LoadTeam, ShowsEveryFieldInWindowOrder) {
     teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
     EXPECT_EQ(display.events, kSampleEvents);
     // Opened for the load, then anew for each of the 16 fields.
-    EXPECT_EQ(file.calls(FaultyFile::kOpen), 17);
+    EXPECT_EQ(file.calls(FaultyFile::kOpen), rmtest::load_opens::kTotal);
     EXPECT_FALSE(inner.isOpen());
     EXPECT_EQ(openDescriptorCount(), before);
     EXPECT_EQ(rmtest::readFile(path), f.bytes);
@@ -205,11 +205,13 @@ TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
         {"read fails inside name 1 after its zero", FaultyFile::kReadByte, 41, field1Partial},
         // Names 0 and 1 take 30 bytes; read 55 is the fifth byte of name 2.
         {"read fails inside name 2", FaultyFile::kReadByte, 55, field2Partial},
-        // Open 1 is the load's own; open 5 is for name 3.
-        {"open fails for name 3", FaultyFile::kOpen, 5, field3NotOpened},
+        // Open 1 is the load's own; then one for each field.
+        {"open fails for name 3", FaultyFile::kOpen, rmtest::load_opens::ofName(3),
+         field3NotOpened},
         // Read 157 is the second byte of the first counter.
         {"read fails inside the first counter", FaultyFile::kReadByte, 157, firstEvents(18)},
-        {"open fails for the rank", FaultyFile::kOpen, 17, firstEvents(24)},
+        {"open fails for the rank", FaultyFile::kOpen, rmtest::load_opens::kOfRank,
+         firstEvents(24)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

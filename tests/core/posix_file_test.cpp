@@ -16,7 +16,7 @@
 
 #include "teamfile/io_error.h"
 #include "teamfile/posix/errno_error.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include "teamfile/backups.h"
 #include "teamfile/io_error.h"
-#include "system_file.h"
+#include "support/system_file.h"
 #include "teamfile/save.h"
 #include "teamfile/system_files.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "teamfile/integer_text.h"
 #include "teamfile/io_error.h"
 #include "teamfile/load.h"
-#include "system_file.h"
-#include "test_support.h"
+#include "support/system_file.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ std::vector<WriteCase> writeCases() {
         {"NothingChanged", [](TeamEdits&) {}, {}},
         {"EverythingChanged",
          [](TeamEdits& e) {
-             for (int i = 0; i < 9; ++i) e.names[i] = "N" + std::to_string(i);
+             for (int i = 0; i < teamfile::kNameFieldCount; ++i) e.names[i] = "N" + std::to_string(i);
              e.counterTexts = {"1", "2", "3", "4", "5", "6"};
              e.rankPosition = 10;
          },
@@ -388,8 +388,8 @@ TEST_F(SaveTest, RecordEndingExactlyAtTheEndOfTheFileIsSaved) {
 
 TeamEdits editsFromDisplay(const RecordingDisplay& display) {
     TeamEdits e;
-    for (int i = 0; i < 9; ++i) e.names[i] = display.names[i];
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < teamfile::kNameFieldCount; ++i) e.names[i] = display.names[i];
+    for (int i = 0; i < teamfile::kCounterCount; ++i) {
         e.counterTexts[i] = display.counters[i] ? std::to_string(*display.counters[i]) : "?";
     }
     e.rankPosition = display.rank && *display.rank < 20 ? *display.rank : -1;
@@ -409,12 +409,12 @@ TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
         {"rank byte 255", [](RecordFile& f) { f.setRank(255); }, kSaved},
         {"bytes after the zero in every name",
          [](RecordFile& f) {
-             for (int i = 0; i < 9; ++i) f.setName(i, "Abc\0xyz\x01\x02\x03\x04\x05\x06\x07\x08"s);
+             for (int i = 0; i < teamfile::kNameFieldCount; ++i) f.setName(i, "Abc\0xyz\x01\x02\x03\x04\x05\x06\x07\x08"s);
          },
          kSaved},
         {"all zero",
          [](RecordFile& f) {
-             for (int i = 0; i < 9; ++i) f.setName(i, "");
+             for (int i = 0; i < teamfile::kNameFieldCount; ++i) f.setName(i, "");
              for (Counter c : teamfile::kCountersInWindowOrder) f.setCounter(c, 0, 0, 0);
              f.setRank(0);
          },

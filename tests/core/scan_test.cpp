@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "teamfile/io_error.h"
-#include "system_file.h"
-#include "test_support.h"
+#include "support/system_file.h"
+#include "support/test_support.h"
 
 namespace {
 

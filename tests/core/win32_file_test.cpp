@@ -13,7 +13,7 @@
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_error.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "support/system_file.h"
+#include "support/test_support.h"
 #include "teamfile/io_error.h"
-#include "system_file.h"
 
 namespace {
 
@@ -50,32 +51,6 @@ class FakeFace final : public editor::Face {
     void error(const std::string& text) override { errors.push_back(text); }
 };
 
-// A file whose every open fails with what `fail` throws.
-class FailingFile final : public teamfile::FileAccess {
-  public:
-    explicit FailingFile(std::function<void()> fail) : fail_(std::move(fail)) {}
-    void open(const std::string&) override { fail_(); }
-    void seek(std::int64_t) override {}
-    teamfile::Byte readByte() override { return 0; }
-    void write(const teamfile::Byte*, std::size_t) override {}
-    void truncate(std::int64_t) override {}
-    std::size_t readBlock(teamfile::Byte*, std::size_t) override { return 0; }
-    bool atEnd() override { return true; }
-    std::int64_t size() override { return 0; }
-    void close() override {}
-    bool isOpen() const override { return false; }
-    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string&,
-                                                      std::chrono::milliseconds) override {
-        return std::make_unique<teamfile::Hold>();
-    }
-    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
-        return std::make_unique<teamfile::Hold>();
-    }
-
-  private:
-    std::function<void()> fail_;
-};
-
 // A failure meant for the user shows its own text; anything else is a fault of the
 // program and says so, never passing for a file error.
 TEST(Editor, FailuresReachTheErrorBoxAsWhatTheyAre) {
@@ -94,7 +69,9 @@ TEST(Editor, FailuresReachTheErrorBoxAsWhatTheyAre) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeFace face;
-        FailingFile file(c.fail);
+        rmtest::SystemFile real;
+        rmtest::FaultyFile file(real);
+        file.failAt(rmtest::FaultyFile::kOpen, 1, c.fail);
         editor::Editor editor(face, file);
         face.answer = "WG.WWP";
         editor.browse();

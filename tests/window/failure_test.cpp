@@ -109,14 +109,14 @@ void WindowTest::saveRefusals() {
     const QList<QLineEdit*> boxes = window.counterBoxes();
     for (int i = 0; i < counters.size(); ++i) window.type(boxes[i], counters[i]);
     QVERIFY(window.dialogs.nothingShown());
-    window.log.reset();
+    window.file->resetCounts();
 
     window.save();
     QCOMPARE(window.dialogs.informations,
              information.isEmpty() ? QStringList() : QStringList{information});
     QCOMPARE(window.dialogs.errors, error.isEmpty() ? QStringList() : QStringList{error});
-    QCOMPARE(window.log.writes, 0);
-    if (!scan) QCOMPARE(window.log.opens, 0);
+    QCOMPARE(window.bytesWritten(), 0);
+    if (!scan) QCOMPARE(window.opens(), 0);
     const QByteArray actual = wt::readFile(path);
     QVERIFY2(actual == file.bytes, qPrintable(wt::hexDiff(actual, file.bytes)));
     QVERIFY(!QFile::exists(wt::safetyCopyOf(path)));
@@ -199,7 +199,7 @@ void WindowTest::saveFileFailures() {
             break;
     }
     if (onDisk != file.bytes) wt::writeFile(path, onDisk);
-    window.log.reset();
+    window.file->resetCounts();
 
     window.save();
     QCOMPARE(window.dialogs.informations,
@@ -217,7 +217,7 @@ void WindowTest::saveFileFailures() {
     QCOMPARE(leftBehind, expectedEntries);
 
     if (static_cast<Sabotage>(sabotage) == Sabotage::Delete) {
-        QCOMPARE(window.log.writes, 0);
+        QCOMPARE(window.bytesWritten(), 0);
         return;
     }
     QByteArray expected = onDisk;
@@ -225,7 +225,7 @@ void WindowTest::saveFileFailures() {
         wt::putName(expected, position, 0, "Changed");
         QCOMPARE(wt::readFile(wt::safetyCopyOf(path)), onDisk);
     } else {
-        QCOMPARE(window.log.writes, 0);
+        QCOMPARE(window.bytesWritten(), 0);
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray actual = wt::readFile(path);
@@ -254,8 +254,8 @@ void WindowTest::saveStopsAtWriteFailure() {
     QVERIFY(window.chooseTeam(1));
     window.type(window.form.editTeam, QStringLiteral("Changed"));
     window.type(window.form.editMPlay, QStringLiteral("1000000"));
-    window.log.reset();
-    window.log.failWriteAt = failAt;
+    window.file->resetCounts();
+    window.file->failWritesAfter(failAt);
 
     window.save();
     // The failure is the whole answer: no "Team saved!" after it.
@@ -325,12 +325,12 @@ void WindowTest::browseCancelledChangesNothing() {
     window.type(window.form.editPlayer2, QStringLiteral("Edited"));
     const ScanView before = scanView(window);
     const QStringList shown = window.shown();
-    window.log.reset();
+    window.file->resetCounts();
 
     window.cancelBrowse();
     QCOMPARE(window.dialogs.chooseCalls, 2);
     QVERIFY(window.dialogs.nothingShown());
-    QCOMPARE(window.log.opens, 0);
+    QCOMPARE(window.opens(), 0);
     QVERIFY(scanView(window) == before);
     QCOMPARE(window.shown(), shown);
 }
@@ -383,7 +383,7 @@ void WindowTest::loadStopsAtEndOfFile() {
     QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("Read beyond end of file.")});
     QCOMPARE(window.dialogs.informations, QStringList());
     QCOMPARE(window.shown(), expected);
-    QCOMPARE(window.log.writes, 0);
+    QCOMPARE(window.bytesWritten(), 0);
 }
 
 void WindowTest::loadOfDeletedFile() {
@@ -430,7 +430,7 @@ void WindowTest::backspaceReloadsTeam() {
     QCOMPARE(f.cmbTeam->currentIndex(), 1);
     QCOMPARE(window.teamList(), QStringList({"Team 1", "Team 2"}));
     QVERIFY(window.dialogs.nothingShown());
-    QCOMPARE(window.log.writes, 0);
+    QCOMPARE(window.bytesWritten(), 0);
     QCOMPARE(wt::readFile(path), file.bytes);
 }
 
@@ -453,12 +453,12 @@ void WindowTest::backspaceWithoutTeamDoesNothing() {
     window.type(window.form.editTeam, QStringLiteral("Typed"));
     window.type(window.form.editMKill, QStringLiteral("5"));
     const QStringList shown = window.shown();
-    window.log.reset();
+    window.file->resetCounts();
 
     window.form.cmbTeam->setFocus();
     QTest::keyClick(window.form.cmbTeam, Qt::Key_Backspace);
     QVERIFY(window.dialogs.nothingShown());
-    QCOMPARE(window.log.opens, 0);
+    QCOMPARE(window.opens(), 0);
     QCOMPARE(window.shown(), shown);
 }
 
@@ -494,6 +494,6 @@ void WindowTest::enterAndEscapeStartNothing() {
     QCoreApplication::processEvents();
     QCOMPARE(window.dialogs.chooseCalls, 0);
     QVERIFY(window.dialogs.nothingShown());
-    QCOMPARE(window.log.opens, 0);
+    QCOMPARE(window.opens(), 0);
     QVERIFY(window.form.isVisible());
 }

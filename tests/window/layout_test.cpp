@@ -271,5 +271,5 @@ void WindowTest::startState() {
         QVERIFY2(box->text().isEmpty(), qPrintable(box->text()));
     }
     QVERIFY(window.dialogs.nothingShown());
-    QCOMPARE(window.log.opens, 0);
+    QCOMPARE(window.opens(), 0);
 }

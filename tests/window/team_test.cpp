@@ -70,7 +70,7 @@ void WindowTest::browseListsTeams() {
     }
     // Filling the list loads nothing and writes nothing.
     QCOMPARE(window.shown(), before);
-    QCOMPARE(window.log.writes, 0);
+    QCOMPARE(window.bytesWritten(), 0);
     QCOMPARE(wt::readFile(path), file.bytes);
     // Until the user picks one, no team is chosen.
     QCOMPARE(f.cmbTeam->currentIndex(), -1);
@@ -184,7 +184,7 @@ void WindowTest::loadShowsTeam() {
         QCOMPARE(window.form.cmbDMRank->currentText(), rankName(window.form, rank + 1));
     }
     QVERIFY(window.dialogs.nothingShown());
-    QCOMPARE(window.log.writes, 0);
+    QCOMPARE(window.bytesWritten(), 0);
     QCOMPARE(wt::readFile(path), file.bytes);
 }
 
@@ -331,7 +331,7 @@ void WindowTest::saveWithoutEditsKeepsFile() {
 
     QCOMPARE(window.dialogs.errors, QStringList());
     QCOMPARE(window.dialogs.informations, QStringList{QStringLiteral("Team saved!")});
-    QCOMPARE(window.log.writes, 0);
+    QCOMPARE(window.bytesWritten(), 0);
     const QByteArray actual = wt::readFile(path);
     QVERIFY2(actual == file.bytes, qPrintable(wt::hexDiff(actual, file.bytes)));
     QVERIFY2(!QFile::exists(wt::safetyCopyOf(path)), "nothing written, so nothing to copy");

@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
-#include <map>
 
 #include "teamfile/io_error.h"
 
@@ -30,24 +28,6 @@ void FakeDialogs::information(QWidget*, const QString& text) {
 
 void FakeDialogs::error(QWidget*, const QString& text) {
     errors << text;
-}
-
-void CountingFile::open(const std::string& path) {
-    ++log_.opens;
-    real_.open(path);
-}
-
-void CountingFile::write(const teamfile::Byte* data, std::size_t size) {
-    const auto wanted = static_cast<int>(size);
-    if (log_.failWriteAt >= 0 && log_.writes + wanted > log_.failWriteAt) {
-        // A short write: what fits goes through, as on a disk that fills up part-way.
-        const int room = log_.failWriteAt - log_.writes;
-        if (room > 0) real_.write(data, static_cast<std::size_t>(room));
-        log_.writes += room;
-        throw teamfile::IoError(teamfile::io_code::kDiskFull);
-    }
-    real_.write(data, size);
-    log_.writes += wanted;
 }
 
 QByteArray counterBytes(std::initializer_list<quint32> values) {
@@ -74,8 +54,8 @@ TeamFields sampleTeam(int n, int rankByte) {
 
 QStringList sampleShown(int n, int rankIndex) {
     QStringList texts{QStringLiteral("Team %1").arg(n)};
-    for (int w = 1; w <= 8; ++w) texts << QStringLiteral("W%1-%2").arg(n).arg(w);
-    for (int c = 1; c <= 6; ++c) texts << QString::number(100 * n + c);
+    for (int w = 1; w <= teamfile::kWormCount; ++w) texts << QStringLiteral("W%1-%2").arg(n).arg(w);
+    for (int c = 1; c <= teamfile::kCounterCount; ++c) texts << QString::number(100 * n + c);
     texts << QString::number(rankIndex);
     return texts;
 }
@@ -171,31 +151,8 @@ QString hexDiff(const QByteArray& actual, const QByteArray& expected) {
 }
 
 QWidget* control(const TForm1& form, const QString& name) {
-#define RM_CONTROL(n)                                                       \
-    {                                                                       \
-        QStringLiteral(#n), [](const TForm1& f) -> QWidget* { return f.n; } \
-    }
-    static const std::map<QString, std::function<QWidget*(const TForm1&)>> controls = {
-        RM_CONTROL(Image1),      RM_CONTROL(Label1),      RM_CONTROL(editFile),
-        RM_CONTROL(Button1),     RM_CONTROL(Label2),      RM_CONTROL(cmbTeam),
-        RM_CONTROL(GroupBox1),   RM_CONTROL(Label3),      RM_CONTROL(editTeam),
-        RM_CONTROL(editPlayer1), RM_CONTROL(editPlayer2), RM_CONTROL(editPlayer3),
-        RM_CONTROL(editPlayer4), RM_CONTROL(editPlayer5), RM_CONTROL(editPlayer6),
-        RM_CONTROL(editPlayer7), RM_CONTROL(editPlayer8), RM_CONTROL(Label12),
-        RM_CONTROL(Label13),     RM_CONTROL(Label14),     RM_CONTROL(GroupBox2),
-        RM_CONTROL(GroupBox3),   RM_CONTROL(Label15),     RM_CONTROL(Label17),
-        RM_CONTROL(editMPlay),   RM_CONTROL(editMKill),   RM_CONTROL(Button2),
-        RM_CONTROL(Label18),     RM_CONTROL(Label19),     RM_CONTROL(editDMWon),
-        RM_CONTROL(editDMLost),  RM_CONTROL(Label20),     RM_CONTROL(editDMKill),
-        RM_CONTROL(Label21),     RM_CONTROL(editDMDie),   RM_CONTROL(Label22),
-        RM_CONTROL(cmbDMRank),   RM_CONTROL(Label4),      RM_CONTROL(Label5),
-        RM_CONTROL(Label6),      RM_CONTROL(Label7),      RM_CONTROL(Label8),
-        RM_CONTROL(Label9),      RM_CONTROL(Label10),     RM_CONTROL(Label11),
-    };
-#undef RM_CONTROL
     if (name == QLatin1String("window")) return const_cast<TForm1*>(&form);
-    const auto it = controls.find(name);
-    return it == controls.end() ? nullptr : it->second(form);
+    return form.findChild<QWidget*>(name);
 }
 
 QString caption(const QWidget* widget) {
@@ -207,7 +164,18 @@ QString caption(const QWidget* widget) {
     return {};
 }
 
-Window::Window() : form(dialogs, std::make_unique<CountingFile>(log)) {
+namespace {
+
+std::unique_ptr<rmtest::FaultyFile> countedFile(rmtest::FaultyFile*& kept,
+                                                teamfile::FileAccess& real) {
+    auto file = std::make_unique<rmtest::FaultyFile>(real);
+    kept = file.get();
+    return file;
+}
+
+}  // namespace
+
+Window::Window() : form(dialogs, countedFile(file, realFile)) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
 }

@@ -1,6 +1,6 @@
 // What every window test needs: a Dialogs fake that answers without blocking and keeps
-// what was shown, a file that counts opens and writes, team files built byte by byte,
-// and the window wrapped with the few actions a user takes on it.
+// what was shown, team files built byte by byte, and the window wrapped with the few
+// actions a user takes on it, over a file that counts opens and writes.
 #pragma once
 
 #include <QByteArray>
@@ -14,7 +14,8 @@
 #include "dialogs.h"
 #include "teamfile/file_access.h"
 #include "teamfile/layout.h"
-#include "teamfile/posix/posix_file.h"
+#include "support/system_file.h"
+#include "support/test_support.h"
 
 class QComboBox;
 class QLineEdit;
@@ -35,43 +36,6 @@ class FakeDialogs final : public Dialogs {
     void error(QWidget* parent, const QString& text) override;
 
     bool nothingShown() const { return informations.isEmpty() && errors.isEmpty(); }
-};
-
-struct FileLog {
-    int opens = 0;         // every attempt, also the failing ones
-    int writes = 0;        // bytes written
-    int failWriteAt = -1;  // this many bytes go through, the next fails as a full disk
-    void reset() { *this = FileLog{}; }
-};
-
-// The real POSIX file, counted on the way through.
-class CountingFile final : public teamfile::FileAccess {
-  public:
-    explicit CountingFile(FileLog& log) : log_(log) {}
-
-    void open(const std::string& path) override;
-    void seek(std::int64_t offset) override { real_.seek(offset); }
-    teamfile::Byte readByte() override { return real_.readByte(); }
-    void write(const teamfile::Byte* data, std::size_t size) override;
-    void truncate(std::int64_t size) override { real_.truncate(size); }
-    std::size_t readBlock(teamfile::Byte* buffer, std::size_t capacity) override {
-        return real_.readBlock(buffer, capacity);
-    }
-    bool atEnd() override { return real_.atEnd(); }
-    std::int64_t size() override { return real_.size(); }
-    void close() override { real_.close(); }
-    bool isOpen() const override { return real_.isOpen(); }
-    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string& path,
-                                                      std::chrono::milliseconds wait) override {
-        return real_.lockAgainstOurOwn(path, wait);
-    }
-    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
-        return real_.holdInterruptions();
-    }
-
-  private:
-    FileLog& log_;
-    teamfile::PosixFile real_;
 };
 
 // One team record as the test wants it stored.
@@ -121,8 +85,12 @@ class Window {
     Window();
 
     FakeDialogs dialogs;
-    FileLog log;
+    rmtest::SystemFile realFile;
+    rmtest::FaultyFile* file = nullptr;  // owned by the form
     TForm1 form;
+
+    int opens() const { return file->calls(rmtest::FaultyFile::kOpen); }
+    int bytesWritten() const { return file->bytesWritten(); }
 
     void browse(const QString& path);  // Browse, the dialog answering `path`
     void cancelBrowse();

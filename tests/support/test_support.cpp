@@ -113,42 +113,6 @@ std::string escaped(std::string_view bytes) {
     return out;
 }
 
-std::size_t counterAt(Counter c) {
-    switch (c) {
-        case Counter::DMWon:
-            return 219;
-        case Counter::DMLost:
-            return 226;
-        case Counter::MatchPlayed:
-            return 230;
-        case Counter::DMKilled:
-            return 234;
-        case Counter::MatchKilled:
-            return 246;
-        case Counter::DMDied:
-            return 258;
-    }
-    throw std::logic_error("unknown counter");
-}
-
-const char* counterName(Counter c) {
-    switch (c) {
-        case Counter::DMWon:
-            return "DMWon";
-        case Counter::DMLost:
-            return "DMLost";
-        case Counter::MatchPlayed:
-            return "MatchPlayed";
-        case Counter::DMKilled:
-            return "DMKilled";
-        case Counter::MatchKilled:
-            return "MatchKilled";
-        case Counter::DMDied:
-            return "DMDied";
-    }
-    return "?";
-}
-
 Bytes markerBytes() {
     return {0x62, 0x6D, 0x59, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF,
             0x12, 0x00, 0x3F, 0x76, 0x58, 0x00, 0x00, 0x00, 0x00, 0x00};
@@ -233,14 +197,12 @@ std::string listedEvent(std::string_view nameField) {
 
 void RecordingDisplay::showName(int field, const std::string& name) {
     events.push_back(nameEvent(field, name));
-    if (field >= 0 && field < 9) names[field] = name;
+    if (field >= 0 && field < teamfile::kNameFieldCount) names[field] = name;
 }
 
 void RecordingDisplay::showCounter(Counter counter, std::int32_t value) {
     events.push_back(counterEvent(counter, value));
-    for (int i = 0; i < 6; ++i) {
-        if (teamfile::kCountersInWindowOrder[i] == counter) counters[i] = value;
-    }
+    counters[teamfile::windowIndex(counter)] = value;
 }
 
 void RecordingDisplay::showRank(int position) {
@@ -253,7 +215,8 @@ std::string nameEvent(int field, std::string_view name) {
 }
 
 std::string counterEvent(Counter c, std::int32_t value) {
-    return std::string("showCounter(") + counterName(c) + ", " + std::to_string(value) + ")";
+    return "showCounter(" + std::string(teamfile::counterField(c).key) + ", " +
+           std::to_string(value) + ")";
 }
 
 std::string rankEvent(int position) {
@@ -261,9 +224,18 @@ std::string rankEvent(int position) {
 }
 
 void FaultyFile::failAt(Op op, int nth, const teamfile::IoError& error) {
+    failAt(op, nth, [error] { throw error; });
+}
+
+void FaultyFile::failAt(Op op, int nth, std::function<void()> raise) {
     failOp_ = op;
     failNth_ = nth;
-    error_ = error;
+    raise_ = std::move(raise);
+}
+
+void FaultyFile::resetCounts() {
+    std::fill(std::begin(calls_), std::end(calls_), 0);
+    bytesWritten_ = 0;
 }
 
 void FaultyFile::failFirstReadAfterOpen(int nthOpen, const teamfile::IoError& error) {
@@ -281,7 +253,7 @@ void FaultyFile::countRead(Op op) {
 
 void FaultyFile::count(Op op) {
     ++calls_[op];
-    if (failOp_ == op && calls_[op] == failNth_) throw *error_;
+    if (failOp_ == op && calls_[op] == failNth_) raise_();
 }
 
 void FaultyFile::beforeOpen(int nth, std::function<void()> action) {
@@ -307,8 +279,17 @@ Byte FaultyFile::readByte() {
 
 void FaultyFile::write(const Byte* data, std::size_t size) {
     count(kWrite);
+    const auto wanted = static_cast<int>(size);
+    if (writeRoom_ && bytesWritten_ + wanted > *writeRoom_) {
+        const int room = *writeRoom_ - bytesWritten_;
+        if (room > 0) {
+            inner_.write(data, static_cast<std::size_t>(room));
+            bytesWritten_ += room;
+        }
+        throw teamfile::IoError(teamfile::io_code::kDiskFull);
+    }
     inner_.write(data, size);
-    bytesWritten_ += static_cast<int>(size);
+    bytesWritten_ += wanted;
 }
 
 std::unique_ptr<teamfile::Hold> FaultyFile::lockAgainstOurOwn(const std::string& path,

@@ -1,5 +1,5 @@
-// Shared helpers for the team-file tests: temp folders, fixture files built byte by byte,
-// recorders for what an operation reports, and a FileAccess that fails on demand.
+// Shared helpers for every suite: temp folders, fixture files built byte by byte,
+// recorders for what an operation reports, and a FileAccess that counts and fails calls.
 #pragma once
 
 #include <cstdint>
@@ -52,12 +52,16 @@ std::string escaped(std::string_view bytes);
 
 // Where the record's fields lie after the marker, written out here on their own so that a
 // wrong offset in the library does not also move the fixtures.
-inline constexpr std::size_t kNameAt[9] = {0, 17, 34, 51, 68, 85, 102, 119, 136};
-std::size_t counterAt(teamfile::Counter c);
+inline constexpr std::size_t kNameAt[teamfile::kNameFieldCount] = {0,  17, 34,  51, 68,
+                                                                    85, 102, 119, 136};
+// In window order: games played and worms killed, then deathmatch won, lost, killed, died.
+inline constexpr std::size_t kCounterAt[teamfile::kCounterCount] = {230, 246, 219,
+                                                                    226, 234, 258};
+inline std::size_t counterAt(teamfile::Counter c) {
+    return kCounterAt[teamfile::windowIndex(c)];
+}
 inline constexpr std::size_t kRankAt = 2019;
 inline constexpr std::size_t kRecordBytes = 2020;
-
-const char* counterName(teamfile::Counter c);
 
 void putMarker(Bytes& file, std::size_t at);
 // The 20 marker bytes; the team position is the offset after them.
@@ -102,16 +106,30 @@ class RecordingDisplay final : public teamfile::TeamDisplay {
 
     std::vector<std::string> events;
     // What the window would show at the end: the last value given to each box.
-    std::string names[9];
-    std::optional<std::int32_t> counters[6];  // window order
+    std::string names[teamfile::kNameFieldCount];
+    std::optional<std::int32_t> counters[teamfile::kCounterCount];  // window order
     std::optional<int> rank;
 };
 std::string nameEvent(int field, std::string_view name);
 std::string counterEvent(teamfile::Counter c, std::int32_t value);
 std::string rankEvent(int position);
 
+// The opens a load of one team makes, one per field after the check of the marker: the
+// numbers a test gives FaultyFile to fail or change the file at a chosen field.
+namespace load_opens {
+constexpr int ofName(int field) {
+    return 2 + field;
+}
+constexpr int ofCounter(int windowIndex) {
+    return ofName(teamfile::kNameFieldCount) + windowIndex;
+}
+inline constexpr int kOfRank = ofCounter(teamfile::kCounterCount);
+inline constexpr int kTotal = kOfRank;
+}  // namespace load_opens
+
 // Passes every call on to another FileAccess, counting calls per kind; the n-th call of
-// one kind can be made to throw instead, and size() can be made to answer a given value.
+// one kind can be made to throw instead, writes can be cut short as on a full disk, and
+// size() can be made to answer a given value.
 class FaultyFile final : public teamfile::FileAccess {
   public:
     enum Op { kOpen, kSeek, kReadByte, kWrite, kReadBlock, kAtEnd, kSize, kClose, kLock, kOpCount };
@@ -119,6 +137,13 @@ class FaultyFile final : public teamfile::FileAccess {
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
 
     void failAt(Op op, int nth, const teamfile::IoError& error);
+    // The n-th call of the kind runs `raise`, which throws whatever a test needs.
+    void failAt(Op op, int nth, std::function<void()> raise);
+    // Writes go through until `bytes` bytes are written in all; the write that would pass
+    // that writes what fits, then fails as a full disk does.
+    void failWritesAfter(int bytes) { writeRoom_ = bytes; }
+    // Counts start again from zero; faults asked for stay asked for.
+    void resetCounts();
     // The first read of any kind after the n-th open throws: a field's read fails however
     // the operation chooses to read it.
     void failFirstReadAfterOpen(int nthOpen, const teamfile::IoError& error);
@@ -152,6 +177,8 @@ class FaultyFile final : public teamfile::FileAccess {
     int bytesWritten_ = 0;
     std::optional<Op> failOp_;
     int failNth_ = 0;
+    std::function<void()> raise_;
+    std::optional<int> writeRoom_;
     int failReadAfterOpen_ = 0;
     std::optional<teamfile::IoError> error_;
     std::optional<std::int64_t> reportedSize_;

@@ -1,0 +1,70 @@
+// The companion's own texts: what it says that the window never does. Texts shared with
+// the window are in teamfile/messages.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "teamfile/fields.h"
+
+namespace cli::messages {
+
+inline constexpr std::string_view kProgram = "rostermill-cli";
+
+// Refusals (exit status 1).
+inline std::string noSuchTeam(int n) {
+    return "No team " + std::to_string(n) + " in this file.";
+}
+inline constexpr std::string_view kNoSafetyCopy = "There is no safety copy of this file.";
+inline std::string noSuchSafetyCopy(int n) {
+    return "There is no safety copy " + std::to_string(n) + " of this file; `backups` lists them.";
+}
+inline std::string nameNotStorable(const std::string& utf8) {
+    return "'" + utf8 + "' holds a character that a name cannot hold!";
+}
+
+// What `restore` did.
+inline std::string restored(const std::string& copy, const std::string& before) {
+    return "Restored " + copy + "; the file as it was is in " + before + ".";
+}
+
+// Usage errors (exit status 64): one line, followed by a pointer to --help.
+inline constexpr std::string_view kCommandNeeded = "a command is needed";
+inline std::string unknownCommand(const std::string& name) {
+    return "unknown command '" + name + "'";
+}
+inline std::string unknownOption(std::string_view name) {
+    return "unknown option " + std::string(name);
+}
+inline std::string takesNoValue(std::string_view option) {
+    return std::string(option) + " takes no value";
+}
+inline std::string needsAValue(std::string_view option) {
+    return std::string(option) + " needs a value";
+}
+inline std::string takesOperands(std::string_view command, std::string_view operands) {
+    return std::string(command) + " takes " + std::string(operands);
+}
+inline std::string notATeamNumber(const std::string& text) {
+    return "N must be a team number from 1, not '" + text + "'";
+}
+inline constexpr std::string_view kAllStandsAlone = "all stands alone, without team numbers";
+inline std::string notACopyNumber(const std::string& text) {
+    return "N must be the number of a copy as `backups` lists it, not '" + text + "'";
+}
+inline std::string notAWormNumber(std::string_view option, const std::string& text) {
+    return std::string(option) + " takes K from 1 to " + std::to_string(teamfile::kWormCount) +
+           ", not '" + text + "'";
+}
+// Followed by the rank names instead of the pointer to --help.
+inline std::string notARankName(const std::string& name) {
+    return "'" + name + "' is not a rank name; the ranks are:";
+}
+inline std::string tryHelp() {
+    return "; try '" + std::string(kProgram) + " --help'";
+}
+
+// Output that cannot be written (exit status 2); on Linux the system's cause follows.
+inline constexpr std::string_view kCannotWriteOutput = "cannot write the output";
+
+}  // namespace cli::messages
