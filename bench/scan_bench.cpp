@@ -142,7 +142,8 @@ int literalScan(const std::string& path) {
     std::array<Byte, 20> window{};
     int held = 0;
     int found = 0;
-    while (!file.atEnd()) {
+    // The end tested before each byte, as the file's size against the bytes read so far.
+    for (std::int64_t read = 0; read < file.size(); ++read) {
         std::memmove(window.data(), window.data() + 1, 19);
         window[19] = file.readByte();
         held = std::min(held + 1, 20);

@@ -1,4 +1,4 @@
-#include "console_output_win32.h"
+#include "cli/console_output_win32.h"
 
 #include <windows.h>
 

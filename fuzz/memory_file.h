@@ -55,7 +55,6 @@ class MemoryFile final : public teamfile::FileAccess {
         position_ += static_cast<std::int64_t>(n);
         return n;
     }
-    bool atEnd() override { return position_ >= size(); }
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_.size()); }
     void close() override {
         requireOpen();

@@ -50,7 +50,6 @@ class FileAccess {
     // Reads up to `capacity` bytes from the position and advances past them;
     // 0 means the position is at or past the end.
     virtual std::size_t readBlock(Byte* buffer, std::size_t capacity) = 0;
-    virtual bool atEnd() = 0;
     virtual std::int64_t size() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

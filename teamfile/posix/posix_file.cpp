@@ -188,10 +188,6 @@ std::size_t PosixFile::readBlock(Byte* buffer, std::size_t capacity) {
     return static_cast<std::size_t>(n);
 }
 
-bool PosixFile::atEnd() {
-    return position_ >= size();
-}
-
 std::int64_t PosixFile::size() {
     requireOpen();
     struct stat st {};

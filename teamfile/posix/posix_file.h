@@ -26,7 +26,6 @@ class PosixFile final : public FileAccess {
     void write(const Byte* data, std::size_t size) override;
     void truncate(std::int64_t size) override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
-    bool atEnd() override;
     std::int64_t size() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }

@@ -162,10 +162,6 @@ std::size_t Win32File::readBlock(Byte* buffer, std::size_t capacity) {
     return n;
 }
 
-bool Win32File::atEnd() {
-    return position_ >= size();
-}
-
 std::int64_t Win32File::size() {
     requireOpen();
     LARGE_INTEGER bytes{};

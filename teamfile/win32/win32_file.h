@@ -24,7 +24,6 @@ class Win32File final : public FileAccess {
     void write(const Byte* data, std::size_t size) override;
     void truncate(std::int64_t size) override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
-    bool atEnd() override;
     std::int64_t size() override;
     void close() override;
     bool isOpen() const override { return static_cast<bool>(file_); }

@@ -1,5 +1,5 @@
 // Splitting command-line words into operands and options.
-#include "arguments.h"
+#include "cli/arguments.h"
 
 #include <gtest/gtest.h>
 

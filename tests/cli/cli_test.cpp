@@ -1,5 +1,5 @@
 // The command-line companion, run in-process on small team files made here.
-#include "cli.h"
+#include "cli/cli.h"
 
 #include <gtest/gtest.h>
 

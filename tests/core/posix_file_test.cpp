@@ -310,14 +310,10 @@ TEST_F(PosixFileData, ReadingAtOrPastTheEndFails) {
     EXPECT_THROW(file_.readByte(), IoError);
 }
 
-TEST_F(PosixFileData, SizeAndEnd) {
+TEST_F(PosixFileData, SizeIsTheFilesNotThePositions) {
     EXPECT_EQ(file_.size(), 8);
-    file_.seek(7);
-    EXPECT_FALSE(file_.atEnd());
-    file_.readByte();
-    EXPECT_TRUE(file_.atEnd());
     file_.seek(20);
-    EXPECT_TRUE(file_.atEnd());
+    EXPECT_EQ(file_.size(), 8);
 }
 
 TEST_F(PosixFileData, WriteReplacesExactlyTheBytesAtThePosition) {

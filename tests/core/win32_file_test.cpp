@@ -179,7 +179,6 @@ TEST_F(Win32FileData, ReadsWritesAndCutsAtThePosition) {
     file_.seek(8);
     file_.write(bytesOf("XYZ").data(), 3);  // past the end: the file grows to hold it
     EXPECT_EQ(file_.size(), 11);
-    EXPECT_TRUE(file_.atEnd());
     file_.truncate(6);
     file_.close();
     EXPECT_EQ(readFile(path_), bytesOf("012345"));

@@ -307,11 +307,6 @@ std::size_t FaultyFile::readBlock(Byte* buffer, std::size_t capacity) {
     return inner_.readBlock(buffer, capacity);
 }
 
-bool FaultyFile::atEnd() {
-    count(kAtEnd);
-    return inner_.atEnd();
-}
-
 std::int64_t FaultyFile::size() {
     count(kSize);
     const std::int64_t real = inner_.size();

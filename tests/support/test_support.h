@@ -132,7 +132,7 @@ inline constexpr int kTotal = kOfRank;
 // size() can be made to answer a given value.
 class FaultyFile final : public teamfile::FileAccess {
   public:
-    enum Op { kOpen, kSeek, kReadByte, kWrite, kReadBlock, kAtEnd, kSize, kClose, kLock, kOpCount };
+    enum Op { kOpen, kSeek, kReadByte, kWrite, kReadBlock, kSize, kClose, kLock, kOpCount };
 
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
 
@@ -160,7 +160,6 @@ class FaultyFile final : public teamfile::FileAccess {
     void write(const Byte* data, std::size_t size) override;
     void truncate(std::int64_t size) override { inner_.truncate(size); }
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
-    bool atEnd() override;
     std::int64_t size() override;
     void close() override;
     bool isOpen() const override { return inner_.isOpen(); }

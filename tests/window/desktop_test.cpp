@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <sstream>
 
-#include "cli.h"
+#include "cli/cli.h"
 #include "teamfile/posix/posix_file.h"
 #include "window_fixture.h"
 #include "window_test.h"
