@@ -345,54 +345,18 @@ TEST_F(PosixFileData, TruncateCutsTheFile) {
     EXPECT_EQ(rmtest::stringOf(readFile(path_)), "ABC");
 }
 
-// --- The lock our own processes share ----------------------------------------------------
-
-class PosixFileLock : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        path_ = dir_.file("WG.WWP");
-        writeFile(path_, bytesOf("ABCDEFGH"));
-    }
-    bool canLock(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
-        PosixFile other;
-        try {
-            other.lockAgainstOurOwn(path_, wait);
-            return true;
-        } catch (const teamfile::FileBusyError&) {
-            return false;
-        }
-    }
-    TempDir dir_;
-    std::string path_;
-};
-
-TEST_F(PosixFileLock, HeldUntilReleasedAndTakenAgainAfter) {
-    PosixFile holder;
-    auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
-    EXPECT_FALSE(canLock(std::chrono::milliseconds(60)));
-    lock.reset();
-    EXPECT_TRUE(canLock());
-}
-
-// The load and the save open and close the file once per field; a lock tied to the
-// process rather than to its own descriptor would be dropped at the first of those closes.
-TEST_F(PosixFileLock, SurvivesTheOperationsOwnOpensAndCloses) {
-    PosixFile holder;
-    auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
-    PosixFile worker;
-    for (int i = 0; i < 3; ++i) {
-        worker.open(path_);
-        worker.close();
-    }
-    EXPECT_FALSE(canLock());
-}
+// --- The lock leaves the data free -------------------------------------------------------
 
 // Lock and data never meet: the locked range lies far past the end, so every byte stays
-// readable and writable for everyone, and the file does not grow.
-TEST_F(PosixFileLock, LeavesTheDataAndTheSizeAlone) {
+// lockable, readable and writable for everyone, and the file does not grow. (The lock's
+// other behaviour is tested for every platform in lock_test.cpp.)
+TEST(PosixFileLock, LeavesTheDataAndTheSizeAlone) {
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    writeFile(path, bytesOf("ABCDEFGH"));
     PosixFile holder;
-    auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
-    const int fd = ::open(path_.c_str(), O_RDWR);
+    auto lock = holder.lockAgainstOurOwn(path, std::chrono::milliseconds(0));
+    const int fd = ::open(path.c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
     struct flock range {};
     range.l_type = F_WRLCK;
@@ -401,17 +365,7 @@ TEST_F(PosixFileLock, LeavesTheDataAndTheSizeAlone) {
     range.l_len = 8;
     EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &range), 0) << "the data bytes were locked";
     ::close(fd);
-    EXPECT_EQ(readFile(path_).size(), 8u);
-}
-
-TEST_F(PosixFileLock, MissingFileFailsAsAnOpenWould) {
-    PosixFile holder;
-    try {
-        holder.lockAgainstOurOwn(dir_.file("missing.wwp"), std::chrono::milliseconds(0));
-        ADD_FAILURE() << "locked a missing file";
-    } catch (const IoError& e) {
-        EXPECT_STREQ(e.what(), "File not found");
-    }
+    EXPECT_EQ(readFile(path).size(), 8u);
 }
 
 // --- Signals held while fields are written ----------------------------------------------

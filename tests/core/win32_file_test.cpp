@@ -210,36 +210,13 @@ class Win32FileLock : public ::testing::Test {
         path_ = dir_.file("WG.WWP");
         writeFile(path_, bytesOf("0123456789"));
     }
-    bool othersCanLock() {
-        Win32File other;
-        try {
-            other.lockAgainstOurOwn(path_, std::chrono::milliseconds(60));
-            return true;
-        } catch (const teamfile::FileBusyError&) {
-            return false;
-        }
-    }
     TempDir dir_;
     std::string path_;
 };
 
-TEST_F(Win32FileLock, HeldUntilReleasedAndSurvivesTheOperationsOwnOpensAndCloses) {
-    Win32File holder;
-    {
-        const auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(100));
-        EXPECT_FALSE(othersCanLock());
-        Win32File worker;
-        worker.open(path_);
-        worker.close();
-        worker.open(path_);
-        worker.close();
-        EXPECT_FALSE(othersCanLock());
-    }
-    EXPECT_TRUE(othersCanLock());
-}
-
 // Windows' locks are mandatory: the locked byte lies past the end, so the game still
-// reads and writes every byte, and the size is untouched.
+// reads and writes every byte, and the size is untouched. (The lock's other behaviour is
+// tested for every platform in lock_test.cpp.)
 TEST_F(Win32FileLock, LeavesTheDataAndTheSizeToTheGame) {
     Win32File holder;
     const auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(100));
@@ -252,16 +229,6 @@ TEST_F(Win32FileLock, LeavesTheDataAndTheSizeToTheGame) {
     ASSERT_TRUE(::SetFilePointer(game.get(), 9, nullptr, FILE_BEGIN) == 9);
     ASSERT_TRUE(::WriteFile(game.get(), "!?", 2, &n, nullptr));
     EXPECT_EQ(readFile(path_), bytesOf("012345678!?"));
-}
-
-TEST_F(Win32FileLock, MissingFileFailsAsAnOpenWould) {
-    Win32File holder;
-    try {
-        holder.lockAgainstOurOwn(dir_.file("missing.wwp"), std::chrono::milliseconds(100));
-        ADD_FAILURE() << "locked a missing file";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), 2);
-    }
 }
 
 }  // namespace
