@@ -17,9 +17,8 @@
 #include <exception>
 
 #include "box_text.h"
-#include "rostermill_version.h"
-#include "screen_fit.h"
-#include "teamfile/posix/posix_file.h"
+#include "editor/controls.h"
+#include "editor/screen_fit.h"
 
 TForm1* Form1 = nullptr;
 
@@ -30,30 +29,29 @@ static void initWindowResources() {
 
 namespace {
 
-using teamfile::Counter;
+using editor::Control;
+using editor::ControlKind;
+using editor::ControlSpec;
 
-constexpr int kListRowsShown = 8;
+std::size_t indexOf(Control id) {
+    return static_cast<std::size_t>(id);
+}
 
-QString fieldLabel(const teamfile::Field& field) {
-    return QString::fromLatin1(field.label.data(), static_cast<qsizetype>(field.label.size()));
-}
-QString nameLabel(int field) {
-    return fieldLabel(teamfile::nameField(field));
-}
-QString counterLabel(Counter counter) {
-    return fieldLabel(teamfile::counterField(counter));
+QString text(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // The designed font where it exists; otherwise a sans-serif of like width at the same
 // pixel height, so the fixed layout keeps its proportions.
 QFont designFont(int pixelHeight, bool bold = false) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    const QString designed = text(editor::kFontName);
+    QFont font(designed);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setStyleHint(QFont::SansSerif);
     if (!QFontInfo(font).exactMatch()) {
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+        font.setFamilies({designed, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                          QStringLiteral("DejaVu Sans")});
     }
     return font;
 }
@@ -68,33 +66,6 @@ QPalette readableWhenDisabled(QPalette palette) {
                      QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
                             mix(text.blue(), base.blue())));
     return palette;
-}
-
-template <typename W>
-W* place(W* widget, int left, int top, int width, int height) {
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-// A label sizes itself to its text, as it would with the designed font: at least the
-// designed size, wider where the stand-in font needs it.
-QLabel* autoLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    auto* label = new QLabel(text, parent);
-    const QSize hint = label->sizeHint();
-    label->setGeometry(left, top, std::max(width, hint.width()), std::max(height, hint.height()));
-    return label;
-}
-
-QLineEdit* editBox(QWidget* parent, int left, int top, int width, int maxLength) {
-    auto* box = place(new QLineEdit(parent), left, top, width, 21);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    return box;
-}
-
-QLineEdit* nameEditBox(QWidget* parent, int left, int top, int width) {
-    auto* box = editBox(parent, left, top, width, teamfile::kNameInputLimit);
-    box->setValidator(new NameValidator(box));
-    return box;
 }
 
 // Opens combo boxes as a list of at most kListRowsShown rows with a scroll bar: styles
@@ -123,14 +94,73 @@ class PickList final : public QComboBox {
     }
 };
 
-QComboBox* pickList(QWidget* parent, int left, int top, int width) {
-    auto* list = place(new PickList(parent), left, top, width, 21);
+QWidget* makeLabel(const ControlSpec& s, QWidget* parent) {
+    auto* label = new QLabel(text(s.caption), parent);
+    if (s.font == editor::ControlFont::Heading) {
+        label->setFont(designFont(editor::kHeadingFontPixels, true));
+    }
+    if (s.wraps) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    // A label sizes itself to its text, as it would with the designed font: at least the
+    // designed size, wider where the stand-in font needs it.
+    const QSize hint = label->sizeHint();
+    label->resize(std::max(s.width, hint.width()), std::max(s.height, hint.height()));
+    return label;
+}
+
+QWidget* makeEditBox(const ControlSpec& s, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    if (s.inputLimit > 0) box->setMaxLength(s.inputLimit);
+    if (s.box != editor::kNoBox && s.box < editor::kNameBoxCount) {
+        box->setValidator(new NameValidator(box));
+    }
+    if (!s.enabled) box->setPalette(readableWhenDisabled(box->palette()));
+    return box;
+}
+
+QWidget* makePickList(QWidget* parent) {
+    auto* list = new PickList(parent);
     auto* style = new ScrollingListStyle;
     style->setParent(list);
     list->setStyle(style);
     list->setEditable(false);
-    list->setMaxVisibleItems(kListRowsShown);
+    list->setMaxVisibleItems(editor::kListRowsShown);
     return list;
+}
+
+QWidget* makeControl(const ControlSpec& s, QWidget* parent) {
+    switch (s.kind) {
+        case ControlKind::Label:
+            return makeLabel(s, parent);
+        case ControlKind::EditBox:
+            return makeEditBox(s, parent);
+        case ControlKind::Button: {
+            auto* button = new QPushButton(text(s.caption), parent);
+            // Neither button answers Enter: there is no default button in this window.
+            button->setAutoDefault(false);
+            return button;
+        }
+        case ControlKind::PickList:
+            return makePickList(parent);
+        case ControlKind::GroupBox:
+            return new QGroupBox(text(s.caption), parent);
+        case ControlKind::Picture: {
+            auto* picture = new QLabel(parent);
+            picture->setPixmap(QPixmap(QStringLiteral(":/rostermill/picture.jpg")));
+            picture->setScaledContents(false);
+            return picture;
+        }
+    }
+    return nullptr;
+}
+
+template <typename W>
+void bind(W*& member, const std::array<QWidget*, editor::kControlCount>& controls, Control id) {
+    member = qobject_cast<W*>(controls[indexOf(id)]);
+    Q_ASSERT(member != nullptr);
 }
 
 }  // namespace
@@ -140,107 +170,50 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWi
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
-      file_(file ? std::move(file) : std::make_unique<teamfile::PosixFile>()),
+      file_(std::move(file)),
       editor_(*this, *file_) {
     initWindowResources();
     buildControls();
     // The designed position where the window fits on its screen (at 200% the designed
     // position is scaled too); otherwise the least move that brings it on.
-    move(fittedPosition(frameGeometry(), screen()->availableGeometry()));
+    const QRect frame = frameGeometry();
+    const QRect area = screen()->availableGeometry();
+    const editor::Point at =
+        editor::fittedPosition({frame.x(), frame.y(), frame.width(), frame.height()},
+                               {area.x(), area.y(), area.width(), area.height()});
+    move(at.x, at.y);
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::buildControls() {
-    setWindowTitle(QStringLiteral("Rostermill beta ver. " ROSTERMILL_VERSION " - by Ilvanor"));
-    setFixedSize(636, 469);
-    move(192, 114);
-    setFont(designFont(11));
+    setWindowTitle(QString::fromStdString(editor::windowCaption()));
+    setFixedSize(editor::kClientWidth, editor::kClientHeight);
+    move(editor::kDesignedLeft, editor::kDesignedTop);
+    setFont(designFont(editor::kFontPixels));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/rostermill/picture.jpg")));
-    Image1->setGeometry(392, 8, 236, 236);
-    Image1->setScaledContents(false);
-
-    Label1 = autoLabel(this, QStringLiteral("WWP File"), 8, 8, 48, 13);
-    editFile = editBox(this, 80, 8, 193, 0);
-    editFile->setEnabled(false);
-    editFile->setPalette(readableWhenDisabled(editFile->palette()));
-    Button1 = place(new QPushButton(QStringLiteral("Browse..."), this), 280, 8, 97, 25);
-    Label2 = autoLabel(this, QStringLiteral("Team"), 8, 40, 27, 13);
-    cmbTeam = pickList(this, 80, 40, 297);
-
-    GroupBox1 = place(new QGroupBox(QStringLiteral("Team Details"), this), 8, 88, 369, 177);
-    Label3 = autoLabel(GroupBox1, nameLabel(0), 8, 32, 28, 13);
-    editTeam = nameEditBox(GroupBox1, 64, 32, 289);
-    Label4 = autoLabel(GroupBox1, nameLabel(1), 8, 64, 37, 13);
-    editPlayer1 = nameEditBox(GroupBox1, 64, 64, 113);
-    Label8 = autoLabel(GroupBox1, nameLabel(2), 208, 64, 37, 13);
-    editPlayer2 = nameEditBox(GroupBox1, 256, 64, 97);
-    Label5 = autoLabel(GroupBox1, nameLabel(3), 8, 88, 37, 13);
-    editPlayer3 = nameEditBox(GroupBox1, 64, 88, 113);
-    Label9 = autoLabel(GroupBox1, nameLabel(4), 208, 88, 37, 13);
-    editPlayer4 = nameEditBox(GroupBox1, 256, 88, 97);
-    Label6 = autoLabel(GroupBox1, nameLabel(5), 8, 112, 37, 13);
-    editPlayer5 = nameEditBox(GroupBox1, 64, 112, 113);
-    Label10 = autoLabel(GroupBox1, nameLabel(6), 208, 112, 37, 13);
-    editPlayer6 = nameEditBox(GroupBox1, 256, 112, 97);
-    Label7 = autoLabel(GroupBox1, nameLabel(7), 8, 136, 37, 13);
-    editPlayer7 = nameEditBox(GroupBox1, 64, 136, 113);
-    Label11 = autoLabel(GroupBox1, nameLabel(8), 208, 136, 37, 13);
-    editPlayer8 = nameEditBox(GroupBox1, 256, 136, 97);
-
-    GroupBox2 = place(new QGroupBox(QStringLiteral("Match Statistics"), this), 8, 280, 177, 177);
-    Label15 = autoLabel(GroupBox2, counterLabel(Counter::MatchPlayed), 8, 32, 68, 13);
-    editMPlay = editBox(GroupBox2, 88, 32, 81, teamfile::kCounterInputLimit);
-    Label17 = autoLabel(GroupBox2, counterLabel(Counter::MatchKilled), 8, 56, 61, 13);
-    editMKill = editBox(GroupBox2, 88, 56, 81, teamfile::kCounterInputLimit);
-
-    GroupBox3 =
-        place(new QGroupBox(QStringLiteral("Deathmatch Statistics"), this), 192, 280, 185, 177);
-    Label18 = autoLabel(GroupBox3, counterLabel(Counter::DMWon), 8, 32, 59, 13);
-    editDMWon = editBox(GroupBox3, 80, 32, 97, teamfile::kCounterInputLimit);
-    Label19 = autoLabel(GroupBox3, counterLabel(Counter::DMLost), 8, 56, 56, 13);
-    editDMLost = editBox(GroupBox3, 80, 56, 97, teamfile::kCounterInputLimit);
-    Label20 = autoLabel(GroupBox3, counterLabel(Counter::DMKilled), 8, 80, 61, 13);
-    editDMKill = editBox(GroupBox3, 80, 80, 97, teamfile::kCounterInputLimit);
-    Label21 = autoLabel(GroupBox3, counterLabel(Counter::DMDied), 8, 104, 56, 13);
-    editDMDie = editBox(GroupBox3, 80, 104, 97, teamfile::kCounterInputLimit);
-    Label22 = autoLabel(GroupBox3, fieldLabel(teamfile::rankField()), 8, 128, 26, 13);
-    cmbDMRank = pickList(GroupBox3, 80, 128, 97);
-
-    Label12 = new QLabel(QStringLiteral("WARNING!"), this);
-    Label12->setFont(designFont(16, true));
-    Label12->setGeometry(392, 256, std::max(91, Label12->sizeHint().width()),
-                         std::max(20, Label12->sizeHint().height()));
-    Label13 = place(new QLabel(QStringLiteral("This program should be used to edit fresh teams "
-                                              "only. Editing experienced teams may cause data "
-                                              "loss. You have been warned!"),
-                               this),
-                    392, 288, 233, 49);
-    Label13->setWordWrap(true);
-    Label13->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label14 = autoLabel(this, QStringLiteral("E-Mail: rostermill@example.org"), 392, 352, 147, 13);
-    Button2 = place(new QPushButton(QStringLiteral("Save Team"), this), 392, 400, 233, 57);
-
-    // Neither button answers Enter: there is no default button in this window.
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
+    for (const ControlSpec& s : editor::kControls) {
+        QWidget* parent = s.parent == Control::Window ? this : controls_[indexOf(s.parent)];
+        QWidget* control = makeControl(s, parent);
+        // Each control's object name is its member's name, so tests and tools find it.
+        control->setObjectName(text(s.name));
+        control->move(s.left, s.top);
+        if (s.kind != ControlKind::Label || s.wraps) control->resize(s.width, s.height);
+        control->setEnabled(s.enabled);
+        controls_[indexOf(s.id)] = control;
+    }
+    bindMembers();
 
     // The keyboard cycle: Browse, team list, team details, match, deathmatch, Save.
-    const QWidget* order[] = {Button1,     cmbTeam,     editTeam,    editPlayer1, editPlayer2,
-                              editPlayer3, editPlayer4, editPlayer5, editPlayer6, editPlayer7,
-                              editPlayer8, editMPlay,   editMKill,   editDMWon,   editDMLost,
-                              editDMKill,  editDMDie,   cmbDMRank,   Button2};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    const std::vector<Control> cycle = editor::tabCycle();
+    for (std::size_t i = 0; i + 1 < cycle.size(); ++i) {
+        setTabOrder(controls_[indexOf(cycle[i])], controls_[indexOf(cycle[i + 1])]);
     }
-    Button1->setFocus();
+    controls_[indexOf(cycle.front())]->setFocus();
 
-    nameControls();
     nameForAccessibility();
     setAcceptDrops(true);
     // Edit boxes take text drops of their own; a dragged file is still the window's.
@@ -253,41 +226,67 @@ void TForm1::buildControls() {
     cmbTeam->installEventFilter(this);
 }
 
-void TForm1::nameControls() {
-    // Each control's object name is its member's name, so tests and tools find it by name.
-#define RM_NAMED(control) std::pair<QWidget*, QString>(control, QStringLiteral(#control))
-    const std::pair<QWidget*, QString> named[] = {
-        RM_NAMED(Image1),      RM_NAMED(Label1),      RM_NAMED(editFile),    RM_NAMED(Button1),
-        RM_NAMED(Label2),      RM_NAMED(cmbTeam),     RM_NAMED(GroupBox1),   RM_NAMED(Label3),
-        RM_NAMED(editTeam),    RM_NAMED(editPlayer1), RM_NAMED(editPlayer2), RM_NAMED(editPlayer3),
-        RM_NAMED(editPlayer4), RM_NAMED(editPlayer5), RM_NAMED(editPlayer6), RM_NAMED(editPlayer7),
-        RM_NAMED(editPlayer8), RM_NAMED(Label12),     RM_NAMED(Label13),     RM_NAMED(Label14),
-        RM_NAMED(GroupBox2),   RM_NAMED(GroupBox3),   RM_NAMED(Label15),     RM_NAMED(Label17),
-        RM_NAMED(editMPlay),   RM_NAMED(editMKill),   RM_NAMED(Button2),     RM_NAMED(Label18),
-        RM_NAMED(Label19),     RM_NAMED(editDMWon),   RM_NAMED(editDMLost),  RM_NAMED(Label20),
-        RM_NAMED(editDMKill),  RM_NAMED(Label21),     RM_NAMED(editDMDie),   RM_NAMED(Label22),
-        RM_NAMED(cmbDMRank),   RM_NAMED(Label4),      RM_NAMED(Label5),      RM_NAMED(Label6),
-        RM_NAMED(Label7),      RM_NAMED(Label8),      RM_NAMED(Label9),      RM_NAMED(Label10),
-        RM_NAMED(Label11)};
-#undef RM_NAMED
-    for (const auto& [control, name] : named) control->setObjectName(name);
+void TForm1::bindMembers() {
+    // The members the window class declares, each the control the table built for it.
+    const auto& c = controls_;
+    bind(Image1, c, Control::Image1);
+    bind(Label1, c, Control::Label1);
+    bind(editFile, c, Control::editFile);
+    bind(Button1, c, Control::Button1);
+    bind(Label2, c, Control::Label2);
+    bind(cmbTeam, c, Control::cmbTeam);
+    bind(GroupBox1, c, Control::GroupBox1);
+    bind(Label3, c, Control::Label3);
+    bind(editTeam, c, Control::editTeam);
+    bind(editPlayer1, c, Control::editPlayer1);
+    bind(editPlayer2, c, Control::editPlayer2);
+    bind(editPlayer3, c, Control::editPlayer3);
+    bind(editPlayer4, c, Control::editPlayer4);
+    bind(editPlayer5, c, Control::editPlayer5);
+    bind(editPlayer6, c, Control::editPlayer6);
+    bind(editPlayer7, c, Control::editPlayer7);
+    bind(editPlayer8, c, Control::editPlayer8);
+    bind(Label12, c, Control::Label12);
+    bind(Label13, c, Control::Label13);
+    bind(Label14, c, Control::Label14);
+    bind(GroupBox2, c, Control::GroupBox2);
+    bind(GroupBox3, c, Control::GroupBox3);
+    bind(Label15, c, Control::Label15);
+    bind(Label17, c, Control::Label17);
+    bind(editMPlay, c, Control::editMPlay);
+    bind(editMKill, c, Control::editMKill);
+    bind(Button2, c, Control::Button2);
+    bind(Label18, c, Control::Label18);
+    bind(Label19, c, Control::Label19);
+    bind(editDMWon, c, Control::editDMWon);
+    bind(editDMLost, c, Control::editDMLost);
+    bind(Label20, c, Control::Label20);
+    bind(editDMKill, c, Control::editDMKill);
+    bind(Label21, c, Control::Label21);
+    bind(editDMDie, c, Control::editDMDie);
+    bind(Label22, c, Control::Label22);
+    bind(cmbDMRank, c, Control::cmbDMRank);
+    bind(Label4, c, Control::Label4);
+    bind(Label5, c, Control::Label5);
+    bind(Label6, c, Control::Label6);
+    bind(Label7, c, Control::Label7);
+    bind(Label8, c, Control::Label8);
+    bind(Label9, c, Control::Label9);
+    bind(Label10, c, Control::Label10);
+    bind(Label11, c, Control::Label11);
 }
 
 void TForm1::nameForAccessibility() {
-    // Screen readers and UI automation find each box by the label in front of it.
-    const std::pair<QLabel*, QWidget*> labelled[] = {
-        {Label1, editFile},    {Label2, cmbTeam},      {Label3, editTeam},
-        {Label4, editPlayer1}, {Label8, editPlayer2},  {Label5, editPlayer3},
-        {Label9, editPlayer4}, {Label6, editPlayer5},  {Label10, editPlayer6},
-        {Label7, editPlayer7}, {Label11, editPlayer8}, {Label15, editMPlay},
-        {Label17, editMKill},  {Label18, editDMWon},   {Label19, editDMLost},
-        {Label20, editDMKill}, {Label21, editDMDie},   {Label22, cmbDMRank}};
-    for (const auto& [label, control] : labelled) {
+    // Screen readers and UI automation find each box by the label in front of it; the
+    // group's title tells the two "Worms Killed" boxes apart.
+    for (const ControlSpec& s : editor::kControls) {
+        if (s.names == Control::None) continue;
+        auto* label = qobject_cast<QLabel*>(controls_[indexOf(s.id)]);
+        QWidget* control = controls_[indexOf(s.names)];
         label->setBuddy(control);
         control->setAccessibleName(label->text());
-        // The group's title tells the two "Worms Killed" boxes apart.
-        if (auto* group = qobject_cast<QGroupBox*>(control->parentWidget())) {
-            control->setAccessibleDescription(group->title());
+        if (const Control group = editor::spec(s.names).parent; group != Control::Window) {
+            control->setAccessibleDescription(text(editor::spec(group).caption));
         }
     }
     Image1->setAccessibleName(QStringLiteral("Picture"));
@@ -296,7 +295,7 @@ void TForm1::nameForAccessibility() {
 void TForm1::FormCreate() {
     for (int i = 1; i <= teamfile::kRankCount; ++i) {
         const std::string_view name = teamfile::kRankNames[i - 1];
-        rankNames[i] = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        rankNames[i] = text(name);
     }
     for (int i = 1; i <= teamfile::kRankCount; ++i) cmbDMRank->addItem(rankNames[i]);
     cmbDMRank->setCurrentIndex(-1);
@@ -369,19 +368,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QLineEdit* TForm1::nameBox(int field) const {
-    const std::array<QLineEdit*, teamfile::kNameFieldCount> boxes = {
-        editTeam,    editPlayer1, editPlayer2, editPlayer3, editPlayer4,
-        editPlayer5, editPlayer6, editPlayer7, editPlayer8};
-    return boxes.at(static_cast<std::size_t>(field));
-}
-
 QLineEdit* TForm1::box(int index) const {
-    if (index < editor::kNameBoxCount) return nameBox(index);
-    // The counter boxes in window order: match, then deathmatch.
-    const std::array<QLineEdit*, editor::kCounterBoxCount> counters = {
-        editMPlay, editMKill, editDMWon, editDMLost, editDMKill, editDMDie};
-    return counters.at(static_cast<std::size_t>(index - editor::kNameBoxCount));
+    return qobject_cast<QLineEdit*>(controls_[indexOf(editor::boxControl(index))]);
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dialogs.h"
+#include "editor/controls.h"
 #include "editor/editor.h"
 #include "editor/face.h"
 #include "open_file_dialog.h"
@@ -28,8 +29,7 @@ class TForm1 : public QWidget, private editor::Face {
     Q_OBJECT
 
   public:
-    explicit TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file = nullptr,
-                    QWidget* parent = nullptr);
+    TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Component fields, in declaration order.
@@ -96,11 +96,10 @@ class TForm1 : public QWidget, private editor::Face {
 
   private:
     void buildControls();
-    void nameControls();
+    void bindMembers();
     void nameForAccessibility();
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);
-    QLineEdit* nameBox(int field) const;
     // The editor's box `index`: the names, then the counters in window order.
     QLineEdit* box(int index) const;
 
@@ -124,6 +123,8 @@ class TForm1 : public QWidget, private editor::Face {
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<QString, teamfile::kRankCount + 1> rankNames{};
+    // Every control the table lists, by its row.
+    std::array<QWidget*, editor::kControlCount> controls_{};
 
     friend class WindowTest;
 };

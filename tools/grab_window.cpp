@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include "Unit1.h"
+#include "teamfile/posix/posix_file.h"
 #include "application_title.h"
 #include "dialogs.h"
 
@@ -60,7 +61,7 @@ int main(int argc, char* argv[]) {
         return 64;
     }
     ScriptedDialogs dialogs(args.size() > 1 ? args[1] : QString());
-    TForm1 window(dialogs);
+    TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>());
     window.show();
     if (args.size() > 1) {
         window.Button1Click();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "teamfile/posix/posix_file.h"
 #include "window_fixture.h"
 #include "window_test.h"
 
@@ -148,7 +149,7 @@ void WindowTest::picture() {
 
 void WindowTest::windowFrame() {
     wt::FakeDialogs dialogs;
-    TForm1 form(dialogs);
+    TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>());
     QCOMPARE(form.pos(), QPoint(192, 114));
     QCOMPARE(form.windowTitle(), QStringLiteral("Rostermill beta ver. 0.7 - by Ilvanor"));
     QCOMPARE(form.size(), QSize(636, 469));

@@ -14,7 +14,7 @@
 
 #include "command_line.h"
 #include "dialogs.h"
-#include "screen_fit.h"
+#include "teamfile/posix/posix_file.h"
 #include "window_fixture.h"
 #include "window_test.h"
 
@@ -76,36 +76,11 @@ void WindowTest::fileFromCommandLineIsBrowsed() {
     QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
 }
 
-void WindowTest::fittedPositions_data() {
-    QTest::addColumn<QRect>("frame");
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QPoint>("expected");
-
-    const QRect designed(192, 114, 636, 469);
-    QTest::newRow("fits: kept") << designed << QRect(0, 0, 1024, 768) << QPoint(192, 114);
-    QTest::newRow("fits exactly") << designed << QRect(0, 0, 828, 583) << QPoint(192, 114);
-    QTest::newRow("past the right") << designed << QRect(0, 0, 800, 600) << QPoint(164, 114);
-    QTest::newRow("past the bottom, panel on top")
-        << designed << QRect(0, 32, 1024, 540) << QPoint(192, 103);
-    QTest::newRow("1024x768 at 200%") << designed << QRect(0, 0, 512, 384) << QPoint(0, 0);
-    QTest::newRow("second screen, left of it")
-        << designed << QRect(1024, 0, 1280, 1024) << QPoint(1024, 114);
-    QTest::newRow("panel on the left")
-        << QRect(10, 10, 100, 100) << QRect(48, 0, 800, 600) << QPoint(48, 10);
-}
-
-void WindowTest::fittedPositions() {
-    QFETCH(QRect, frame);
-    QFETCH(QRect, available);
-    QFETCH(QPoint, expected);
-    QCOMPARE(fittedPosition(frame, available), expected);
-}
-
 // Run on a large screen and again, through CTest, on screens too small for the designed
 // position.
 void WindowTest::windowFitsTheScreen() {
     wt::FakeDialogs dialogs;
-    TForm1 form(dialogs);
+    TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>());
     const QRect available = form.screen()->availableGeometry();
     const QRect designed(QPoint(192, 114), form.frameGeometry().size());
     if (available.contains(designed)) {

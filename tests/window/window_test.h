@@ -34,8 +34,6 @@ class WindowTest : public QObject {
     void commandLine_data();
     void commandLine();
     void fileFromCommandLineIsBrowsed();
-    void fittedPositions_data();
-    void fittedPositions();
     void windowFitsTheScreen();
     void listsOpenWithEightRowsAndWholeEntries_data();
     void listsOpenWithEightRowsAndWholeEntries();

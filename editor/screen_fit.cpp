@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace editor {
+
 namespace {
 
 // The start of a span of `length` at `start`, moved into [low, low + room).
@@ -11,7 +13,9 @@ int fitted(int start, int length, int low, int room) {
 
 }  // namespace
 
-QPoint fittedPosition(const QRect& frame, const QRect& available) {
-    return {fitted(frame.x(), frame.width(), available.x(), available.width()),
-            fitted(frame.y(), frame.height(), available.y(), available.height())};
+Point fittedPosition(const Rect& frame, const Rect& available) {
+    return {fitted(frame.x, frame.width, available.x, available.width),
+            fitted(frame.y, frame.height, available.y, available.height)};
 }
+
+}  // namespace editor

@@ -1,10 +1,20 @@
 // Where a window of fixed size goes on a screen whose size and scale vary.
 #pragma once
 
-#include <QPoint>
-#include <QRect>
+#include "controls.h"
+
+namespace editor {
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // The window's top-left: where `frame` already lies wholly inside `available`, unchanged;
 // otherwise moved the least that brings it inside. A window larger than the area keeps
 // its top-left corner, with its title bar, on the area.
-QPoint fittedPosition(const QRect& frame, const QRect& available);
+Point fittedPosition(const Rect& frame, const Rect& available);
+
+}  // namespace editor
