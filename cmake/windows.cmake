@@ -1,7 +1,8 @@
 # What a Windows build needs besides the toolchain: one .exe per program with no DLLs
 # beside it, the Win32 API in its wide-character form, and Wine to run the tests here.
 if(ROSTERMILL_WINDOW)
-    message(STATUS "The window is not built for Windows yet: ROSTERMILL_WINDOW set to OFF")
+    # Windows has a window of its own (winapp/); the Qt one is for Linux.
+    message(STATUS "The Qt window is not built for Windows: ROSTERMILL_WINDOW set to OFF")
     set(ROSTERMILL_WINDOW OFF CACHE BOOL "Build the Qt window and what uses it" FORCE)
 endif()
 

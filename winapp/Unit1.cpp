@@ -1,0 +1,518 @@
+#include "Unit1.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "dpi.h"
+#include "editor/screen_fit.h"
+#include "resources/resource_ids.h"
+#include "teamfile/messages.h"
+#include "teamfile/win32/wide_text.h"
+#include "teamfile/windows1252.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using editor::Control;
+using editor::ControlKind;
+using editor::ControlSpec;
+using teamfile::win32::utf8FromWide;
+using teamfile::win32::wideFromUtf8;
+using winapp::scaled;
+
+constexpr wchar_t kWindowClass[] = L"Rostermill.TForm1";
+// A fixed border with the system menu, minimise and close; no maximise, no resizing.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_ACCEPTFILES;
+// Control identifiers start above IDOK and IDCANCEL, which Enter and Esc would send.
+constexpr int kFirstControlId = 1000;
+constexpr UINT_PTR kTeamListSubclass = 1;
+
+std::size_t indexOf(Control id) {
+    return static_cast<std::size_t>(id);
+}
+
+std::wstring wide(std::string_view text) {
+    return wideFromUtf8(text);
+}
+
+bool isNameBox(const ControlSpec& s) {
+    return s.box != editor::kNoBox && s.box < editor::kNameBoxCount;
+}
+
+bool isComboBox(HWND window) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return lstrcmpiW(name, WC_COMBOBOXW) == 0;
+}
+
+// The order controls are made in, which is their order for Tab and for screen readers:
+// each box right after the label in front of it, each group box before its children.
+std::vector<Control> creationOrder() {
+    std::vector<Control> order;
+    std::array<bool, editor::kControlCount> made{};
+    const auto add = [&](Control c) {
+        if (!made[indexOf(c)]) order.push_back(c);
+        made[indexOf(c)] = true;
+    };
+    const auto labelOf = [](Control c) {
+        for (const ControlSpec& s : editor::kControls) {
+            if (s.names == c) return s.id;
+        }
+        return Control::None;
+    };
+    for (Control c : editor::tabCycle()) {
+        if (const Control group = editor::spec(c).parent; group != Control::Window) add(group);
+        if (const Control label = labelOf(c); label != Control::None) add(label);
+        add(c);
+    }
+    for (const ControlSpec& s : editor::kControls) {
+        add(s.id);
+        if (s.names != Control::None) add(s.names);
+    }
+    return order;
+}
+
+const wchar_t* windowClassOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+        case ControlKind::Picture:
+            return WC_STATICW;
+        case ControlKind::EditBox:
+            return WC_EDITW;
+        case ControlKind::Button:
+        case ControlKind::GroupBox:
+            return WC_BUTTONW;
+        case ControlKind::PickList:
+            return WC_COMBOBOXW;
+    }
+    return WC_STATICW;
+}
+
+DWORD styleOf(const ControlSpec& s) {
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    if (!s.enabled) style |= WS_DISABLED;
+    // Every control that takes the focus is a group of its own: arrow keys never move
+    // the focus away from a button.
+    if (s.tabOrder != editor::kNoTabStop && s.kind != ControlKind::GroupBox) {
+        style |= WS_TABSTOP | WS_GROUP;
+    }
+    switch (s.kind) {
+        case ControlKind::Label:
+            // No "&" accelerators; a fixed-size label wraps its words.
+            return style | SS_NOPREFIX | (s.wraps ? SS_LEFT : SS_LEFTNOWORDWRAP);
+        case ControlKind::Picture:
+            return style | SS_BITMAP;
+        case ControlKind::EditBox:
+            return style | ES_AUTOHSCROLL;
+        case ControlKind::Button:
+            return style | BS_PUSHBUTTON;
+        case ControlKind::GroupBox:
+            return style | BS_GROUPBOX;
+        case ControlKind::PickList:
+            return style | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL;
+    }
+    return style;
+}
+
+winapp::UniqueFont makeFont(int pixels, bool bold, int dpi) {
+    // The designed bitmap font at its own size; its scalable twin when the window scales.
+    const std::wstring face =
+        dpi == winapp::kDesignDpi ? wide(editor::kFontName) : std::wstring(L"Microsoft Sans Serif");
+    return winapp::UniqueFont(CreateFontW(-scaled(pixels, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
+                                          FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                          DEFAULT_PITCH | FF_SWISS, face.c_str()));
+}
+
+SIZE textExtent(HWND control, HFONT font, const std::wstring& text) {
+    const winapp::ScreenDc dc(control);
+    const HGDIOBJ old = SelectObject(dc.get(), font);
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc.get(), old);
+    return size;
+}
+
+}  // namespace
+
+TForm1::TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file)
+    : dialogs_(dialogs),
+      file_(std::move(file)),
+      editor_(*this, *file_),
+      openMainFileName_(wide(editor::kDialogFileName)),
+      openMainFilter_(wide(editor::kDialogFilter)) {}
+
+TForm1::~TForm1() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void TForm1::create(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    if (!GetClassInfoExW(instance, kWindowClass, &windowClass)) {
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &TForm1::windowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_ROSTERMILL));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(IDI_ROSTERMILL), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kWindowClass;
+        if (RegisterClassExW(&windowClass) == 0) {
+            throw std::runtime_error("the window class could not be registered");
+        }
+    }
+    const std::wstring caption = wide(editor::windowCaption());
+    if (CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle,
+                        editor::kDesignedLeft, editor::kDesignedTop, editor::kClientWidth,
+                        editor::kClientHeight, nullptr, nullptr, instance, this) == nullptr) {
+        throw std::runtime_error("the window could not be created");
+    }
+}
+
+// --- Messages -------------------------------------------------------------------------
+
+LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* form = static_cast<TForm1*>(create->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    // Nothing may unwind through the system's code that called this.
+    std::string failure;
+    try {
+        return form->handleMessage(window, message, wParam, lParam);
+    } catch (const std::exception& e) {
+        failure = teamfile::messages::unexpectedFailure(e.what());
+    } catch (...) {
+        failure = teamfile::messages::kUnexpectedFailure;
+    }
+    try {
+        form->error(teamfile::messages::withFullStop(failure));
+    } catch (...) {
+        // Nothing is left to report it with; the window stays usable.
+    }
+    return message == WM_CREATE ? -1 : 0;
+}
+
+LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        HANDLE_MSG(window, WM_CREATE, onCreate);
+        HANDLE_MSG(window, WM_COMMAND, onCommand);
+        HANDLE_MSG(window, WM_ACTIVATE, onActivate);
+        HANDLE_MSG(window, WM_SETFOCUS, onSetFocus);
+        HANDLE_MSG(window, WM_DROPFILES, onDropFiles);
+        HANDLE_MSG(window, WM_DESTROY, onDestroy);
+        case WM_DPICHANGED:
+            onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
+    dpi_ = winapp::windowDpi(window);
+    buildControls();
+    layout();
+    placeWindow();
+    FormCreate();
+    return TRUE;
+}
+
+void TForm1::onCommand(HWND, int id, HWND, UINT code) {
+    const int index = id - kFirstControlId;
+    if (index < 0 || index >= editor::kControlCount) return;  // Enter and Esc: nothing
+    const ControlSpec& s = editor::kControls[static_cast<std::size_t>(index)];
+    if (s.id == Control::Button1 && code == BN_CLICKED) {
+        Button1Click();
+    } else if (s.id == Control::Button2 && code == BN_CLICKED) {
+        Button2Click();
+    } else if (s.id == Control::cmbTeam && code == CBN_SELCHANGE) {
+        // Sent for the user's choices only, never for the program's CB_SETCURSEL.
+        cmbTeamChange();
+    } else if (isNameBox(s) && code == EN_CHANGE) {
+        nameBoxChanged(s.box);
+    }
+}
+
+void TForm1::onActivate(HWND, UINT state, HWND, BOOL minimized) {
+    // A window that is not a dialog must remember its focused control itself.
+    if (state == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus)) focused_ = focus;
+    } else if (!minimized) {
+        onSetFocus(window_, nullptr);
+    }
+}
+
+void TForm1::onSetFocus(HWND, HWND) {
+    HWND target = focused_ != nullptr ? focused_ : control(editor::tabCycle().front());
+    SetFocus(target);
+}
+
+void TForm1::onDropFiles(HWND, HDROP drop) {
+    const winapp::UniqueDrop owned(drop);
+    // One file, as Browse would choose it; anything else is not a team file to open.
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) != 1) return;
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    DragQueryFileW(drop, 0, path.data(), length + 1);
+    path.resize(length);
+    openFile(path);
+}
+
+void TForm1::onDestroy(HWND) {
+    RemoveWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass);
+    window_ = nullptr;
+    // Closing the main window ends the program.
+    if (Form1 == this) PostQuitMessage(0);
+}
+
+void TForm1::onDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    layout();
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TForm1::preTranslateMessage(MSG& message) {
+    if (window_ == nullptr) return false;
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN &&
+        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+        // An open drop-down list takes Enter and Esc to close itself; nothing else in the
+        // window acts on them (there is no default or cancel button).
+        HWND target = message.hwnd;
+        if (!isComboBox(target)) target = GetParent(target);
+        return !(isComboBox(target) && SendMessageW(target, CB_GETDROPPEDSTATE, 0, 0));
+    }
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+LRESULT CALLBACK TForm1::teamListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR, DWORD_PTR form) {
+    // Backspace reloads the chosen team, whether or not the selection changes.
+    if (message == WM_KEYDOWN && wParam == VK_BACK) {
+        reinterpret_cast<TForm1*>(form)->cmbTeamChange();
+        return 0;
+    }
+    if (message == WM_CHAR && wParam == VK_BACK) return 0;
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+// --- Controls --------------------------------------------------------------------------
+
+void TForm1::buildControls() {
+    for (Control c : creationOrder()) controls_[indexOf(c)] = makeControl(editor::spec(c));
+    for (const ControlSpec& s : editor::kControls) {
+        if (s.inputLimit > 0) {
+            SendMessageW(control(s.id), EM_SETLIMITTEXT, static_cast<WPARAM>(s.inputLimit), 0);
+        }
+        if (s.kind == ControlKind::PickList) {
+            SendMessageW(control(s.id), CB_SETMINVISIBLE, editor::kListRowsShown, 0);
+        }
+    }
+    SetWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+HWND TForm1::makeControl(const ControlSpec& s) {
+    const std::wstring caption = wide(s.caption);
+    HWND created = CreateWindowExW(
+        s.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, windowClassOf(s.kind),
+        caption.c_str(), styleOf(s), 0, 0, s.width, s.height, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(s.id))),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+    if (created == nullptr) throw std::runtime_error("a control could not be created");
+    return created;
+}
+
+void TForm1::layout() {
+    font_ = makeFont(editor::kFontPixels, false, dpi_);
+    headingFont_ = makeFont(editor::kHeadingFontPixels, true, dpi_);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    const int pictureSize = scaled(editor::kPictureSize, dpi_);
+    picture_.reset(static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_PICTURE),
+                                                   IMAGE_BITMAP, pictureSize, pictureSize, 0)));
+
+    for (const ControlSpec& s : editor::kControls) {
+        HWND c = control(s.id);
+        const HFONT font =
+            s.font == editor::ControlFont::Heading ? headingFont_.get() : font_.get();
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const editor::Point at = editor::positionInWindow(s.id);
+        int width = scaled(s.width, dpi_);
+        int height = scaled(s.height, dpi_);
+        if (s.kind == ControlKind::Label && !s.wraps) {
+            // A label fits its text: at least the designed size, wider where the font is.
+            const SIZE extent = textExtent(c, font, wide(s.caption));
+            width = std::max(width, static_cast<int>(extent.cx));
+            height = std::max(height, static_cast<int>(extent.cy));
+        }
+        if (s.kind == ControlKind::PickList) {
+            // A drop-down list's height is that of its open list: kListRowsShown rows.
+            SendMessageW(c, CB_SETITEMHEIGHT, 0, scaled(editor::kListItemHeight, dpi_));
+            height += editor::kListRowsShown * scaled(editor::kListItemHeight, dpi_) + 2;
+        }
+        if (s.kind == ControlKind::Picture) {
+            SendMessageW(c, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_.get()));
+        }
+        SetWindowPos(c, nullptr, scaled(at.x, dpi_), scaled(at.y, dpi_), width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::placeWindow() {
+    const RECT frame = winapp::frameForClient(scaled(editor::kClientWidth, dpi_),
+                                              scaled(editor::kClientHeight, dpi_), kWindowStyle,
+                                              kWindowExStyle, dpi_);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    // The designed position (scaled with the window) where the window fits on its screen;
+    // otherwise the least move that brings it on.
+    const POINT designed{scaled(editor::kDesignedLeft, dpi_), scaled(editor::kDesignedTop, dpi_)};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    const editor::Point at = editor::fittedPosition(
+        {designed.x, designed.y, width, height},
+        {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    SetWindowPos(window_, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring TForm1::text(HWND c) const {
+    const int length = GetWindowTextLengthW(c);
+    std::wstring out(static_cast<std::size_t>(length) + 1, L'\0');
+    out.resize(static_cast<std::size_t>(GetWindowTextW(c, out.data(), length + 1)));
+    return out;
+}
+
+void TForm1::nameBoxChanged(int index) {
+    if (restoringName_) return;
+    HWND c = box(index);
+    const std::wstring now = text(c);
+    auto& accepted = acceptedNames_[static_cast<std::size_t>(index)];
+    if (teamfile::isNameText(
+            std::u16string_view(reinterpret_cast<const char16_t*>(now.data()), now.size()))) {
+        accepted = now;
+        return;
+    }
+    // Refused as the Qt window refuses it: the box keeps what it had, the caret where the
+    // refused text would have started.
+    DWORD caret = 0;
+    SendMessageW(c, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    const std::size_t added = now.size() > accepted.size() ? now.size() - accepted.size() : 0;
+    const auto at = static_cast<LPARAM>(
+        std::min<std::size_t>(caret >= added ? caret - added : 0, accepted.size()));
+    restoringName_ = true;
+    SetWindowTextW(c, accepted.c_str());
+    restoringName_ = false;
+    SendMessageW(c, EM_SETSEL, static_cast<WPARAM>(at), at);
+    MessageBeep(MB_OK);
+}
+
+// --- The four handlers -----------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    for (int i = 1; i <= teamfile::kRankCount; ++i)
+        rankNames[i] = wide(teamfile::kRankNames[i - 1]);
+    HWND ranks = control(Control::cmbDMRank);
+    for (int i = 1; i <= teamfile::kRankCount; ++i) {
+        SendMessageW(ranks, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rankNames[i].c_str()));
+    }
+    SendMessageW(ranks, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+void TForm1::openFile(const std::wstring& path) {
+    editor_.open(utf8FromWide(path));
+}
+
+// Browse: pick a file, scan it, fill the team table and the team list.
+void TForm1::Button1Click() {
+    editor_.browse();
+}
+
+// A choice in the team list (or Backspace there): load the team into the boxes.
+void TForm1::cmbTeamChange() {
+    editor_.chooseTeam();
+}
+
+// Save Team: check the counters, then write what the user changed back into the record.
+void TForm1::Button2Click() {
+    editor_.save();
+}
+
+// --- What the editor asks of this window -----------------------------------------------
+
+std::string TForm1::boxText(int index) const {
+    return utf8FromWide(text(box(index)));
+}
+
+void TForm1::setBoxText(int index, const std::string& value) {
+    SetWindowTextW(box(index), wide(value).c_str());
+}
+
+int TForm1::rankSelection() const {
+    return static_cast<int>(SendMessageW(control(Control::cmbDMRank), CB_GETCURSEL, 0, 0));
+}
+
+void TForm1::setRankSelection(int position) {
+    // A position the list has no entry for selects none.
+    SendMessageW(control(Control::cmbDMRank), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+}
+
+int TForm1::teamSelection() const {
+    return static_cast<int>(SendMessageW(control(Control::cmbTeam), CB_GETCURSEL, 0, 0));
+}
+
+void TForm1::clearTeams() {
+    SendMessageW(control(Control::cmbTeam), CB_RESETCONTENT, 0, 0);
+}
+
+void TForm1::addTeam(const std::string& value) {
+    const std::wstring entry = wide(value);
+    SendMessageW(control(Control::cmbTeam), CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(entry.c_str()));
+}
+
+std::string TForm1::filePath() const {
+    return utf8FromWide(text(control(Control::editFile)));
+}
+
+void TForm1::setFilePath(const std::string& path) {
+    SetWindowTextW(control(Control::editFile), wide(path).c_str());
+}
+
+std::optional<std::string> TForm1::chooseFile() {
+    auto chosen = dialogs_.chooseFile(window_, openMainFileName_, openMainFilter_);
+    if (!chosen) return std::nullopt;
+    openMainFileName_ = *chosen;
+    return utf8FromWide(*chosen);
+}
+
+void TForm1::setDialogFileName(const std::string& path) {
+    openMainFileName_ = wide(path);
+}
+
+void TForm1::information(const std::string& value) {
+    dialogs_.information(window_, wide(value));
+}
+
+void TForm1::error(const std::string& value) {
+    dialogs_.error(window_, wide(value));
+}

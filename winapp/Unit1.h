@@ -1,0 +1,112 @@
+// The editor's one window on Windows, the twin of the Qt window: the same controls from
+// the same table, the same four handlers handing each event to the toolkit-free editor.
+// One window procedure dispatches each message to a small member handler.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dialogs.h"
+#include "editor/controls.h"
+#include "editor/editor.h"
+#include "editor/face.h"
+#include "gdi_handles.h"
+#include "teamfile/file_access.h"
+#include "teamfile/layout.h"
+
+class TForm1 final : private editor::Face {
+  public:
+    TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Creates the window and its controls, not yet shown; FormCreate has run when it
+    // returns. Throws when the system refuses the window.
+    void create(HINSTANCE instance);
+    HWND handle() const { return window_; }
+    HWND control(editor::Control id) const { return controls_[static_cast<std::size_t>(id)]; }
+    int dpi() const { return dpi_; }
+
+    // The message loop's part: Tab and Shift+Tab move between controls, Enter and Esc do
+    // nothing. True when the window has dealt with `message`.
+    bool preTranslateMessage(MSG& message);
+
+    // Opens a team file as if it had been chosen with Browse: for the command line and a
+    // file dropped onto the window.
+    void openFile(const std::wstring& path);
+    // The open dialog's file name: "WG.WWP" at first, then the path last confirmed.
+    const std::wstring& openMainFileName() const { return openMainFileName_; }
+
+    void FormCreate();
+    void Button1Click();
+    void cmbTeamChange();
+    void Button2Click();
+
+  private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL onCreate(HWND window, LPCREATESTRUCTW create);
+    void onCommand(HWND window, int id, HWND control, UINT code);
+    void onActivate(HWND window, UINT state, HWND other, BOOL minimized);
+    void onSetFocus(HWND window, HWND previous);
+    void onDropFiles(HWND window, HDROP drop);
+    void onDestroy(HWND window);
+    void onDpiChanged(int dpi, const RECT& suggested);
+
+    // Subclass procedures: Backspace in the team list, characters a name cannot store.
+    static LRESULT CALLBACK teamListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR form);
+
+    void buildControls();
+    HWND makeControl(const editor::ControlSpec& spec);
+    // Positions, sizes, fonts and the picture for the current dpi.
+    void layout();
+    void placeWindow();
+    // A name box changed: kept when every character has a byte in the file's names,
+    // otherwise put back as it was.
+    void nameBoxChanged(int box);
+    HWND box(int index) const { return control(editor::boxControl(index)); }
+    std::wstring text(HWND control) const;
+
+    // editor::Face
+    std::string boxText(int index) const override;
+    void setBoxText(int index, const std::string& text) override;
+    int rankSelection() const override;
+    void setRankSelection(int position) override;
+    int teamSelection() const override;
+    void clearTeams() override;
+    void addTeam(const std::string& text) override;
+    std::string filePath() const override;
+    void setFilePath(const std::string& path) override;
+    std::optional<std::string> chooseFile() override;
+    void setDialogFileName(const std::string& path) override;
+    void information(const std::string& text) override;
+    void error(const std::string& text) override;
+
+    winapp::Dialogs& dialogs_;
+    std::unique_ptr<teamfile::FileAccess> file_;
+    // What the handlers decide, with the team table of the last scan.
+    editor::Editor editor_;
+    std::array<std::wstring, teamfile::kRankCount + 1> rankNames{};
+
+    HWND window_ = nullptr;
+    std::array<HWND, editor::kControlCount> controls_{};
+    HWND focused_ = nullptr;  // the control to give the focus back to on activation
+    int dpi_ = 96;
+    winapp::UniqueFont font_;
+    winapp::UniqueFont headingFont_;
+    winapp::UniqueBitmap picture_;
+    // What each name box last held that the file can store.
+    std::array<std::wstring, editor::kNameBoxCount> acceptedNames_{};
+    bool restoringName_ = false;
+    std::wstring openMainFileName_;
+    std::wstring openMainFilter_;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,63 @@
+#include "dialogs.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "editor/application_title.h"
+
+namespace winapp {
+
+std::optional<std::wstring> SystemDialogs::chooseFile(HWND owner, const std::wstring& initialName,
+                                                      const std::wstring& filter) {
+    // The filter as the dialog wants it: what the user sees, then the pattern.
+    std::wstring filters = filter;
+    filters.push_back(L'\0');
+    filters += filter;
+    filters.push_back(L'\0');
+    // Room for the longest path the file functions take.
+    std::vector<wchar_t> name(32768, L'\0');
+    initialName.copy(name.data(), name.size() - 1);
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    // A name that does not exist may be typed; opening it then reports "File not found".
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    return std::wstring(name.data());
+}
+
+void SystemDialogs::information(HWND owner, const std::wstring& text) {
+    MessageBoxW(owner, text.c_str(), title_.c_str(), kInformationStyle);
+}
+
+void SystemDialogs::error(HWND owner, const std::wstring& text) {
+    MessageBoxW(owner, text.c_str(), title_.c_str(), kErrorStyle);
+}
+
+std::wstring applicationTitle() {
+    std::vector<wchar_t> path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    std::wstring_view file(path.data(), length);
+    if (const auto slash = file.find_last_of(L"\\/"); slash != std::wstring_view::npos) {
+        file.remove_prefix(slash + 1);
+    }
+    const std::u16string title = editor::applicationTitle(
+        std::u16string_view(reinterpret_cast<const char16_t*>(file.data()), file.size()),
+        [](std::u16string_view rest) {
+            std::u16string lower(rest);
+            if (!lower.empty()) {
+                CharLowerBuffW(reinterpret_cast<wchar_t*>(lower.data()),
+                               static_cast<DWORD>(lower.size()));
+            }
+            return lower;
+        });
+    return std::wstring(title.begin(), title.end());
+}
+
+}  // namespace winapp

@@ -1,0 +1,45 @@
+// The modal dialogs the window uses, behind one interface so tests can answer them
+// without ever blocking.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace winapp {
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    // The open-file dialog: the chosen path, or nothing when the user cancels.
+    virtual std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
+                                                   const std::wstring& filter) = 0;
+    // The information message: the text exactly as given, no icon.
+    virtual void information(HWND owner, const std::wstring& text) = 0;
+    // The error box: the text as it is to be shown (full stop already applied).
+    virtual void error(HWND owner, const std::wstring& text) = 0;
+};
+
+// The system's own dialogs, the message boxes captioned with the application title.
+class SystemDialogs final : public Dialogs {
+  public:
+    explicit SystemDialogs(std::wstring applicationTitle) : title_(std::move(applicationTitle)) {}
+
+    std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
+                                           const std::wstring& filter) override;
+    void information(HWND owner, const std::wstring& text) override;
+    void error(HWND owner, const std::wstring& text) override;
+
+    // The style bits of each message box, apart from showing one.
+    static constexpr UINT kInformationStyle = MB_OK;
+    static constexpr UINT kErrorStyle = MB_OK | MB_ICONERROR;
+
+  private:
+    std::wstring title_;
+};
+
+// The title the program goes by, from the running executable's file name.
+std::wstring applicationTitle();
+
+}  // namespace winapp

@@ -1,0 +1,21 @@
+// Dots per inch for a window that scales itself on each monitor. The per-monitor calls
+// exist from Windows 10 on and are looked up when needed; older systems answer with the
+// one system-wide value.
+#pragma once
+
+#include <windows.h>
+
+namespace winapp {
+
+inline constexpr int kDesignDpi = 96;
+
+// `pixels` at 96 dots per inch, at `dpi`.
+inline int scaled(int pixels, int dpi) {
+    return MulDiv(pixels, dpi, kDesignDpi);
+}
+
+int windowDpi(HWND window);
+// The outer rectangle of a window whose client area is `width` x `height` at `dpi`.
+RECT frameForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
+
+}  // namespace winapp

@@ -1,0 +1,40 @@
+// Owners for the window's fonts, bitmaps and file drops: each is given back to the
+// system when its owner goes.
+#pragma once
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
+namespace winapp {
+
+struct GdiObjectDeleter {
+    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
+};
+using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
+
+struct DropDeleter {
+    void operator()(HDROP drop) const { DragFinish(drop); }
+};
+using UniqueDrop = std::unique_ptr<std::remove_pointer_t<HDROP>, DropDeleter>;
+
+// A screen device context, released when done.
+class ScreenDc {
+  public:
+    explicit ScreenDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~ScreenDc() {
+        if (dc_ != nullptr) ReleaseDC(window_, dc_);
+    }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC get() const { return dc_; }
+
+  private:
+    HWND window_;
+    HDC dc_;
+};
+
+}  // namespace winapp

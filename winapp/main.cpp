@@ -1,0 +1,65 @@
+// Start-up on Windows: the common controls, the one window, the message loop.
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "Unit1.h"
+#include "dialogs.h"
+#include "teamfile/win32/win32_file.h"
+
+namespace {
+
+constexpr int kUsageError = 64;
+
+// The command line's words after the program's name.
+std::vector<std::wstring> arguments() {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> out;
+    for (int i = 1; words != nullptr && i < count; ++i) out.emplace_back(words[i]);
+    LocalFree(words);
+    return out;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    teamfile::Win32File::prepareProcess();
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    winapp::SystemDialogs dialogs(winapp::applicationTitle());
+
+    // Nothing or one team file, as "Open with" and a drop onto the program's icon give it.
+    const std::vector<std::wstring> words = arguments();
+    if (words.size() > 1) {
+        dialogs.error(nullptr, L"usage: rostermill [FILE]");
+        return kUsageError;
+    }
+    try {
+        TForm1 window(dialogs, std::make_unique<teamfile::Win32File>());
+        Form1 = &window;
+        window.create(instance);
+        ShowWindow(window.handle(), showCommand);
+        UpdateWindow(window.handle());
+        if (!words.empty()) window.openFile(words.front());
+
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (window.preTranslateMessage(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Form1 = nullptr;
+        return static_cast<int>(message.wParam);
+    } catch (const std::exception& e) {
+        // Only start-up can fail here: every handler reports its own failures.
+        const std::string what = e.what();
+        dialogs.error(nullptr, std::wstring(what.begin(), what.end()));
+        return 1;
+    }
+}
