@@ -2,8 +2,9 @@
 // system when its owner goes.
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <memory>
 #include <type_traits>

@@ -1,8 +1,9 @@
 // Renders the Windows window to a bitmap file, for the README and for checking the layout
 // by eye under Wine: the window as it opens, or with the first team of TEAM_FILE loaded.
 // Usage: grab_window OUTPUT.bmp [TEAM_FILE]
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <filesystem>

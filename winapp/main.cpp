@@ -1,7 +1,8 @@
 // Start-up on Windows: the common controls, the one window, the message loop.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <exception>
 #include <memory>
