@@ -24,10 +24,12 @@ std::optional<QString> FakeDialogs::chooseFile(QWidget*, const QString&, const Q
 
 void FakeDialogs::information(QWidget*, const QString& text) {
     informations << text;
+    shown << QStringLiteral("information: ") + text;
 }
 
 void FakeDialogs::error(QWidget*, const QString& text) {
     errors << text;
+    shown << QStringLiteral("error: ") + text;
 }
 
 QByteArray counterBytes(std::initializer_list<quint32> values) {

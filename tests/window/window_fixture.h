@@ -29,6 +29,7 @@ class FakeDialogs final : public Dialogs {
     int chooseCalls = 0;
     QStringList informations;
     QStringList errors;
+    QStringList shown;  // both kinds in order: "information: TEXT", "error: TEXT"
 
     std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
                                       const QString& filter) override;

@@ -99,4 +99,8 @@ class WindowTest : public QObject {
     void droppedFileIsBrowsed();
     void otherDragsAreRefused();
     void companionSetMatchesWindowSave();
+
+    // scenario_test.cpp: the scenarios every window runs
+    void sharedScenarios_data();
+    void sharedScenarios();
 };

@@ -1,0 +1,273 @@
+#include "face_scenarios.h"
+
+#include <sstream>
+
+namespace faces {
+
+namespace {
+
+using rmtest::Bytes;
+using Kind = Step::Kind;
+
+struct SampleTeam {
+    std::vector<std::string> names;  // nine, windows-1252 bytes
+    std::vector<std::uint32_t> counters;  // six, window order
+    int rankByte;
+};
+
+const std::vector<SampleTeam>& sampleTeams() {
+    static const std::vector<SampleTeam> teams = {
+        {{"Red Squadron", "Ash", "Birch", "Cedar", "Dogwood", "Elm", "Fir", "Gum", "Hazel"},
+         {12, 30, 5, 7, 41, 38},
+         6},
+        {{"Blue Moon", "Io", "Europa", "Ganymede", "Callisto", "Titan", "Rhea", "Mimas",
+          "Triton"},
+         {100, 65536, 300, 400, 14999999, 0},
+         38},
+        // The last marker's team is counted but never listed.
+        {{"Hidden", "a", "b", "c", "d", "e", "f", "g", "h"}, {1, 2, 3, 4, 5, 6}, 0},
+    };
+    return teams;
+}
+
+// Filler, then each team's marker and record, apart by a few filler bytes.
+struct Sample {
+    Bytes bytes;
+    std::vector<std::size_t> positions;
+};
+
+void putName(Bytes& bytes, std::size_t position, int field, const std::string& raw) {
+    for (std::size_t i = 0; i < teamfile::kNameSize; ++i) {
+        bytes[position + rmtest::kNameAt[field] + i] =
+            i < raw.size() ? static_cast<rmtest::Byte>(raw[i]) : 0;
+    }
+}
+
+void putCounter(Bytes& bytes, std::size_t position, int windowIndex, std::uint32_t value) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        bytes[position + rmtest::kCounterAt[windowIndex] + i] =
+            static_cast<rmtest::Byte>(value >> (8 * i));
+    }
+}
+
+void putRank(Bytes& bytes, std::size_t position, int rankByte) {
+    bytes[position + rmtest::kRankAt] = static_cast<rmtest::Byte>(rankByte);
+}
+
+const Sample& sample() {
+    static const Sample built = [] {
+        Sample s;
+        s.bytes = rmtest::pattern(100, 7);
+        std::uint32_t seed = 11;
+        for (const SampleTeam& team : sampleTeams()) {
+            const Bytes marker = rmtest::markerBytes();
+            s.bytes.insert(s.bytes.end(), marker.begin(), marker.end());
+            const std::size_t position = s.bytes.size();
+            const Bytes record = rmtest::pattern(rmtest::kRecordBytes, seed++);
+            s.bytes.insert(s.bytes.end(), record.begin(), record.end());
+            for (int n = 0; n < teamfile::kNameFieldCount; ++n) {
+                putName(s.bytes, position, n, team.names[static_cast<std::size_t>(n)]);
+            }
+            for (int c = 0; c < teamfile::kCounterCount; ++c) {
+                putCounter(s.bytes, position, c, team.counters[static_cast<std::size_t>(c)]);
+            }
+            putRank(s.bytes, position, team.rankByte);
+            const Bytes gap = rmtest::pattern(37, seed++);
+            s.bytes.insert(s.bytes.end(), gap.begin(), gap.end());
+            s.positions.push_back(position);
+        }
+        return s;
+    }();
+    return built;
+}
+
+std::size_t teamAt(int team) {
+    return sample().positions[static_cast<std::size_t>(team)];
+}
+
+// What the boxes show of sample team `team`.
+std::vector<std::string> shown(int team) {
+    const SampleTeam& t = sampleTeams()[static_cast<std::size_t>(team)];
+    std::vector<std::string> boxes(t.names.begin(), t.names.end());
+    for (std::uint32_t c : t.counters) boxes.push_back(std::to_string(c));
+    return boxes;
+}
+
+int box(teamfile::Counter c) {
+    return teamfile::kNameFieldCount + static_cast<int>(teamfile::windowIndex(c));
+}
+
+std::string join(const std::vector<std::string>& items) {
+    std::ostringstream out;
+    out << "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out << (i ? ", " : "") << '"' << items[i] << '"';
+    out << "]";
+    return out.str();
+}
+
+Step browse() {
+    return {Kind::Browse, 0, "WG.WWP"};
+}
+Step choose(int entry) {
+    return {Kind::ChooseTeam, entry};
+}
+Step typeInto(int box, std::string text) {
+    return {Kind::Type, box, std::move(text)};
+}
+Step save() {
+    return {Kind::Save};
+}
+
+}  // namespace
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder + "/" + name;
+}
+
+const std::vector<Scenario>& scenarios() {
+    using teamfile::Counter;
+    static const std::vector<Scenario> all = {
+        {.name = "browse lists every team but the last",
+         .steps = {browse()},
+         .teamList = std::vector<std::string>{"Red Squadron", "Blue Moon"},
+         .path = "WG.WWP"},
+        {.name = "a cancelled browse changes nothing",
+         .steps = {{Kind::CancelBrowse}},
+         .teamList = std::vector<std::string>{},
+         .rank = -1,
+         .path = ""},
+        {.name = "a file that is not there",
+         .steps = {{Kind::Browse, 0, "NOPE.WWP"}},
+         .messages = {"error: File not found."},
+         .teamList = std::vector<std::string>{}},
+        {.name = "choosing a team shows it",
+         .steps = {browse(), choose(1)},
+         .boxes = shown(1),
+         .rank = 19},
+        {.name = "edits are saved byte for byte",
+         .steps = {browse(), choose(0), typeInto(0, "Zo\u00eb \u20ac"), typeInto(5, ""),
+                   typeInto(box(Counter::MatchKilled), "4321"), typeInto(box(Counter::DMDied), "0"),
+                   {Kind::ChooseRank, 19}, save()},
+         .messages = {"information: Team saved!"},
+         .fileChange =
+             [](Bytes& b) {
+                 putName(b, teamAt(0), 0, "Zo\xeb \x80");
+                 putName(b, teamAt(0), 5, "");
+                 putCounter(b, teamAt(0), 1, 4321);
+                 putCounter(b, teamAt(0), 5, 0);
+                 putRank(b, teamAt(0), 38);
+             }},
+        {.name = "a save without edits writes nothing",
+         .steps = {browse(), choose(1), save()},
+         .messages = {"information: Team saved!"}},
+        {.name = "a counter at the limit is refused",
+         .steps = {browse(), choose(0), typeInto(box(Counter::DMWon), "15000000"), save()},
+         .messages = {"information: Numerical values must be less than 15.000.000!"}},
+        {.name = "a counter that is no number is refused",
+         .steps = {browse(), choose(0), typeInto(box(Counter::MatchPlayed), "12a"), save()},
+         .messages = {"error: '12a' is not a valid integer value."}},
+        {.name = "a save before any team is chosen checks the empty boxes",
+         .steps = {browse(), save()},
+         .messages = {"error: '' is not a valid integer value."}},
+        {.name = "Backspace in the team list reloads the team",
+         .steps = {browse(), choose(0), typeInto(0, "Changed"),
+                   typeInto(box(Counter::DMLost), "99"), {Kind::Backspace}},
+         .boxes = shown(0),
+         .rank = 3},
+        {.name = "a file shifted since the scan is not loaded",
+         .steps = {browse(),
+                   {Kind::OtherWriter, 0, "", [](Bytes& b) { b.insert(b.begin(), 0x55); }},
+                   choose(0)},
+         .messages = {"information: The team file has changed since it was scanned!"},
+         .fileChange = [](Bytes& b) { b.insert(b.begin(), 0x55); },
+         .boxes = std::vector<std::string>(teamfile::kNameFieldCount + teamfile::kCounterCount)},
+        {.name = "another writer's change between load and save stays",
+         .steps = {browse(), choose(0),
+                   {Kind::OtherWriter, 0, "", [](Bytes& b) { putCounter(b, teamAt(0), 2, 777); }},
+                   typeInto(0, "Mine"), save()},
+         .messages = {"information: Team saved!"},
+         .fileChange =
+             [](Bytes& b) {
+                 putCounter(b, teamAt(0), 2, 777);
+                 putName(b, teamAt(0), 0, "Mine");
+             }},
+    };
+    return all;
+}
+
+std::vector<std::string> run(const Scenario& scenario, Driver& driver, const std::string& folder) {
+    const std::string file = inFolder(folder, "WG.WWP");
+    rmtest::writeFile(file, sample().bytes);
+    for (const Step& step : scenario.steps) {
+        switch (step.kind) {
+            case Kind::Browse:
+                driver.browse(inFolder(folder, step.text));
+                break;
+            case Kind::CancelBrowse:
+                driver.cancelBrowse();
+                break;
+            case Kind::ChooseTeam:
+                driver.chooseTeam(step.number);
+                break;
+            case Kind::Backspace:
+                driver.pressBackspaceInTeamList();
+                break;
+            case Kind::Type:
+                driver.type(step.number, step.text);
+                break;
+            case Kind::ChooseRank:
+                driver.chooseRank(step.number);
+                break;
+            case Kind::Save:
+                driver.save();
+                break;
+            case Kind::OtherWriter: {
+                Bytes bytes = rmtest::readFile(file);
+                step.change(bytes);
+                rmtest::writeFile(file, bytes);
+                break;
+            }
+        }
+    }
+
+    std::vector<std::string> problems;
+    if (driver.messages() != scenario.messages) {
+        problems.push_back("messages " + join(driver.messages()) + ", expected " +
+                           join(scenario.messages));
+    }
+    Bytes expected = sample().bytes;
+    if (scenario.fileChange) scenario.fileChange(expected);
+    if (const Bytes actual = rmtest::readFile(file); actual != expected) {
+        std::size_t at = 0;
+        while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+        problems.push_back("the file differs from byte " + std::to_string(at) + " on (" +
+                           std::to_string(actual.size()) + " bytes, expected " +
+                           std::to_string(expected.size()) + ")");
+    }
+    if (scenario.teamList && driver.teamList() != *scenario.teamList) {
+        problems.push_back("team list " + join(driver.teamList()) + ", expected " +
+                           join(*scenario.teamList));
+    }
+    if (scenario.boxes) {
+        std::vector<std::string> boxes;
+        for (int b = 0; b < static_cast<int>(scenario.boxes->size()); ++b) {
+            boxes.push_back(driver.boxText(b));
+        }
+        if (boxes != *scenario.boxes) {
+            problems.push_back("boxes " + join(boxes) + ", expected " + join(*scenario.boxes));
+        }
+    }
+    if (scenario.rank && driver.rank() != *scenario.rank) {
+        problems.push_back("rank " + std::to_string(driver.rank()) + ", expected " +
+                           std::to_string(*scenario.rank));
+    }
+    if (scenario.path) {
+        const std::string path = scenario.path->empty() ? "" : inFolder(folder, *scenario.path);
+        if (driver.path() != path) {
+            problems.push_back("path box \"" + driver.path() + "\", expected \"" + path + "\"");
+        }
+    }
+    return problems;
+}
+
+}  // namespace faces

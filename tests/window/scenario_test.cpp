@@ -1,0 +1,78 @@
+// The scenarios every window runs, driven through the Qt window's controls.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "faces/face_scenarios.h"
+#include "window_fixture.h"
+#include "window_test.h"
+
+namespace {
+
+class QtDriver final : public faces::Driver {
+  public:
+    explicit QtDriver(wt::Window& window) : w_(window) {}
+
+    void browse(const std::string& path) override { w_.browse(QString::fromStdString(path)); }
+    void cancelBrowse() override { w_.cancelBrowse(); }
+    void chooseTeam(int entry) override { w_.chooseTeam(entry); }
+    void pressBackspaceInTeamList() override {
+        w_.form.cmbTeam->setFocus();
+        QTest::keyClick(w_.form.cmbTeam, Qt::Key_Backspace);
+    }
+    void type(int box, const std::string& text) override {
+        w_.type(lineEdit(box), QString::fromStdString(text));
+    }
+    void chooseRank(int position) override {
+        QComboBox* list = w_.form.cmbDMRank;
+        list->setFocus();
+        for (int guard = 0; list->currentIndex() != position && guard <= list->count(); ++guard) {
+            QTest::keyClick(list, list->currentIndex() < position ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
+    void save() override { w_.save(); }
+
+    std::vector<std::string> teamList() const override { return strings(w_.teamList()); }
+    std::string boxText(int box) const override { return lineEdit(box)->text().toStdString(); }
+    int rank() const override { return w_.form.cmbDMRank->currentIndex(); }
+    std::string path() const override { return w_.form.editFile->text().toStdString(); }
+    std::vector<std::string> messages() const override { return strings(w_.dialogs.shown); }
+
+  private:
+    QLineEdit* lineEdit(int box) const {
+        return box < teamfile::kNameFieldCount
+                   ? w_.nameBoxes().at(box)
+                   : w_.counterBoxes().at(box - teamfile::kNameFieldCount);
+    }
+    static std::vector<std::string> strings(const QStringList& list) {
+        std::vector<std::string> out;
+        for (const QString& s : list) out.push_back(s.toStdString());
+        return out;
+    }
+
+    wt::Window& w_;
+};
+
+}  // namespace
+
+void WindowTest::sharedScenarios_data() {
+    QTest::addColumn<int>("index");
+    const auto& all = faces::scenarios();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        QTest::newRow(all[i].name.c_str()) << static_cast<int>(i);
+    }
+}
+
+void WindowTest::sharedScenarios() {
+    QFETCH(int, index);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    wt::Window window;
+    QtDriver driver(window);
+    const auto problems = faces::run(faces::scenarios()[static_cast<std::size_t>(index)], driver,
+                                     dir.path().toStdString());
+    std::string report;
+    for (const auto& p : problems) report += "\n  " + p;
+    QVERIFY2(problems.empty(), report.c_str());
+}
