@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a prefix of its own, made on first use: no
-# debugging chatter, no dialogs offering to install .NET or a browser engine, no display.
-# Usage: scripts/wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+# debugging chatter, no dialogs offering to install .NET or a browser engine, and no display
+# unless --display asks to keep the one in DISPLAY (for programs with windows).
+# Usage: scripts/wine-run.sh [--display] PREFIX PROGRAM.exe [ARGUMENTS...]
 #        scripts/wine-run.sh PREFIX            (only makes the prefix)
 set -euo pipefail
+display=""
+if [ "${1:-}" = "--display" ]; then
+    display="${DISPLAY:?wine-run.sh: --display needs DISPLAY}"
+    shift
+fi
 prefix="$1"
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix is made without a display, so that no first-run window can appear.
 unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$prefix/system.reg" ]; then
     mkdir -p "$(dirname "$prefix")"
@@ -18,6 +25,12 @@ if [ ! -f "$prefix/system.reg" ]; then
             flock 9
             if [ ! -f "$prefix/system.reg" ]; then
                 wineboot -i </dev/null >/dev/null 2>&1 || true
+                if [ -n "$display" ]; then
+                    # Windows of their own rather than handed to a window manager: a
+                    # virtual display has none, and Wine would wait for one at every window.
+                    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+                        </dev/null >/dev/null 2>&1 || true
+                fi
                 wineserver -w </dev/null >/dev/null 2>&1 || true
             fi
         ) 9>"$prefix.lock"
@@ -29,4 +42,5 @@ if [ ! -f "$prefix/system.reg" ]; then
     fi
 fi
 [ $# -gt 0 ] || exit 0
+[ -z "$display" ] || export DISPLAY="$display"
 exec wine "$@"

@@ -10,7 +10,7 @@ using rmtest::Bytes;
 using Kind = Step::Kind;
 
 struct SampleTeam {
-    std::vector<std::string> names;  // nine, windows-1252 bytes
+    std::vector<std::string> names;       // nine, windows-1252 bytes
     std::vector<std::uint32_t> counters;  // six, window order
     int rankByte;
 };
@@ -20,8 +20,7 @@ const std::vector<SampleTeam>& sampleTeams() {
         {{"Red Squadron", "Ash", "Birch", "Cedar", "Dogwood", "Elm", "Fir", "Gum", "Hazel"},
          {12, 30, 5, 7, 41, 38},
          6},
-        {{"Blue Moon", "Io", "Europa", "Ganymede", "Callisto", "Titan", "Rhea", "Mimas",
-          "Triton"},
+        {{"Blue Moon", "Io", "Europa", "Ganymede", "Callisto", "Titan", "Rhea", "Mimas", "Triton"},
          {100, 65536, 300, 400, 14999999, 0},
          38},
         // The last marker's team is counted but never listed.
@@ -145,9 +144,14 @@ const std::vector<Scenario>& scenarios() {
          .boxes = shown(1),
          .rank = 19},
         {.name = "edits are saved byte for byte",
-         .steps = {browse(), choose(0), typeInto(0, "Zo\u00eb \u20ac"), typeInto(5, ""),
-                   typeInto(box(Counter::MatchKilled), "4321"), typeInto(box(Counter::DMDied), "0"),
-                   {Kind::ChooseRank, 19}, save()},
+         .steps = {browse(),
+                   choose(0),
+                   typeInto(0, "Zo\u00eb \u20ac"),
+                   typeInto(5, ""),
+                   typeInto(box(Counter::MatchKilled), "4321"),
+                   typeInto(box(Counter::DMDied), "0"),
+                   {Kind::ChooseRank, 19},
+                   save()},
          .messages = {"information: Team saved!"},
          .fileChange =
              [](Bytes& b) {
@@ -170,8 +174,11 @@ const std::vector<Scenario>& scenarios() {
          .steps = {browse(), save()},
          .messages = {"error: '' is not a valid integer value."}},
         {.name = "Backspace in the team list reloads the team",
-         .steps = {browse(), choose(0), typeInto(0, "Changed"),
-                   typeInto(box(Counter::DMLost), "99"), {Kind::Backspace}},
+         .steps = {browse(),
+                   choose(0),
+                   typeInto(0, "Changed"),
+                   typeInto(box(Counter::DMLost), "99"),
+                   {Kind::Backspace}},
          .boxes = shown(0),
          .rank = 3},
         {.name = "a file shifted since the scan is not loaded",
@@ -182,9 +189,11 @@ const std::vector<Scenario>& scenarios() {
          .fileChange = [](Bytes& b) { b.insert(b.begin(), 0x55); },
          .boxes = std::vector<std::string>(teamfile::kNameFieldCount + teamfile::kCounterCount)},
         {.name = "another writer's change between load and save stays",
-         .steps = {browse(), choose(0),
+         .steps = {browse(),
+                   choose(0),
                    {Kind::OtherWriter, 0, "", [](Bytes& b) { putCounter(b, teamAt(0), 2, 777); }},
-                   typeInto(0, "Mine"), save()},
+                   typeInto(0, "Mine"),
+                   save()},
          .messages = {"information: Team saved!"},
          .fileChange =
              [](Bytes& b) {

@@ -40,14 +40,14 @@ class Driver {
 
 struct Step {
     enum Kind {
-        Browse,         // `text`: the file's name in the scenario's folder
+        Browse,  // `text`: the file's name in the scenario's folder
         CancelBrowse,
-        ChooseTeam,     // `number`: the list entry
+        ChooseTeam,  // `number`: the list entry
         Backspace,
-        Type,           // `number`: the editor box; `text`: what is typed
-        ChooseRank,     // `number`: the rank position
+        Type,        // `number`: the editor box; `text`: what is typed
+        ChooseRank,  // `number`: the rank position
         Save,
-        OtherWriter,    // another program changes the file (`change`)
+        OtherWriter,  // another program changes the file (`change`)
     };
     Kind kind;
     int number = 0;
@@ -65,7 +65,7 @@ struct Scenario {
     // is about them.
     std::optional<std::vector<std::string>> teamList = {};
     std::optional<std::vector<std::string>> boxes = {};  // the 15 editor boxes
-    std::optional<int> rank = {};                         // -1: none selected
+    std::optional<int> rank = {};                        // -1: none selected
     std::optional<std::string> path = {};  // a file of the folder, or "" for an empty box
 };
 

@@ -1,0 +1,33 @@
+// The scenarios every window runs, driven through the Windows window's controls.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "faces/face_scenarios.h"
+#include "win_window_fixture.h"
+
+namespace {
+
+class SharedScenario : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SharedScenario, GoesAsOnEveryWindow) {
+    const faces::Scenario& scenario = faces::scenarios()[GetParam()];
+    rmtest::TempDir dir;
+    wwt::Window window;
+    for (const std::string& problem : faces::run(scenario, window, dir.path())) {
+        ADD_FAILURE() << scenario.name << ": " << problem;
+    }
+}
+
+std::string scenarioName(const testing::TestParamInfo<std::size_t>& info) {
+    std::string name;
+    for (char c : faces::scenarios()[info.param].name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SharedScenario,
+                         testing::Range<std::size_t>(0, faces::scenarios().size()), scenarioName);
+
+}  // namespace

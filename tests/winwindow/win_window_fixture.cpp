@@ -1,0 +1,163 @@
+#include "win_window_fixture.h"
+
+#include <commctrl.h>
+
+#include "teamfile/win32/wide_text.h"
+
+namespace wwt {
+
+using teamfile::win32::utf8FromWide;
+using teamfile::win32::wideFromUtf8;
+
+std::optional<std::wstring> FakeDialogs::chooseFile(HWND, const std::wstring& initialName,
+                                                    const std::wstring& filter) {
+    ++chooseCalls;
+    lastInitialName = initialName;
+    lastFilter = filter;
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void FakeDialogs::information(HWND, const std::wstring& text) {
+    shown.push_back("information: " + utf8FromWide(text));
+}
+
+void FakeDialogs::error(HWND, const std::wstring& text) {
+    shown.push_back("error: " + utf8FromWide(text));
+}
+
+void pump(TForm1* form) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (form != nullptr && form->preTranslateMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+namespace {
+
+std::unique_ptr<teamfile::FileAccess> countedFile(rmtest::FaultyFile*& kept,
+                                                  teamfile::FileAccess& real) {
+    auto file = std::make_unique<rmtest::FaultyFile>(real);
+    kept = file.get();
+    return file;
+}
+
+}  // namespace
+
+Window::Window() : form(dialogs, countedFile(file, realFile)) {
+    form.create(GetModuleHandleW(nullptr));
+    ShowWindow(form.handle(), SW_SHOW);
+    SetForegroundWindow(form.handle());
+    pump(&form);
+}
+
+void Window::key(UINT virtualKey, bool shift) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    HWND focus = GetFocus();
+    const LPARAM repeat = 1;
+    PostMessageW(focus != nullptr ? focus : form.handle(), WM_KEYDOWN, virtualKey, repeat);
+    PostMessageW(focus != nullptr ? focus : form.handle(), WM_KEYUP, virtualKey,
+                 repeat | (1 << 30) | (1u << 31));
+    pump(&form);
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+}
+
+void Window::click(editor::Control button) {
+    SendMessageW(control(button), BM_CLICK, 0, 0);
+    pump(&form);
+}
+
+std::wstring Window::text(HWND c) const {
+    std::wstring out(static_cast<std::size_t>(GetWindowTextLengthW(c)) + 1, L'\0');
+    out.resize(
+        static_cast<std::size_t>(GetWindowTextW(c, out.data(), static_cast<int>(out.size()))));
+    return out;
+}
+
+int Window::selection(editor::Control list) const {
+    return static_cast<int>(SendMessageW(control(list), CB_GETCURSEL, 0, 0));
+}
+
+void Window::browse(const std::string& path) {
+    dialogs.answers.push_back(wideFromUtf8(path));
+    click(editor::Control::Button1);
+}
+
+void Window::cancelBrowse() {
+    dialogs.answers.push_back(std::nullopt);
+    click(editor::Control::Button1);
+}
+
+void Window::chooseWithKeys(editor::Control list, int entry) {
+    SetFocus(control(list));
+    const int count = static_cast<int>(SendMessageW(control(list), CB_GETCOUNT, 0, 0));
+    for (int guard = 0; selection(list) != entry && guard <= count; ++guard) {
+        key(selection(list) < entry ? VK_DOWN : VK_UP);
+    }
+}
+
+void Window::chooseTeam(int entry) {
+    chooseWithKeys(editor::Control::cmbTeam, entry);
+}
+
+void Window::pressBackspaceInTeamList() {
+    SetFocus(control(editor::Control::cmbTeam));
+    key(VK_BACK);
+}
+
+void Window::typeWide(HWND c, const std::wstring& text) {
+    SetFocus(c);
+    SendMessageW(c, EM_SETSEL, 0, -1);
+    PostMessageW(c, WM_CHAR, VK_BACK, 1);  // the selection goes, as with a key
+    for (wchar_t ch : text) PostMessageW(c, WM_CHAR, ch, 1);
+    pump(&form);
+}
+
+void Window::type(int index, const std::string& text) {
+    typeWide(box(index), wideFromUtf8(text));
+}
+
+void Window::chooseRank(int position) {
+    chooseWithKeys(editor::Control::cmbDMRank, position);
+}
+
+void Window::save() {
+    click(editor::Control::Button2);
+}
+
+std::vector<std::string> Window::teamList() const {
+    HWND list = control(editor::Control::cmbTeam);
+    std::vector<std::string> entries;
+    const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(entry.data()));
+        entry.resize(static_cast<std::size_t>(length));
+        entries.push_back(utf8FromWide(entry));
+    }
+    return entries;
+}
+
+std::string Window::boxText(int index) const {
+    return utf8FromWide(text(box(index)));
+}
+
+int Window::rank() const {
+    return selection(editor::Control::cmbDMRank);
+}
+
+std::string Window::path() const {
+    return utf8FromWide(text(control(editor::Control::editFile)));
+}
+
+}  // namespace wwt

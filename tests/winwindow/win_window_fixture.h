@@ -1,0 +1,76 @@
+// What every test of the Windows window needs: dialogs that answer without blocking and
+// keep what was shown, the window over a file that counts calls, and a user's actions sent
+// as the window messages a mouse and keyboard would produce.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "dialogs.h"
+#include "faces/face_scenarios.h"
+#include "support/system_file.h"
+#include "support/test_support.h"
+
+namespace wwt {
+
+class FakeDialogs final : public winapp::Dialogs {
+  public:
+    // Answers for chooseFile, used in order; nullopt is the user pressing Cancel.
+    std::deque<std::optional<std::wstring>> answers;
+    int chooseCalls = 0;
+    std::wstring lastInitialName;
+    std::wstring lastFilter;
+    std::vector<std::string> shown;  // "information: TEXT" or "error: TEXT", UTF-8
+
+    std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
+                                           const std::wstring& filter) override;
+    void information(HWND owner, const std::wstring& text) override;
+    void error(HWND owner, const std::wstring& text) override;
+};
+
+// Handles every message waiting for this thread, as the program's loop does.
+void pump(TForm1* form = nullptr);
+
+// The window, created and shown, with the actions a user takes on it.
+class Window final : public faces::Driver {
+  public:
+    Window();
+
+    FakeDialogs dialogs;
+    rmtest::SystemFile realFile;
+    rmtest::FaultyFile* file = nullptr;  // owned by the form
+    TForm1 form;
+
+    HWND control(editor::Control id) const { return form.control(id); }
+    HWND box(int index) const { return control(editor::boxControl(index)); }
+    // A key pressed on the focused control, through the program's message loop.
+    void key(UINT virtualKey, bool shift = false);
+    void click(editor::Control button);
+    std::wstring text(HWND control) const;
+    int selection(editor::Control list) const;
+
+    // faces::Driver
+    void browse(const std::string& path) override;
+    void cancelBrowse() override;
+    void chooseTeam(int entry) override;
+    void pressBackspaceInTeamList() override;
+    void type(int box, const std::string& text) override;
+    void typeWide(HWND box, const std::wstring& text);
+    void chooseRank(int position) override;
+    void save() override;
+    std::vector<std::string> teamList() const override;
+    std::string boxText(int box) const override;
+    int rank() const override;
+    std::string path() const override;
+    std::vector<std::string> messages() const override { return dialogs.shown; }
+
+  private:
+    void chooseWithKeys(editor::Control list, int entry);
+};
+
+}  // namespace wwt

@@ -1,0 +1,301 @@
+// The Windows window itself: its layout from the table, the keyboard, what the boxes take,
+// the team list's events, dropped files, the open dialog's name, a half-loaded team.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstring>
+
+#include "dpi.h"
+#include "teamfile/io_error.h"
+#include "teamfile/win32/wide_text.h"
+#include "win_window_fixture.h"
+
+namespace {
+
+using editor::Control;
+using editor::ControlKind;
+
+// A control's rectangle in the window's client area.
+RECT clientRect(HWND window, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::wstring wide(std::string_view text) {
+    return teamfile::win32::wideFromUtf8(text);
+}
+
+std::string sampleFile(const rmtest::TempDir& dir, wwt::Window& window) {
+    // The shared scenarios' sample: browse it and the first team is ready to choose.
+    const std::string path = faces::inFolder(dir.path(), "WG.WWP");
+    for (const auto& s : faces::scenarios()) {
+        if (s.name == "choosing a team shows it") {
+            faces::run(s, window, dir.path());
+            break;
+        }
+    }
+    window.dialogs.shown.clear();
+    return path;
+}
+
+TEST(WinWindow, ControlsStandWhereTheTableSays) {
+    wwt::Window w;
+    const int dpi = w.form.dpi();
+    RECT client;
+    GetClientRect(w.form.handle(), &client);
+    EXPECT_EQ(client.right, winapp::scaled(editor::kClientWidth, dpi));
+    EXPECT_EQ(client.bottom, winapp::scaled(editor::kClientHeight, dpi));
+    for (const auto& s : editor::kControls) {
+        const RECT r = clientRect(w.form.handle(), w.control(s.id));
+        const editor::Point at = editor::positionInWindow(s.id);
+        EXPECT_EQ(r.left, winapp::scaled(at.x, dpi)) << s.name;
+        EXPECT_EQ(r.top, winapp::scaled(at.y, dpi)) << s.name;
+        if (s.kind == ControlKind::Label && !s.wraps) {
+            // At least the designed size, and wide enough for the whole text.
+            EXPECT_GE(r.right - r.left, winapp::scaled(s.width, dpi)) << s.name;
+            HDC dc = GetDC(w.control(s.id));
+            const HGDIOBJ old = SelectObject(
+                dc, reinterpret_cast<HFONT>(SendMessageW(w.control(s.id), WM_GETFONT, 0, 0)));
+            SIZE extent{};
+            const std::wstring caption = wide(s.caption);
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+            SelectObject(dc, old);
+            ReleaseDC(w.control(s.id), dc);
+            EXPECT_GE(r.right - r.left, extent.cx) << s.name << " cuts its text";
+        } else if (s.kind != ControlKind::PickList) {
+            EXPECT_EQ(r.right - r.left, winapp::scaled(s.width, dpi)) << s.name;
+            EXPECT_EQ(r.bottom - r.top, winapp::scaled(s.height, dpi)) << s.name;
+        }
+        EXPECT_EQ(IsWindowEnabled(w.control(s.id)) != FALSE, s.enabled) << s.name;
+        if (s.kind != ControlKind::EditBox && s.kind != ControlKind::PickList) {
+            EXPECT_EQ(w.text(w.control(s.id)), wide(s.caption)) << s.name;
+        }
+    }
+}
+
+TEST(WinWindow, FrameFixedWithCaptionMinimiseAndClose) {
+    wwt::Window w;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(w.form.handle(), GWL_STYLE));
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_EQ(w.text(w.form.handle()), L"Rostermill beta ver. 0.7 - by Ilvanor");
+    EXPECT_NE(GetClassLongPtrW(w.form.handle(), GCLP_HICON), 0);
+    // The designed position, on a screen where it fits.
+    RECT frame;
+    GetWindowRect(w.form.handle(), &frame);
+    EXPECT_EQ(frame.left, winapp::scaled(editor::kDesignedLeft, w.form.dpi()));
+    EXPECT_EQ(frame.top, winapp::scaled(editor::kDesignedTop, w.form.dpi()));
+}
+
+TEST(WinWindow, FontsAndPicture) {
+    wwt::Window w;
+    const auto fontOf = [&](Control c) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.control(c), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        return font;
+    };
+    const LOGFONTW body = fontOf(Control::editTeam);
+    EXPECT_EQ(body.lfHeight, -winapp::scaled(editor::kFontPixels, w.form.dpi()));
+    EXPECT_LT(body.lfWeight, FW_BOLD);
+    const LOGFONTW heading = fontOf(Control::Label12);
+    EXPECT_EQ(heading.lfHeight, -winapp::scaled(editor::kHeadingFontPixels, w.form.dpi()));
+    EXPECT_GE(heading.lfWeight, FW_BOLD);
+
+    const auto picture = reinterpret_cast<HBITMAP>(
+        SendMessageW(w.control(Control::Image1), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(picture, nullptr);
+    BITMAP bitmap{};
+    GetObjectW(picture, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, winapp::scaled(editor::kPictureSize, w.form.dpi()));
+    EXPECT_EQ(bitmap.bmHeight, winapp::scaled(editor::kPictureSize, w.form.dpi()));
+}
+
+TEST(WinWindow, TabCyclesFromBrowseToSaveAndBack) {
+    wwt::Window w;
+    const std::vector<Control> cycle = editor::tabCycle();
+    EXPECT_EQ(GetFocus(), w.control(cycle.front()));
+    for (std::size_t i = 1; i <= cycle.size(); ++i) {
+        w.key(VK_TAB);
+        EXPECT_EQ(GetFocus(), w.control(cycle[i % cycle.size()]))
+            << "after " << editor::spec(cycle[i - 1]).name;
+    }
+    w.key(VK_TAB, true);
+    EXPECT_EQ(GetFocus(), w.control(Control::Button2)) << "Shift+Tab from Browse";
+}
+
+TEST(WinWindow, EnterAndEscapeStartNothing) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    sampleFile(dir, w);
+    for (Control c : {Control::Button1, Control::Button2, Control::editTeam, Control::cmbTeam,
+                      Control::cmbDMRank}) {
+        for (UINT key : {VK_RETURN, VK_ESCAPE}) {
+            SetFocus(w.control(c));
+            w.key(key);
+            EXPECT_TRUE(IsWindow(w.form.handle()));
+        }
+    }
+    EXPECT_EQ(w.dialogs.chooseCalls, 1);  // the sample's own Browse
+    EXPECT_TRUE(w.dialogs.shown.empty());
+}
+
+TEST(WinWindow, BoxesStopAtTheirLimits) {
+    wwt::Window w;
+    struct Case {
+        Control box;
+        std::wstring typed, kept;
+    };
+    const Case cases[] = {
+        {Control::editTeam, L"ABCDEFGHIJKLMNOP", L"ABCDEFGHIJKLMNO"},
+        {Control::editPlayer8, L"123456789012345678", L"123456789012345"},
+        {Control::editMPlay, L"123456789", L"12345678"},
+        {Control::editDMDie, L"-1e5+abcz", L"-1e5+abc"},  // any text; the save judges it
+    };
+    for (const Case& c : cases) {
+        w.typeWide(w.control(c.box), c.typed);
+        EXPECT_EQ(w.text(w.control(c.box)), c.kept) << editor::spec(c.box).name;
+    }
+}
+
+TEST(WinWindow, NamesTakeOnlyCharactersTheFileCanStore) {
+    wwt::Window w;
+    struct Case {
+        std::wstring typed, kept;
+    };
+    const Case cases[] = {
+        {L"Zo\u00eb \u20ac\u2122", L"Zo\u00eb \u20ac\u2122"},  // all in the file's code page
+        {L"A\u0100B", L"AB"},                                  // Ā has no byte there
+        {L"x\U0001F600y", L"xy"},                              // nor has an emoji
+        {L"\u0152\u017d\u0178", L"\u0152\u017d\u0178"},
+    };
+    for (const Case& c : cases) {
+        w.typeWide(w.box(3), c.typed);
+        EXPECT_EQ(w.text(w.box(3)), c.kept);
+    }
+}
+
+TEST(WinWindow, TeamListLoadsOnlyOnTheUsersChoice) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    sampleFile(dir, w);
+    // Selecting from the program is no choice of the user's: nothing is loaded.
+    const int opens = w.file->calls(rmtest::FaultyFile::kOpen);
+    SendMessageW(w.control(Control::cmbTeam), CB_SETCURSEL, 1, 0);
+    wwt::pump(&w.form);
+    EXPECT_EQ(w.file->calls(rmtest::FaultyFile::kOpen), opens);
+    EXPECT_EQ(w.boxText(0), "Blue Moon");  // still the team the sample's scenario loaded
+}
+
+TEST(WinWindow, BackspaceWithoutAChosenTeamDoesNothing) {
+    wwt::Window w;
+    w.pressBackspaceInTeamList();
+    EXPECT_TRUE(w.dialogs.shown.empty());
+    EXPECT_EQ(w.file->calls(rmtest::FaultyFile::kOpen), 0);
+}
+
+TEST(WinWindow, OpenDialogStartsWithTheFileNameAndRemembersTheChoice) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    w.cancelBrowse();
+    EXPECT_EQ(w.dialogs.lastInitialName, L"WG.WWP");
+    EXPECT_EQ(w.dialogs.lastFilter, L"*.WWP");
+    const std::string path = faces::inFolder(dir.path(), "WG.WWP");
+    sampleFile(dir, w);
+    w.cancelBrowse();
+    EXPECT_EQ(w.dialogs.lastInitialName, wide(path));
+    w.cancelBrowse();
+    EXPECT_EQ(w.dialogs.lastInitialName, wide(path)) << "a cancel keeps the name";
+    EXPECT_EQ(w.path(), path);
+}
+
+// A file dropped from Explorer, as the shell hands it to the window.
+HGLOBAL dropOf(const std::vector<std::wstring>& paths) {
+    std::size_t chars = 1;
+    for (const auto& p : paths) chars += p.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const auto& p : paths) {
+        std::memcpy(names, p.c_str(), (p.size() + 1) * sizeof(wchar_t));
+        names += p.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return memory;
+}
+
+TEST(WinWindow, DroppedFileIsOpenedAsIfBrowsed) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    const std::string path = sampleFile(dir, w);
+    wwt::Window fresh;
+    SendMessageW(fresh.form.handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({wide(path)})),
+                 0);
+    wwt::pump(&fresh.form);
+    EXPECT_EQ(fresh.teamList(), (std::vector<std::string>{"Red Squadron", "Blue Moon"}));
+    EXPECT_EQ(fresh.path(), path);
+    // Two files at once are not one team file: nothing happens.
+    wwt::Window third;
+    SendMessageW(third.form.handle(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(dropOf({wide(path), wide(path)})), 0);
+    wwt::pump(&third.form);
+    EXPECT_TRUE(third.teamList().empty());
+    EXPECT_TRUE(third.dialogs.shown.empty());
+}
+
+TEST(WinWindow, EachBoxFollowsItsLabelForScreenReaders) {
+    // Screen readers name an edit box or a list by the label just before it.
+    wwt::Window w;
+    for (const auto& s : editor::kControls) {
+        if (s.names == Control::None) continue;
+        EXPECT_EQ(GetWindow(w.control(s.names), GW_HWNDPREV), w.control(s.id))
+            << editor::spec(s.names).name;
+    }
+}
+
+TEST(WinWindow, HalfLoadedTeamIsNotSaved) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    const std::string path = sampleFile(dir, w);
+    const rmtest::Bytes before = rmtest::readFile(path);
+    // The load of team 1 fails at its fifth field: the boxes hold a mix of two teams.
+    w.file->resetCounts();
+    w.file->failAt(rmtest::FaultyFile::kOpen, rmtest::load_opens::ofName(4), teamfile::IoError(5));
+    w.chooseTeam(0);
+    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    w.save();
+    ASSERT_EQ(w.dialogs.shown.size(), 2u);
+    EXPECT_EQ(w.dialogs.shown[1],
+              "information: The team has not been loaded completely; choose it again before "
+              "saving!");
+    EXPECT_EQ(rmtest::readFile(path), before);
+}
+
+TEST(WinWindow, ClosingLeavesTheFileAsItWas) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    const std::string path = sampleFile(dir, w);
+    const rmtest::Bytes before = rmtest::readFile(path);
+    w.type(0, "Never saved");
+    SendMessageW(w.form.handle(), WM_CLOSE, 0, 0);
+    wwt::pump();
+    EXPECT_FALSE(IsWindow(w.form.handle()));
+    EXPECT_TRUE(w.dialogs.shown.empty());
+    EXPECT_EQ(rmtest::readFile(path), before);
+}
+
+TEST(WinWindow, ApplicationTitleComesFromTheExecutable) {
+    // This program is winwindow_tests.exe: no folder, no extension, the first letter as it is.
+    EXPECT_EQ(winapp::applicationTitle(), L"winwindow_tests");
+}
+
+}  // namespace
