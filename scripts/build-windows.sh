@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the companion for 64-bit Windows with mingw-w64 into build-windows/ and packs
-# rostermill-VERSION-windows-x64.zip there: rostermill-cli.exe (one file, no DLLs), the
-# README for Windows users and the licence. Extra arguments go to CMake's configure step,
+# Cross-builds the editor and the companion for 64-bit Windows with mingw-w64 into
+# build-windows/ and packs rostermill-VERSION-windows-x64.zip there: rostermill.exe (the
+# window) and rostermill-cli.exe, each one file with no DLLs, the README for Windows users
+# and the licence. Extra arguments go to CMake's configure step,
 # e.g. -DBUILD_TESTING=ON -DROSTERMILL_LINUX_BUILD=build for the Windows tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,8 +18,10 @@ name="rostermill-$version-windows-x64"
 stage="$build/package/$name"
 rm -rf "$build/package"
 mkdir -p "$stage"
-cp "$build/cli/rostermill-cli.exe" "$stage/"
-x86_64-w64-mingw32-strip "$stage/rostermill-cli.exe"
+for exe in winapp/rostermill.exe cli/rostermill-cli.exe; do
+    cp "$build/$exe" "$stage/"
+    x86_64-w64-mingw32-strip "$stage/$(basename "$exe")"
+done
 cp "$root/docs/windows-readme.txt" "$stage/README.txt"
 if [ -f "$root/LICENSE" ]; then
     cp "$root/LICENSE" "$stage/LICENSE.txt"
