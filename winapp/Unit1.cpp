@@ -341,10 +341,14 @@ HWND TForm1::makeControl(const ControlSpec& s) {
 }
 
 void TForm1::layout() {
+    // Fonts and the picture shown so far go only once every control has the new ones.
+    const winapp::UniqueFont previousFont = std::move(font_);
+    const winapp::UniqueFont previousHeading = std::move(headingFont_);
     font_ = makeFont(editor::kFontPixels, false, dpi_);
     headingFont_ = makeFont(editor::kHeadingFontPixels, true, dpi_);
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     const int pictureSize = scaled(editor::kPictureSize, dpi_);
+    const winapp::UniqueBitmap previousPicture = std::move(picture_);
     picture_.reset(static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_PICTURE),
                                                    IMAGE_BITMAP, pictureSize, pictureSize, 0)));
 

@@ -1,5 +1,7 @@
 #include "face_scenarios.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 namespace faces {
@@ -119,6 +121,12 @@ Step save() {
 
 }  // namespace
 
+std::string fileNameOf(const Scenario& scenario) {
+    std::string name;
+    for (char c : scenario.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return name + ".WWP";
+}
+
 std::string inFolder(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
@@ -237,6 +245,12 @@ std::vector<std::string> run(const Scenario& scenario, Driver& driver, const std
                 break;
             }
         }
+    }
+
+    // Each window's suite can leave its files side by side for a byte comparison of the
+    // two windows (tests/winwindow/same_bytes_test.sh).
+    if (const char* results = std::getenv("ROSTERMILL_FACE_RESULTS"); results && *results) {
+        rmtest::writeFile(inFolder(results, fileNameOf(scenario)), rmtest::readFile(file));
     }
 
     std::vector<std::string> problems;

@@ -118,6 +118,39 @@ TEST(WinWindow, FontsAndPicture) {
     EXPECT_EQ(bitmap.bmHeight, winapp::scaled(editor::kPictureSize, w.form.dpi()));
 }
 
+TEST(WinWindow, MovedToAMonitorOfTwiceTheDpiLaysItselfOutAgain) {
+    wwt::Window w;
+    const int dpi = 2 * w.form.dpi();
+    RECT suggested;
+    GetWindowRect(w.form.handle(), &suggested);
+    suggested.right = suggested.left + 2 * (suggested.right - suggested.left);
+    suggested.bottom = suggested.top + 2 * (suggested.bottom - suggested.top);
+    SendMessageW(w.form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(w.form.dpi(), dpi);
+    for (Control c : {Control::editTeam, Control::Button2, Control::editDMDie}) {
+        const RECT r = clientRect(w.form.handle(), w.control(c));
+        const editor::Point at = editor::positionInWindow(c);
+        EXPECT_EQ(r.left, winapp::scaled(at.x, dpi)) << editor::spec(c).name;
+        EXPECT_EQ(r.top, winapp::scaled(at.y, dpi)) << editor::spec(c).name;
+        EXPECT_EQ(r.right - r.left, winapp::scaled(editor::spec(c).width, dpi))
+            << editor::spec(c).name;
+    }
+    LOGFONTW font{};
+    GetObjectW(
+        reinterpret_cast<HFONT>(SendMessageW(w.control(Control::editTeam), WM_GETFONT, 0, 0)),
+        sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -winapp::scaled(editor::kFontPixels, dpi));
+    BITMAP picture{};
+    GetObjectW(reinterpret_cast<HBITMAP>(
+                   SendMessageW(w.control(Control::Image1), STM_GETIMAGE, IMAGE_BITMAP, 0)),
+               sizeof picture, &picture);
+    EXPECT_EQ(picture.bmWidth, winapp::scaled(editor::kPictureSize, dpi));
+    RECT now;
+    GetWindowRect(w.form.handle(), &now);
+    EXPECT_EQ(now.right - now.left, suggested.right - suggested.left);
+}
+
 TEST(WinWindow, TabCyclesFromBrowseToSaveAndBack) {
     wwt::Window w;
     const std::vector<Control> cycle = editor::tabCycle();
