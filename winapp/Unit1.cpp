@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "control_styles.h"
 #include "dpi.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
@@ -42,6 +43,12 @@ std::wstring wide(std::string_view text) {
     return wideFromUtf8(text);
 }
 
+using winapp::creationOrder;
+using winapp::makeFont;
+using winapp::styleOf;
+using winapp::textExtent;
+using winapp::windowClassOf;
+
 bool isNameBox(const ControlSpec& s) {
     return s.box != editor::kNoBox && s.box < editor::kNameBoxCount;
 }
@@ -50,94 +57,6 @@ bool isComboBox(HWND window) {
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
     return lstrcmpiW(name, WC_COMBOBOXW) == 0;
-}
-
-// The order controls are made in, which is their order for Tab and for screen readers:
-// each box right after the label in front of it, each group box before its children.
-std::vector<Control> creationOrder() {
-    std::vector<Control> order;
-    std::array<bool, editor::kControlCount> made{};
-    const auto add = [&](Control c) {
-        if (!made[indexOf(c)]) order.push_back(c);
-        made[indexOf(c)] = true;
-    };
-    const auto labelOf = [](Control c) {
-        for (const ControlSpec& s : editor::kControls) {
-            if (s.names == c) return s.id;
-        }
-        return Control::None;
-    };
-    for (Control c : editor::tabCycle()) {
-        if (const Control group = editor::spec(c).parent; group != Control::Window) add(group);
-        if (const Control label = labelOf(c); label != Control::None) add(label);
-        add(c);
-    }
-    for (const ControlSpec& s : editor::kControls) {
-        add(s.id);
-        if (s.names != Control::None) add(s.names);
-    }
-    return order;
-}
-
-const wchar_t* windowClassOf(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Label:
-        case ControlKind::Picture:
-            return WC_STATICW;
-        case ControlKind::EditBox:
-            return WC_EDITW;
-        case ControlKind::Button:
-        case ControlKind::GroupBox:
-            return WC_BUTTONW;
-        case ControlKind::PickList:
-            return WC_COMBOBOXW;
-    }
-    return WC_STATICW;
-}
-
-DWORD styleOf(const ControlSpec& s) {
-    DWORD style = WS_CHILD | WS_VISIBLE;
-    if (!s.enabled) style |= WS_DISABLED;
-    // Every control that takes the focus is a group of its own: arrow keys never move
-    // the focus away from a button.
-    if (s.tabOrder != editor::kNoTabStop && s.kind != ControlKind::GroupBox) {
-        style |= WS_TABSTOP | WS_GROUP;
-    }
-    switch (s.kind) {
-        case ControlKind::Label:
-            // No "&" accelerators; a fixed-size label wraps its words.
-            return style | SS_NOPREFIX | (s.wraps ? SS_LEFT : SS_LEFTNOWORDWRAP);
-        case ControlKind::Picture:
-            return style | SS_BITMAP;
-        case ControlKind::EditBox:
-            return style | ES_AUTOHSCROLL;
-        case ControlKind::Button:
-            return style | BS_PUSHBUTTON;
-        case ControlKind::GroupBox:
-            return style | BS_GROUPBOX;
-        case ControlKind::PickList:
-            return style | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL;
-    }
-    return style;
-}
-
-winapp::UniqueFont makeFont(int pixels, bool bold, int dpi) {
-    // The designed bitmap font at its own size; its scalable twin when the window scales.
-    const std::wstring face =
-        dpi == winapp::kDesignDpi ? wide(editor::kFontName) : std::wstring(L"Microsoft Sans Serif");
-    return winapp::UniqueFont(CreateFontW(-scaled(pixels, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                                          FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                          DEFAULT_PITCH | FF_SWISS, face.c_str()));
-}
-
-SIZE textExtent(HWND control, HFONT font, const std::wstring& text) {
-    const winapp::ScreenDc dc(control);
-    const HGDIOBJ old = SelectObject(dc.get(), font);
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc.get(), old);
-    return size;
 }
 
 }  // namespace
