@@ -40,11 +40,7 @@ class QtDriver final : public faces::Driver {
     std::vector<std::string> messages() const override { return strings(w_.dialogs.shown); }
 
   private:
-    QLineEdit* lineEdit(int box) const {
-        return box < teamfile::kNameFieldCount
-                   ? w_.nameBoxes().at(box)
-                   : w_.counterBoxes().at(box - teamfile::kNameFieldCount);
-    }
+    QLineEdit* lineEdit(int box) const { return w_.box(box); }
     static std::vector<std::string> strings(const QStringList& list) {
         std::vector<std::string> out;
         for (const QString& s : list) out.push_back(s.toStdString());

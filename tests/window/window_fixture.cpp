@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "editor/controls.h"
 #include "teamfile/io_error.h"
 
 namespace wt {
@@ -225,15 +226,22 @@ void Window::type(QLineEdit* box, const QString& text) {
     }
 }
 
+QLineEdit* Window::box(int index) const {
+    // The edit box the controls table gives the editor's box, found by its name.
+    const std::string_view name = editor::spec(editor::boxControl(index)).name;
+    return form.findChild<QLineEdit*>(QString::fromLatin1(name.data(), qsizetype(name.size())));
+}
+
 QList<QLineEdit*> Window::nameBoxes() const {
-    return {form.editTeam,    form.editPlayer1, form.editPlayer2,
-            form.editPlayer3, form.editPlayer4, form.editPlayer5,
-            form.editPlayer6, form.editPlayer7, form.editPlayer8};
+    QList<QLineEdit*> boxes;
+    for (int i = 0; i < editor::kNameBoxCount; ++i) boxes << box(i);
+    return boxes;
 }
 
 QList<QLineEdit*> Window::counterBoxes() const {
-    return {form.editMPlay,  form.editMKill,  form.editDMWon,
-            form.editDMLost, form.editDMKill, form.editDMDie};
+    QList<QLineEdit*> boxes;
+    for (int i = 0; i < editor::kCounterBoxCount; ++i) boxes << box(editor::counterBox(i));
+    return boxes;
 }
 
 QStringList Window::shown() const {

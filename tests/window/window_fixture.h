@@ -102,6 +102,7 @@ class Window {
     // Replaces the box's text by typing, as a keyboard would.
     void type(QLineEdit* box, const QString& text);
 
+    QLineEdit* box(int index) const;  // the editor's box `index`
     QList<QLineEdit*> nameBoxes() const;
     QList<QLineEdit*> counterBoxes() const;  // window order
     // Every box the load fills: nine names, six counters, the rank index.
