@@ -50,19 +50,6 @@ std::string bytesAt(const Bytes& file, std::size_t at, std::size_t n) {
                        file.begin() + static_cast<std::ptrdiff_t>(at + n));
 }
 
-// Team positions by comparing the marker at every offset.
-std::vector<std::int64_t> naivePositions(const Bytes& data) {
-    const Bytes marker = markerBytes();
-    std::vector<std::int64_t> found;
-    for (std::size_t i = 0; i + marker.size() <= data.size(); ++i) {
-        if (std::equal(marker.begin(), marker.end(),
-                       data.begin() + static_cast<std::ptrdiff_t>(i))) {
-            found.push_back(static_cast<std::int64_t>(i + marker.size()));
-        }
-    }
-    return found;
-}
-
 // Scans `bytes` written to a fresh file, checking the file is closed and no descriptor
 // stays behind.
 Events scanBytes(const Bytes& bytes) {
@@ -212,7 +199,7 @@ TEST(ScanBlocks, MarkersAcrossBlockEdges) {
         expected.insert(expected.end(), listed.begin(), listed.end());
 
         // The fixture itself holds exactly the planted markers.
-        std::vector<std::int64_t> reference = naivePositions(b);
+        std::vector<std::int64_t> reference = rmtest::markerPositions(b);
         ASSERT_EQ(reference.size(), std::size(edges) + 2);
         EXPECT_EQ(scanBytes(b), expected);
     }
