@@ -127,12 +127,14 @@ std::vector<ShortCase> shortCases() {
     return {
         {"AtTheTeamPosition", 0, {nameEvent(0, ""), nameEvent(0, "")}},
         {"ThreeBytesIntoTheTeamName", 3, intoTeamName},
-        {"FourBytesIntoWorm8Name", 136 + 4, intoWorm8},
-        {"AfterTheNamesBeforeTheCounters", 151, firstEvents(18)},
-        {"InsideTheFirstCounterShown", 232, firstEvents(18)},
-        {"InsideTheLastCounterShown", 260, firstEvents(23)},
-        {"AfterTheLastCounter", 261, firstEvents(24)},
-        {"JustBeforeTheRankByte", 2019, firstEvents(24)},
+        {"FourBytesIntoWorm8Name", rmtest::kNameAt[8] + 4, intoWorm8},
+        {"AfterTheNamesBeforeTheCounters", rmtest::kNameAt[8] + rmtest::kNameBytes,
+         firstEvents(18)},
+        {"InsideTheFirstCounterShown", rmtest::counterAt(Counter::MatchPlayed) + 2,
+         firstEvents(18)},
+        {"InsideTheLastCounterShown", rmtest::counterAt(Counter::DMDied) + 2, firstEvents(23)},
+        {"AfterTheLastCounter", rmtest::counterAt(Counter::DMDied) + 3, firstEvents(24)},
+        {"JustBeforeTheRankByte", rmtest::kRankAt, firstEvents(24)},
     };
 }
 

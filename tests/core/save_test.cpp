@@ -25,6 +25,7 @@ using rmtest::counterAt;
 using rmtest::FaultyFile;
 using rmtest::kNameAt;
 using rmtest::kRankAt;
+using rmtest::kRecordBytes;
 using rmtest::makeRecordFile;
 using rmtest::openDescriptorCount;
 using rmtest::readFile;
@@ -217,7 +218,7 @@ TEST_F(SaveTest, RefusalsOnTheFileWriteNothing) {
     };
     const std::size_t p = record_.positions[0];
     const Case cases[] = {
-        {"record one byte short", [p](Bytes& b) { b.resize(p + 2019); }, 0, kPastEnd},
+        {"record one byte short", [p](Bytes& b) { b.resize(p + kRecordBytes - 1); }, 0, kPastEnd},
         {"file ends at the team", [p](Bytes& b) { b.resize(p); }, 0, kPastEnd},
         // The size check comes before the marker check.
         {"short file without marker",
@@ -374,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveWrites, ::testing::ValuesIn(writeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveTest, RecordEndingExactlyAtTheEndOfTheFileIsSaved) {
-    record_.bytes.resize(record_.positions[0] + 2020);
+    record_.bytes.resize(record_.positions[0] + kRecordBytes);
     writeFile(path_, record_.bytes);
     TeamEdits edits = shownEdits();
     edits.rankPosition = 5;
@@ -459,8 +460,8 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     edits.counterTexts[windowIndex(Counter::MatchKilled)] = "43";
     edits.rankPosition = 9;
 
-    // Open 1 checks the record; then one open and one write per changed field: 2 the
-    // team name, 3 worm 1, 4 and 5 the two counters, 6 the rank.
+    // After the open that checks the record, one open and one write per changed field: the
+    // team name, worm 1, the two counters, the rank.
     struct Case {
         const char* name;
         FaultyFile::Op op;
@@ -471,13 +472,13 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
         {"write of worm 1 fails", FaultyFile::kWrite, 2, {{kNameAt[0], "New Team Name" + zeros(2)}}},
         {"open fails for the second counter",
          FaultyFile::kOpen,
-         5,
+         rmtest::save_opens::ofWritten(3),
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s}}},
         {"open fails for the rank",
          FaultyFile::kOpen,
-         6,
+         rmtest::save_opens::ofWritten(4),
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s},
@@ -544,15 +545,19 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
     cutShort.resize(p + kRankAt);
     struct Case {
         const char* name;
-        int open;  // 1 checks the record; 2 to 7 open the changed fields in window order
+        int open;  // the open before which the file changes
         std::function<void()> change;
         Bytes expected;
     };
     const Case cases[] = {
-        {"marker broken before worm 4", 4, breakMarker, withBrokenMarker(namesBefore4)},
-        {"file replaced before the second counter", 6, replaceWithShifted, shifted},
-        {"marker broken before the rank", 7, breakMarker, withBrokenMarker(allButRank)},
-        {"file cut short before the rank", 7, cutBeforeTheRank, cutShort},
+        {"marker broken before worm 4", rmtest::save_opens::ofWritten(2), breakMarker,
+         withBrokenMarker(namesBefore4)},
+        {"file replaced before the second counter", rmtest::save_opens::ofWritten(4),
+         replaceWithShifted, shifted},
+        {"marker broken before the rank", rmtest::save_opens::ofWritten(5), breakMarker,
+         withBrokenMarker(allButRank)},
+        {"file cut short before the rank", rmtest::save_opens::ofWritten(5), cutBeforeTheRank,
+         cutShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -373,7 +373,7 @@ TEST(ScanFailures, FailureWhileListingKeepsTheTeamsListedBeforeIt) {
 
     const Events kept = {"scanStarted",    markerEvent(20),  markerEvent(120),
                          markerEvent(220), markerEvent(370), listedEvent(field15("One"))};
-    // Open 1 is the scan's own; opens 2, 3, 4 list teams one, two, three.
+    const int secondTeamsOpen = rmtest::scan_opens::ofListed(1);
     for (bool failOpen : {true, false}) {
         SCOPED_TRACE(failOpen ? "second team cannot be opened" : "second team's name unreadable");
         const int before = openDescriptorCount();
@@ -381,9 +381,9 @@ TEST(ScanFailures, FailureWhileListingKeepsTheTeamsListedBeforeIt) {
         FaultyFile file(inner);
         const IoError error(teamfile::io_code::kReadBeyondEnd);
         if (failOpen) {
-            file.failAt(FaultyFile::kOpen, 3, error);
+            file.failAt(FaultyFile::kOpen, secondTeamsOpen, error);
         } else {
-            file.failFirstReadAfterOpen(3, error);
+            file.failFirstReadAfterOpen(secondTeamsOpen, error);
         }
         RecordingReceiver receiver;
         try {

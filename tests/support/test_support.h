@@ -155,6 +155,20 @@ constexpr int ofCounter(int windowIndex) {
 inline constexpr int kOfRank = ofCounter(teamfile::kCounterCount);
 inline constexpr int kTotal = kOfRank;
 }  // namespace load_opens
+// A save opens the file once to check the record, then once for each field it writes, in
+// window order: the open of the k-th written field, counting from 0.
+namespace save_opens {
+constexpr int ofWritten(int k) {
+    return 2 + k;
+}
+}  // namespace save_opens
+// A scan opens the file once to find the markers, then once for each team it lists: the
+// open of the team listed k-th, counting from 0.
+namespace scan_opens {
+constexpr int ofListed(int k) {
+    return 2 + k;
+}
+}  // namespace scan_opens
 
 // Passes every call on to another FileAccess, counting calls per kind; the n-th call of
 // one kind can be made to throw instead, writes can be cut short as on a full disk, and
