@@ -9,13 +9,14 @@ namespace clitest {
 
 // Three markers, so two listed teams; every record complete.
 inline rmtest::TeamFile sampleFile() {
+    using namespace std::string_literals;
     rmtest::TeamFile f;
     for (int t = 0; t < 3; ++t) {
         f.add(rmtest::Bytes(7, static_cast<rmtest::Byte>(0x30 + t)))
             .addMarker()
             .add(rmtest::Bytes(rmtest::kRecordBytes, 0x11));
     }
-    f.setName(0, 0, "Red\0xyz");  // shown up to the first zero byte
+    f.setName(0, 0, "Red\0xyz"s);  // shown up to the first zero byte
     for (int w = 1; w <= teamfile::kWormCount; ++w) f.setName(0, w, "W" + std::to_string(w));
     f.setName(1, 0, "Caf\xE9 \x80");
     for (int w = 1; w <= teamfile::kWormCount; ++w) f.setName(1, w, "");
