@@ -1,39 +1,34 @@
-// Writes the fuzzers' seed inputs: small team files built from the marker and the field
-// layout, and counter texts of every documented form.
+// Writes the fuzzers' seed inputs: small team files built as the tests build theirs, and
+// counter texts of every documented form.
 // Usage: make_fuzz_corpus FOLDER   (makes FOLDER/scan, FOLDER/load_save, FOLDER/integer)
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "teamfile/layout.h"
+#include "support/test_support.h"
 
 namespace {
 
-using Bytes = std::vector<teamfile::Byte>;
+using rmtest::Bytes;
 
 void write(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    rmtest::writeFile(path.string(), bytes);
 }
 
+// `gap` bytes of 'A', then the teams, each record zero apart from its name and, when
+// complete, games played and the rank; an incomplete record is cut after 40 bytes.
 Bytes teamFile(int teams, std::size_t gap, bool complete) {
-    Bytes file(gap, 0x41);
+    rmtest::TeamFile file;
+    file.add(Bytes(gap, 0x41));
     for (int t = 0; t < teams; ++t) {
-        file.insert(file.end(), teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end());
-        Bytes record(complete ? teamfile::kRecordSize : 40, 0);
-        const auto name = teamfile::encodeName("Team " + std::to_string(t + 1));
-        std::copy(name.begin(), name.end(), record.begin());
+        file.addMarker().add(Bytes(complete ? rmtest::kRecordBytes : 40, 0));
+        file.setName(t, 0, "Team " + std::to_string(t + 1));
         if (complete) {
-            const auto played = teamfile::encodeCounter(12 + t);
-            std::copy(played.begin(), played.end(),
-                      record.begin() + teamfile::counterOffset(teamfile::Counter::MatchPlayed));
-            record[teamfile::kRankOffset] = static_cast<teamfile::Byte>(7 + t);
+            file.setCounter(t, teamfile::Counter::MatchPlayed, static_cast<std::uint32_t>(12 + t));
+            file.setRank(t, static_cast<rmtest::Byte>(7 + t));
         }
-        file.insert(file.end(), record.begin(), record.end());
     }
-    return file;
+    return file.bytes;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The scan on arbitrary bytes, read in blocks of arbitrary size, finds exactly the
 // markers a plain search finds (at most the table's 250) and lists the names at them.
 #include <cstdlib>
-#include <cstring>
 
 #include "memory_file.h"
+#include "support/test_support.h"
 #include "teamfile/scan.h"
 
 namespace {
@@ -29,14 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t block = std::size_t{data[0]} + 1;
     const std::vector<teamfile::Byte> bytes(data + 1, data + size);
 
-    std::vector<std::int32_t> expected;
-    for (std::size_t i = 0; i + teamfile::kTeamMarker.size() <= bytes.size(); ++i) {
-        if (std::memcmp(&bytes[i], teamfile::kTeamMarker.data(), teamfile::kTeamMarker.size()) ==
-                0 &&
-            expected.size() < teamfile::kTeamTableSize) {
-            expected.push_back(static_cast<std::int32_t>(i + teamfile::kTeamMarker.size()));
-        }
-    }
+    // The plain search's markers, as many as the team table holds.
+    std::vector<std::int64_t> found = rmtest::markerPositions(bytes);
+    if (found.size() > teamfile::kTeamTableSize) found.resize(teamfile::kTeamTableSize);
+    const std::vector<std::int32_t> expected(found.begin(), found.end());
 
     fuzzing::MemoryFile file(bytes, block);
     Recorder recorder;
@@ -49,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto at = static_cast<std::size_t>(expected[i]);
         require(recorder.names[i] ==
                 std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(at + 15)));
+                            bytes.begin() + static_cast<std::ptrdiff_t>(at + rmtest::kNameBytes)));
     }
     require(!file.isOpen());
     return 0;

@@ -25,9 +25,9 @@
 
 namespace {
 
-using clitest::Bytes;
 using clitest::sampleFile;
-using clitest::TeamFile;
+using rmtest::Bytes;
+using rmtest::TeamFile;
 namespace fs = std::filesystem;
 
 class CliTest : public ::testing::Test {
@@ -80,8 +80,7 @@ TEST_F(CliTest, ListShowsTheListedTeamsByPositionAndShownName) {
 }
 
 TEST_F(CliTest, ListOfAFileWithoutListedTeamsPrintsNothing) {
-    Bytes one(teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end());
-    write(one);
+    write(rmtest::markerBytes());
     EXPECT_EQ(run({"list", "FILE"}), 0);
     EXPECT_EQ(out_, "");
 }
@@ -331,7 +330,7 @@ TEST_F(CliTest, ListChoosesTeamsAndPrintsJson) {
 
 TEST_F(CliTest, ListAsJsonEscapesNames) {
     TeamFile f = sampleFile();
-    f.name(0, 0, "a\"b\\c\x01");
+    f.setName(0, 0, "a\"b\\c\x01");
     write(f.bytes);
     EXPECT_EQ(run({"list", "FILE", "1", "--json"}), 0);
     EXPECT_EQ(out_, "[{\"team\": 1, \"position\": " + std::to_string(f.positions[0]) +
@@ -357,7 +356,7 @@ TEST_F(CliTest, ShowOfSeveralTeamsNumbersEach) {
 }
 
 TEST_F(CliTest, AllOfAFileWithoutListedTeamsIsEmpty) {
-    write(Bytes(teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end()));
+    write(rmtest::markerBytes());
     EXPECT_EQ(run({"show", "FILE", "all"}), 0);
     EXPECT_EQ(out_, "");
     EXPECT_EQ(run({"show", "FILE", "all", "--json"}), 0);
@@ -368,10 +367,10 @@ TEST_F(CliTest, AllOfAFileWithoutListedTeamsIsEmpty) {
 
 TEST_F(CliTest, SetWritesOnlyTheChangedFieldsAfterASafetyCopy) {
     TeamFile expected = sampleFile();
-    expected.name(0, 0, "Caf\xE9");
-    expected.name(0, 3, "-Zed");
-    expected.counter(0, teamfile::Counter::MatchPlayed, 255);
-    expected.rank(0, 38);
+    expected.setName(0, 0, "Caf\xE9");
+    expected.setName(0, 3, "-Zed");
+    expected.setCounter(0, teamfile::Counter::MatchPlayed, 255);
+    expected.setRank(0, 38);
     // The same changes with values apart, with "=", and options before the operands.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"set", "FILE", "1", "--name", "Caf\xC3\xA9", "--worm", "3",
@@ -441,8 +440,8 @@ TEST_F(CliTest, ControlCharactersInNamesAreEscapedInTextOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TeamFile f = sampleFile();
-        f.name(0, 0, c.raw);
-        f.name(0, 4, c.raw);
+        f.setName(0, 0, c.raw);
+        f.setName(0, 4, c.raw);
         write(f.bytes);
         EXPECT_EQ(run({"list", "FILE", "1"}), 0);
         EXPECT_EQ(out_, "1\t" + std::to_string(f.positions[0]) + "\t" + c.text + "\n");

@@ -18,7 +18,7 @@
 
 namespace {
 
-using clitest::Bytes;
+using rmtest::Bytes;
 namespace fs = std::filesystem;
 
 struct Outcome {
@@ -111,7 +111,7 @@ TEST_F(CliProcessTest, ParallelSetsOfDifferentFieldsBothSurvive) {
     using teamfile::Counter;
     struct Change {
         std::vector<std::string> options;  // {option, value} or {--worm, K, value}
-        std::function<void(clitest::TeamFile&, int round)> expect;
+        std::function<void(rmtest::TeamFile&, int round)> expect;
     };
     struct Pair {
         const char* name;
@@ -119,27 +119,29 @@ TEST_F(CliProcessTest, ParallelSetsOfDifferentFieldsBothSurvive) {
         std::function<Change(int round)> second;
     };
     const auto name = [](int round) {
-        return Change{{"--name", "Name " + std::to_string(round)}, [](clitest::TeamFile& f, int r) {
-                          f.name(0, 0, "Name " + std::to_string(r));
+        return Change{{"--name", "Name " + std::to_string(round)}, [](rmtest::TeamFile& f, int r) {
+                          f.setName(0, 0, "Name " + std::to_string(r));
                       }};
     };
     const auto counter = [](const char* option, Counter c, int base) {
         return [=](int round) {
             return Change{{option, std::to_string(base + round)},
-                          [=](clitest::TeamFile& f, int r) { f.counter(0, c, base + r); }};
+                          [=](rmtest::TeamFile& f, int r) { f.setCounter(0, c, base + r); }};
         };
     };
     const auto worm3 = [](int round) {
-        return Change{{"--worm", "3", "Worm " + std::to_string(round)},
-                      [](clitest::TeamFile& f, int r) { f.name(0, 3, "Worm " + std::to_string(r)); }};
+        return Change{
+            {"--worm", "3", "Worm " + std::to_string(round)},
+            [](rmtest::TeamFile& f, int r) { f.setName(0, 3, "Worm " + std::to_string(r)); }};
     };
     const auto rank = [](int round) {
         const int position = round % 19;  // never the rank the file holds
-        return Change{{"--rank", std::string(teamfile::kRankNames[static_cast<std::size_t>(
-                                     position + (position >= 3 ? 1 : 0))])},
-                      [position](clitest::TeamFile& f, int) {
-                          f.rank(0, teamfile::rankByteFromPosition(position + (position >= 3 ? 1 : 0)));
-                      }};
+        return Change{
+            {"--rank", std::string(teamfile::kRankNames[static_cast<std::size_t>(
+                           position + (position >= 3 ? 1 : 0))])},
+            [position](rmtest::TeamFile& f, int) {
+                f.setRank(0, teamfile::rankByteFromPosition(position + (position >= 3 ? 1 : 0)));
+            }};
     };
     const Pair pairs[] = {
         {"name and games played", name, counter("--played", Counter::MatchPlayed, 1000)},
@@ -153,7 +155,7 @@ TEST_F(CliProcessTest, ParallelSetsOfDifferentFieldsBothSurvive) {
     for (const Pair& pair : pairs) {
         SCOPED_TRACE(pair.name);
         for (int round = 1; round <= kRounds; ++round) {
-            const clitest::TeamFile original = clitest::sampleFile();
+            const rmtest::TeamFile original = clitest::sampleFile();
             write(original.bytes);
             const Change a = pair.first(round);
             const Change b = pair.second(round);
@@ -167,7 +169,7 @@ TEST_F(CliProcessTest, ParallelSetsOfDifferentFieldsBothSurvive) {
             const Outcome ob = finish(pb, dir_);
             ASSERT_EQ(oa.status, 0) << oa.err;
             ASSERT_EQ(ob.status, 0) << ob.err;
-            clitest::TeamFile expected = original;
+            rmtest::TeamFile expected = original;
             a.expect(expected, round);
             b.expect(expected, round);
             ASSERT_EQ(read(), expected.bytes) << "round " << round;
@@ -204,8 +206,8 @@ TEST_F(CliProcessTest, OutputThatCannotBeWrittenFailsWithAMessage) {
 // With standard output closed, the team file must not become descriptor 1: "Team saved!"
 // would then be written into the team file itself.
 TEST_F(CliProcessTest, ClosedOutputNeverWritesIntoTheTeamFile) {
-    clitest::TeamFile expected = clitest::sampleFile();
-    expected.counter(1, teamfile::Counter::MatchPlayed, 4);
+    rmtest::TeamFile expected = clitest::sampleFile();
+    expected.setCounter(1, teamfile::Counter::MatchPlayed, 4);
     run({"set", path_, "2", "--played", "4", "--no-backup"}, Output::kClosed);
     EXPECT_EQ(read(), expected.bytes);
 }

@@ -86,21 +86,22 @@ class FaultInjection : public ::testing::Test {
         std::rename((folder_ + " moved").c_str(), folder_.c_str());
         ::chmod(path_.c_str(), 0644);
         record_ = rmtest::makeRecordFile(33, 17);
-        record_.setName(0, "Old Team");
-        for (int w = 1; w <= teamfile::kWormCount; ++w) record_.setName(w, "Old Worm " + std::to_string(w));
-        record_.setCounter(Counter::MatchPlayed, 1, 0, 0);
-        record_.setCounter(Counter::MatchKilled, 2, 0, 0);
-        record_.setCounter(Counter::DMWon, 3, 0, 0);
-        record_.setCounter(Counter::DMLost, 4, 0, 0);
-        record_.setCounter(Counter::DMKilled, 5, 0, 0);
-        record_.setCounter(Counter::DMDied, 6, 0, 0);
-        record_.setRank(8);
+        record_.setName(0, 0, "Old Team");
+        for (int w = 1; w <= teamfile::kWormCount; ++w)
+            record_.setName(0, w, "Old Worm " + std::to_string(w));
+        record_.setCounter(0, Counter::MatchPlayed, {1, 0, 0});
+        record_.setCounter(0, Counter::MatchKilled, {2, 0, 0});
+        record_.setCounter(0, Counter::DMWon, {3, 0, 0});
+        record_.setCounter(0, Counter::DMLost, {4, 0, 0});
+        record_.setCounter(0, Counter::DMKilled, {5, 0, 0});
+        record_.setCounter(0, Counter::DMDied, {6, 0, 0});
+        record_.setRank(0, 8);
         writeFile(path_, record_.bytes);
         descriptors_ = openDescriptorCount();
     }
     void TearDown() override { reset(); }
 
-    std::int32_t position() const { return static_cast<std::int32_t>(record_.position); }
+    std::int32_t position() const { return static_cast<std::int32_t>(record_.positions[0]); }
 
     // Every name, counter and the rank changed, so every field is written.
     teamfile::TeamEdits allChanged() const {
@@ -127,13 +128,13 @@ class FaultInjection : public ::testing::Test {
     // The original file with the first `names` names and `counters` counters of
     // allChanged() written.
     Bytes savedUpTo(int names, int counters) const {
-        rmtest::RecordFile expected = record_;
+        rmtest::TeamFile expected = record_;
         const auto edits = allChanged();
         for (int f = 0; f < names; ++f)
-            expected.setName(f, edits.names[static_cast<std::size_t>(f)]);
+            expected.setName(0, f, edits.names[static_cast<std::size_t>(f)]);
         for (int c = 0; c < counters; ++c) {
-            expected.setCounter(teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
-                                static_cast<rmtest::Byte>(11 + c), 0, 0);
+            expected.setCounter(0, teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
+                                static_cast<std::uint32_t>(11 + c));
         }
         return expected.bytes;
     }
@@ -141,7 +142,7 @@ class FaultInjection : public ::testing::Test {
     rmtest::TempDir dir_;
     std::string folder_;
     std::string path_;
-    rmtest::RecordFile record_;
+    rmtest::TeamFile record_;
     int descriptors_ = 0;
 };
 
@@ -218,8 +219,9 @@ TEST_F(FaultInjection, LoadStopsAtTheFieldWhereTheFileChanged) {
 // A file replaced between two fields is read from the fields after it on, as the game
 // would see it.
 TEST_F(FaultInjection, LoadReadsTheReplacedFileFromTheNextFieldOn) {
-    rmtest::RecordFile other = record_;
-    for (int w = 1; w <= teamfile::kWormCount; ++w) other.setName(w, "Other " + std::to_string(w));
+    rmtest::TeamFile other = record_;
+    for (int w = 1; w <= teamfile::kWormCount; ++w)
+        other.setName(0, w, "Other " + std::to_string(w));
     teamfile::PosixFile inner;
     FaultyFile file(inner);
     file.beforeOpen(kOpenOfName3, [&] {
@@ -342,7 +344,7 @@ TEST_F(FaultInjection, SaveNeverWritesIntoAReplacementWithoutTheMarker) {
 // The system refuses to store the byte (a file size limit, as a full disk would): "Disk
 // full", the fields before written, nothing at or after the refused byte.
 TEST_F(FaultInjection, WriteRefusedBySystemIsDiskFull) {
-    const rlim_t limit = record_.position + counterAt(Counter::MatchPlayed) + 1;
+    const rlim_t limit = record_.positions[0] + counterAt(Counter::MatchPlayed) + 1;
     teamfile::PosixFile inner;
     int code = 0;
     {
@@ -358,7 +360,7 @@ TEST_F(FaultInjection, WriteRefusedBySystemIsDiskFull) {
     }
     EXPECT_EQ(code, teamfile::io_code::kDiskFull);
     Bytes expected = savedUpTo(9, 0);
-    expected[record_.position + counterAt(Counter::MatchPlayed)] =
+    expected[record_.positions[0] + counterAt(Counter::MatchPlayed)] =
         11;  // the one byte below the limit
     EXPECT_EQ(readFile(path_), expected);
     EXPECT_FALSE(inner.isOpen());
@@ -402,7 +404,7 @@ TEST_F(FaultInjection, NoOtherHandleIsOpenWhileTheSaveIsPrepared) {
     EXPECT_FALSE(openDuringPreparation);
     EXPECT_EQ(descriptorsDuringPreparation, descriptors_ + 1);
     Bytes expected = savedUpTo(9, 6);
-    expected[record_.position + kRankAt] = 18;
+    expected[record_.positions[0] + kRankAt] = 18;
     EXPECT_EQ(readFile(path_), expected);
     EXPECT_EQ(openDescriptorCount(), descriptors_);
 }

@@ -21,27 +21,27 @@ using rmtest::makeRecordFile;
 using rmtest::nameEvent;
 using rmtest::openDescriptorCount;
 using rmtest::rankEvent;
-using rmtest::RecordFile;
 using rmtest::RecordingDisplay;
+using rmtest::SystemFile;
+using rmtest::TeamFile;
 using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::Counter;
 using teamfile::IoError;
-using rmtest::SystemFile;
 using Events = std::vector<std::string>;
 
 // A record with every field set to something distinct, inside filler bytes that would show
 // up if a field were read from the wrong place.
-RecordFile sampleRecord() {
-    RecordFile f = makeRecordFile(37, 50);
-    rmtest::setVariedNames(f);
-    f.setCounter(Counter::MatchPlayed, 0x00, 0x01, 0x00);
-    f.setCounter(Counter::MatchKilled, 0xFF, 0xFF, 0xFF);
-    f.setCounter(Counter::DMWon, 0x01, 0x00, 0x00);
-    f.setCounter(Counter::DMLost, 0x40, 0x42, 0x0F);
-    f.setCounter(Counter::DMKilled, 0x00, 0x00, 0x01);
-    f.setCounter(Counter::DMDied, 0xBF, 0xE1, 0xE4);
-    f.setRank(39);
+TeamFile sampleRecord() {
+    TeamFile f = makeRecordFile(37, 50);
+    rmtest::setVariedNames(f, 0);
+    f.setCounter(0, Counter::MatchPlayed, {0x00, 0x01, 0x00});
+    f.setCounter(0, Counter::MatchKilled, {0xFF, 0xFF, 0xFF});
+    f.setCounter(0, Counter::DMWon, {0x01, 0x00, 0x00});
+    f.setCounter(0, Counter::DMLost, {0x40, 0x42, 0x0F});
+    f.setCounter(0, Counter::DMKilled, {0x00, 0x00, 0x01});
+    f.setCounter(0, Counter::DMDied, {0xBF, 0xE1, 0xE4});
+    f.setRank(0, 39);
     return f;
 }
 
@@ -81,14 +81,14 @@ Events firstEvents(std::size_t n) {
 TEST(LoadTeam, ShowsEveryFieldInWindowOrder) {
     TempDir dir;
     const std::string path = dir.file("WG.WWP");
-    const RecordFile f = sampleRecord();
+    const TeamFile f = sampleRecord();
     writeFile(path, f.bytes);
 
     const int before = openDescriptorCount();
     SystemFile inner;
     FaultyFile file(inner);
     RecordingDisplay display;
-    teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+    teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
     EXPECT_EQ(display.events, kSampleEvents);
     // Opened for the load, then anew for each of the 16 fields.
     EXPECT_EQ(file.calls(FaultyFile::kOpen), rmtest::load_opens::kTotal);
@@ -104,12 +104,12 @@ TEST(LoadTeam, RankIsHalfTheStoredByte) {
                                                     {40, 20}, {41, 20}, {255, 127}};
     for (const auto& [byte, position] : cases) {
         SCOPED_TRACE(int{byte});
-        RecordFile f = sampleRecord();
-        f.setRank(byte);
+        TeamFile f = sampleRecord();
+        f.setRank(0, byte);
         writeFile(path, f.bytes);
         SystemFile file;
         RecordingDisplay display;
-        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
         EXPECT_EQ(display.rank, std::optional<int>(position));
     }
 }
@@ -127,12 +127,14 @@ std::vector<ShortCase> shortCases() {
     return {
         {"AtTheTeamPosition", 0, {nameEvent(0, ""), nameEvent(0, "")}},
         {"ThreeBytesIntoTheTeamName", 3, intoTeamName},
-        {"FourBytesIntoWorm8Name", 136 + 4, intoWorm8},
-        {"AfterTheNamesBeforeTheCounters", 151, firstEvents(18)},
-        {"InsideTheFirstCounterShown", 232, firstEvents(18)},
-        {"InsideTheLastCounterShown", 260, firstEvents(23)},
-        {"AfterTheLastCounter", 261, firstEvents(24)},
-        {"JustBeforeTheRankByte", 2019, firstEvents(24)},
+        {"FourBytesIntoWorm8Name", rmtest::kNameAt[8] + 4, intoWorm8},
+        {"AfterTheNamesBeforeTheCounters", rmtest::kNameAt[8] + rmtest::kNameBytes,
+         firstEvents(18)},
+        {"InsideTheFirstCounterShown", rmtest::counterAt(Counter::MatchPlayed) + 2,
+         firstEvents(18)},
+        {"InsideTheLastCounterShown", rmtest::counterAt(Counter::DMDied) + 2, firstEvents(23)},
+        {"AfterTheLastCounter", rmtest::counterAt(Counter::DMDied) + 3, firstEvents(24)},
+        {"JustBeforeTheRankByte", rmtest::kRankAt, firstEvents(24)},
     };
 }
 
@@ -142,15 +144,15 @@ TEST_P(LoadShortFile, ShowsWhatWasReadThenFailsWithReadBeyondEnd) {
     const ShortCase& c = GetParam();
     TempDir dir;
     const std::string path = dir.file("WG.WWP");
-    RecordFile f = sampleRecord();
-    f.bytes.resize(f.position + c.sizeAfterPosition);
+    TeamFile f = sampleRecord();
+    f.bytes.resize(f.positions[0] + c.sizeAfterPosition);
     writeFile(path, f.bytes);
 
     const int before = openDescriptorCount();
     SystemFile file;
     RecordingDisplay display;
     try {
-        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
         ADD_FAILURE() << "load succeeded";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 100);
@@ -184,7 +186,7 @@ TEST(LoadTeam, MissingFileShowsNothing) {
 TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
     TempDir dir;
     const std::string path = dir.file("WG.WWP");
-    const RecordFile f = sampleRecord();
+    const TeamFile f = sampleRecord();
     writeFile(path, f.bytes);
 
     Events field1Partial = firstEvents(3);
@@ -221,7 +223,7 @@ TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
         file.failAt(c.op, c.nth, IoError(EIO, "I/O error 5"));
         RecordingDisplay display;
         try {
-            teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.position), display);
+            teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
             ADD_FAILURE() << "load succeeded";
         } catch (const IoError& e) {
             EXPECT_EQ(e.code(), EIO);
@@ -236,12 +238,12 @@ TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
 TEST(LoadTeam, FileChangedSinceTheScanIsRefusedShowingNothing) {
     TempDir dir;
     const std::string path = dir.file("WG.WWP");
-    const RecordFile f = sampleRecord();
+    const TeamFile f = sampleRecord();
     struct Case {
         const char* name;
         std::function<void(Bytes&)> alter;
     };
-    const std::size_t p = f.position;
+    const std::size_t p = f.positions[0];
     const Case cases[] = {
         {"marker's last byte changed", [p](Bytes& b) { b[p - 1] ^= 0xFF; }},
         {"a byte inserted before the team", [](Bytes& b) { b.insert(b.begin(), 0x20); }},

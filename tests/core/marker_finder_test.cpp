@@ -19,19 +19,6 @@ using teamfile::Byte;
 using teamfile::MarkerFinder;
 using Positions = std::vector<std::int64_t>;
 
-// Team positions by comparing the marker at every offset: slow, obviously right.
-Positions naivePositions(const Bytes& data) {
-    const Bytes marker = markerBytes();
-    Positions found;
-    for (std::size_t i = 0; i + marker.size() <= data.size(); ++i) {
-        if (std::equal(marker.begin(), marker.end(),
-                       data.begin() + static_cast<std::ptrdiff_t>(i))) {
-            found.push_back(static_cast<std::int64_t>(i + marker.size()));
-        }
-    }
-    return found;
-}
-
 Positions feedInBlocks(MarkerFinder::Search search, const Bytes& data,
                        const std::vector<std::size_t>& sizes) {
     MarkerFinder finder(search);
@@ -94,7 +81,7 @@ class MarkerSearch : public ::testing::TestWithParam<MarkerFinder::Search> {
 
 TEST_P(MarkerSearch, EveryWayOfCuttingTheStreamFindsTheSameMarkers) {
     const Bytes data = plantedStream();
-    const Positions expected = naivePositions(data);
+    const Positions expected = rmtest::markerPositions(data);
     ASSERT_GT(expected.size(), 15u);
     ASSERT_EQ(expected.front(), 20);
     ASSERT_EQ(expected.back(), static_cast<std::int64_t>(data.size()));

@@ -266,17 +266,17 @@ TEST(SafetyCopies, InterruptedCopyLeavesNoTemporaryFile) {
 TEST(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
     TempDir dir;
     const std::string path = dir.file("WG.WWP");
-    rmtest::RecordFile f = rmtest::makeRecordFile(10, 0);
-    f.setName(0, "Before");
-    for (teamfile::Counter c : teamfile::kCountersInWindowOrder) f.setCounter(c, 1, 0, 0);
-    f.setRank(4);
+    rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);
+    f.setName(0, 0, "Before");
+    for (teamfile::Counter c : teamfile::kCountersInWindowOrder) f.setCounter(0, c, {1, 0, 0});
+    f.setRank(0, 4);
     writeFile(path, f.bytes);
 
     teamfile::SafetyCopies copies;
     SystemFile file;
     teamfile::SaveRequest request;
     request.path = path;
-    request.teamPosition = static_cast<std::int32_t>(f.position);
+    request.teamPosition = static_cast<std::int32_t>(f.positions[0]);
     request.edits.counterTexts = {"1", "1", "1", "1", "1", "1"};
     request.beforeFirstWrite = [&] { copies.beforeFirstWrite(path); };
     request.afterLastWrite = [&] { copies.afterWrites(path); };

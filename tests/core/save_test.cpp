@@ -25,16 +25,17 @@ using rmtest::counterAt;
 using rmtest::FaultyFile;
 using rmtest::kNameAt;
 using rmtest::kRankAt;
+using rmtest::kRecordBytes;
 using rmtest::makeRecordFile;
 using rmtest::openDescriptorCount;
 using rmtest::readFile;
-using rmtest::RecordFile;
 using rmtest::RecordingDisplay;
+using rmtest::SystemFile;
+using rmtest::TeamFile;
 using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::Counter;
 using teamfile::IoError;
-using rmtest::SystemFile;
 using teamfile::SaveResult;
 using teamfile::TeamEdits;
 using teamfile::windowIndex;
@@ -46,16 +47,16 @@ const char kChooseTeam[] = "Choose a team first!";
 const char kPastEnd[] = "Team record runs past the end of the file!";
 const char kChanged[] = "The team file has changed since it was scanned!";
 
-RecordFile saveRecord() {
-    RecordFile f = makeRecordFile(45, 30);
-    rmtest::setVariedNames(f);
-    f.setCounter(Counter::MatchPlayed, 0x00, 0x01, 0x00);
-    f.setCounter(Counter::MatchKilled, 0x05, 0x00, 0x00);
-    f.setCounter(Counter::DMWon, 0x01, 0x00, 0x00);
-    f.setCounter(Counter::DMLost, 0x40, 0x42, 0x0F);
-    f.setCounter(Counter::DMKilled, 0x00, 0x00, 0x01);
-    f.setCounter(Counter::DMDied, 0xBF, 0xE1, 0xE4);
-    f.setRank(7);  // odd: position 3 reads back from 6 and 7 alike
+TeamFile saveRecord() {
+    TeamFile f = makeRecordFile(45, 30);
+    rmtest::setVariedNames(f, 0);
+    f.setCounter(0, Counter::MatchPlayed, {0x00, 0x01, 0x00});
+    f.setCounter(0, Counter::MatchKilled, {0x05, 0x00, 0x00});
+    f.setCounter(0, Counter::DMWon, {0x01, 0x00, 0x00});
+    f.setCounter(0, Counter::DMLost, {0x40, 0x42, 0x0F});
+    f.setCounter(0, Counter::DMKilled, {0x00, 0x00, 0x01});
+    f.setCounter(0, Counter::DMDied, {0xBF, 0xE1, 0xE4});
+    f.setRank(0, 7);  // odd: position 3 reads back from 6 and 7 alike
     return f;
 }
 
@@ -78,7 +79,7 @@ class SaveTest : public ::testing::Test {
         descriptorsBefore_ = openDescriptorCount();
     }
 
-    std::int32_t position() const { return static_cast<std::int32_t>(record_.position); }
+    std::int32_t position() const { return static_cast<std::int32_t>(record_.positions[0]); }
 
     SaveResult save(const TeamEdits& edits, std::optional<std::int32_t> position) {
         return teamfile::saveTeam(file_, request(edits, position));
@@ -106,7 +107,7 @@ class SaveTest : public ::testing::Test {
 
     TempDir dir_;
     std::string path_;
-    RecordFile record_;
+    TeamFile record_;
     SystemFile inner_;
     FaultyFile file_{inner_};
     int descriptorsBefore_ = 0;
@@ -215,9 +216,9 @@ TEST_F(SaveTest, RefusalsOnTheFileWriteNothing) {
         std::int64_t positionShift;
         const char* message;
     };
-    const std::size_t p = record_.position;
+    const std::size_t p = record_.positions[0];
     const Case cases[] = {
-        {"record one byte short", [p](Bytes& b) { b.resize(p + 2019); }, 0, kPastEnd},
+        {"record one byte short", [p](Bytes& b) { b.resize(p + kRecordBytes - 1); }, 0, kPastEnd},
         {"file ends at the team", [p](Bytes& b) { b.resize(p); }, 0, kPastEnd},
         // The size check comes before the marker check.
         {"short file without marker",
@@ -351,7 +352,7 @@ TEST_P(SaveWrites, OnlyTheChangedFieldsChange) {
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(result.message, kSaved);
 
-    const Bytes expected = patched(record_.bytes, record_.position, c.patches);
+    const Bytes expected = patched(record_.bytes, record_.positions[0], c.patches);
     const Bytes actual = readFile(path_);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -374,13 +375,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveWrites, ::testing::ValuesIn(writeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveTest, RecordEndingExactlyAtTheEndOfTheFileIsSaved) {
-    record_.bytes.resize(record_.position + 2020);
+    record_.bytes.resize(record_.positions[0] + kRecordBytes);
     writeFile(path_, record_.bytes);
     TeamEdits edits = shownEdits();
     edits.rankPosition = 5;
     const SaveResult result = save(edits, position());
     EXPECT_TRUE(result.saved);
-    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position, {{kRankAt, "\x0A"}}));
+    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.positions[0], {{kRankAt, "\x0A"}}));
     expectClosed();
 }
 
@@ -399,33 +400,37 @@ TeamEdits editsFromDisplay(const RecordingDisplay& display) {
 TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
     struct Case {
         const char* name;
-        std::function<void(RecordFile&)> alter;
+        std::function<void(TeamFile&)> alter;
         const char* message;
     };
     const Case cases[] = {
-        {"odd rank byte 7", [](RecordFile&) {}, kSaved},
-        {"rank byte 39", [](RecordFile& f) { f.setRank(39); }, kSaved},
-        {"rank byte 41 names no rank", [](RecordFile& f) { f.setRank(41); }, kSaved},
-        {"rank byte 255", [](RecordFile& f) { f.setRank(255); }, kSaved},
+        {"odd rank byte 7", [](TeamFile&) {}, kSaved},
+        {"rank byte 39", [](TeamFile& f) { f.setRank(0, 39); }, kSaved},
+        {"rank byte 41 names no rank", [](TeamFile& f) { f.setRank(0, 41); }, kSaved},
+        {"rank byte 255", [](TeamFile& f) { f.setRank(0, 255); }, kSaved},
         {"bytes after the zero in every name",
-         [](RecordFile& f) {
-             for (int i = 0; i < teamfile::kNameFieldCount; ++i) f.setName(i, "Abc\0xyz\x01\x02\x03\x04\x05\x06\x07\x08"s);
+         [](TeamFile& f) {
+             for (int i = 0; i < teamfile::kNameFieldCount; ++i)
+                 f.setName(0, i, "Abc\0xyz\x01\x02\x03\x04\x05\x06\x07\x08"s);
          },
          kSaved},
         {"all zero",
-         [](RecordFile& f) {
-             for (int i = 0; i < teamfile::kNameFieldCount; ++i) f.setName(i, "");
-             for (Counter c : teamfile::kCountersInWindowOrder) f.setCounter(c, 0, 0, 0);
-             f.setRank(0);
+         [](TeamFile& f) {
+             for (int i = 0; i < teamfile::kNameFieldCount; ++i) f.setName(0, i, "");
+             for (Counter c : teamfile::kCountersInWindowOrder) f.setCounter(0, c, {0, 0, 0});
+             f.setRank(0, 0);
          },
          kSaved},
         // Loads as 16777215, which a save refuses: still nothing written.
         {"counter at its largest stored value",
-         [](RecordFile& f) { f.setCounter(Counter::DMKilled, 0xFF, 0xFF, 0xFF); }, kTooLarge},
+         [](TeamFile& f) {
+             f.setCounter(0, Counter::DMKilled, {0xFF, 0xFF, 0xFF});
+         },
+         kTooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordFile f = saveRecord();
+        TeamFile f = saveRecord();
         c.alter(f);
         writeFile(path_, f.bytes);
 
@@ -455,8 +460,8 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     edits.counterTexts[windowIndex(Counter::MatchKilled)] = "43";
     edits.rankPosition = 9;
 
-    // Open 1 checks the record; then one open and one write per changed field: 2 the
-    // team name, 3 worm 1, 4 and 5 the two counters, 6 the rank.
+    // After the open that checks the record, one open and one write per changed field: the
+    // team name, worm 1, the two counters, the rank.
     struct Case {
         const char* name;
         FaultyFile::Op op;
@@ -467,13 +472,13 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
         {"write of worm 1 fails", FaultyFile::kWrite, 2, {{kNameAt[0], "New Team Name" + zeros(2)}}},
         {"open fails for the second counter",
          FaultyFile::kOpen,
-         5,
+         rmtest::save_opens::ofWritten(3),
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s}}},
         {"open fails for the rank",
          FaultyFile::kOpen,
-         6,
+         rmtest::save_opens::ofWritten(4),
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s},
@@ -492,7 +497,7 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
             EXPECT_EQ(e.code(), 101);
             EXPECT_STREQ(e.what(), "Disk full");
         }
-        EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position, c.kept));
+        EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.positions[0], c.kept));
         EXPECT_FALSE(inner.isOpen());
         EXPECT_EQ(openDescriptorCount(), descriptorsBefore_);
     }
@@ -510,7 +515,7 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
     edits.counterTexts[windowIndex(Counter::MatchKilled)] = "43";
     edits.rankPosition = 9;
 
-    const std::size_t p = record_.position;
+    const std::size_t p = record_.positions[0];
     Bytes shifted = record_.bytes;
     shifted.insert(shifted.begin(), 0x20);
     const auto breakMarker = [this, p] {
@@ -540,15 +545,19 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
     cutShort.resize(p + kRankAt);
     struct Case {
         const char* name;
-        int open;  // 1 checks the record; 2 to 7 open the changed fields in window order
+        int open;  // the open before which the file changes
         std::function<void()> change;
         Bytes expected;
     };
     const Case cases[] = {
-        {"marker broken before worm 4", 4, breakMarker, withBrokenMarker(namesBefore4)},
-        {"file replaced before the second counter", 6, replaceWithShifted, shifted},
-        {"marker broken before the rank", 7, breakMarker, withBrokenMarker(allButRank)},
-        {"file cut short before the rank", 7, cutBeforeTheRank, cutShort},
+        {"marker broken before worm 4", rmtest::save_opens::ofWritten(2), breakMarker,
+         withBrokenMarker(namesBefore4)},
+        {"file replaced before the second counter", rmtest::save_opens::ofWritten(4),
+         replaceWithShifted, shifted},
+        {"marker broken before the rank", rmtest::save_opens::ofWritten(5), breakMarker,
+         withBrokenMarker(allButRank)},
+        {"file cut short before the rank", rmtest::save_opens::ofWritten(5), cutBeforeTheRank,
+         cutShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,7 +594,7 @@ TEST_F(SaveTest, HookRunsOnceBeforeTheFirstByteIsWritten) {
     const SaveResult result = teamfile::saveTeam(file_, request(edits, position(), hook));
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position,
+    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.positions[0],
                                        {{kNameAt[4], "Four" + zeros(11)},
                                         {counterAt(Counter::DMLost), "\x09\0\0"s},
                                         {kRankAt, "\x16"}}));
@@ -647,32 +656,34 @@ TEST_F(SaveTest, FieldsChangedByAnotherWriterSinceTheLoadStay) {
     struct Case {
         const char* name;
         std::function<void(TeamEdits&)> userEdit;
-        std::function<void(RecordFile&)> otherWrite;
+        std::function<void(TeamFile&)> otherWrite;
         std::vector<Patch> userPatches;
     };
     const Case cases[] = {
         {"user sets games played, game set worms killed",
          [](TeamEdits& e) { e.counterTexts[windowIndex(Counter::MatchPlayed)] = "9"; },
-         [](RecordFile& f) { f.setCounter(Counter::MatchKilled, 0x63, 0, 0); },
+         [](TeamFile& f) {
+             f.setCounter(0, Counter::MatchKilled, {0x63, 0, 0});
+         },
          {{counterAt(Counter::MatchPlayed), "\x09\0\0"s}}},
         {"user renames the team, game set the rank",
          [](TeamEdits& e) { e.names[0] = "Renamed"; },
-         [](RecordFile& f) { f.setRank(30); },
+         [](TeamFile& f) { f.setRank(0, 30); },
          {{kNameAt[0], "Renamed" + zeros(8)}}},
         {"user sets the rank, another editor renamed worm 3",
          [](TeamEdits& e) { e.rankPosition = 12; },
-         [](RecordFile& f) { f.setName(3, "Other"); },
+         [](TeamFile& f) { f.setName(0, 3, "Other"); },
          {{kRankAt, "\x18"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordFile now = saveRecord();
+        TeamFile now = saveRecord();
         c.otherWrite(now);
         writeFile(path_, now.bytes);
         TeamEdits edits = shownEdits();  // what the load before the other write showed
         c.userEdit(edits);
         EXPECT_TRUE(save(edits, position()).saved);
-        EXPECT_EQ(readFile(path_), patched(now.bytes, now.position, c.userPatches));
+        EXPECT_EQ(readFile(path_), patched(now.bytes, now.positions[0], c.userPatches));
     }
 }
 
@@ -694,8 +705,8 @@ TEST_F(SaveTest, TeamNotLoadedCompletelyIsRefusedWithoutOpeningTheFile) {
 TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
     TempDir dir;
     const std::string path = dir.file("WG.WWP");
-    RecordFile f = makeRecordFile(30, 0);
-    const std::size_t first = f.position;
+    TeamFile f = makeRecordFile(30, 0);
+    const std::size_t first = f.positions[0];
     // The second marker covers bytes 100 to 119 of the first record: worm 6 whole and the
     // first byte of worm 7.
     const std::size_t second = first + 120;
@@ -759,8 +770,8 @@ TEST_F(SaveTest, SaveWaitsForTheLockThenGivesUpWritingNothing) {
 
     held.reset();
     EXPECT_TRUE(teamfile::saveTeam(file_, r).saved);
-    EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.position,
-                                       {{kNameAt[0], "Blocked" + zeros(8)}}));
+    EXPECT_EQ(readFile(path_),
+              patched(record_.bytes, record_.positions[0], {{kNameAt[0], "Blocked" + zeros(8)}}));
 }
 
 }  // namespace

@@ -50,19 +50,6 @@ std::string bytesAt(const Bytes& file, std::size_t at, std::size_t n) {
                        file.begin() + static_cast<std::ptrdiff_t>(at + n));
 }
 
-// Team positions by comparing the marker at every offset.
-std::vector<std::int64_t> naivePositions(const Bytes& data) {
-    const Bytes marker = markerBytes();
-    std::vector<std::int64_t> found;
-    for (std::size_t i = 0; i + marker.size() <= data.size(); ++i) {
-        if (std::equal(marker.begin(), marker.end(),
-                       data.begin() + static_cast<std::ptrdiff_t>(i))) {
-            found.push_back(static_cast<std::int64_t>(i + marker.size()));
-        }
-    }
-    return found;
-}
-
 // Scans `bytes` written to a fresh file, checking the file is closed and no descriptor
 // stays behind.
 Events scanBytes(const Bytes& bytes) {
@@ -212,7 +199,7 @@ TEST(ScanBlocks, MarkersAcrossBlockEdges) {
         expected.insert(expected.end(), listed.begin(), listed.end());
 
         // The fixture itself holds exactly the planted markers.
-        std::vector<std::int64_t> reference = naivePositions(b);
+        std::vector<std::int64_t> reference = rmtest::markerPositions(b);
         ASSERT_EQ(reference.size(), std::size(edges) + 2);
         EXPECT_EQ(scanBytes(b), expected);
     }
@@ -386,7 +373,7 @@ TEST(ScanFailures, FailureWhileListingKeepsTheTeamsListedBeforeIt) {
 
     const Events kept = {"scanStarted",    markerEvent(20),  markerEvent(120),
                          markerEvent(220), markerEvent(370), listedEvent(field15("One"))};
-    // Open 1 is the scan's own; opens 2, 3, 4 list teams one, two, three.
+    const int secondTeamsOpen = rmtest::scan_opens::ofListed(1);
     for (bool failOpen : {true, false}) {
         SCOPED_TRACE(failOpen ? "second team cannot be opened" : "second team's name unreadable");
         const int before = openDescriptorCount();
@@ -394,9 +381,9 @@ TEST(ScanFailures, FailureWhileListingKeepsTheTeamsListedBeforeIt) {
         FaultyFile file(inner);
         const IoError error(teamfile::io_code::kReadBeyondEnd);
         if (failOpen) {
-            file.failAt(FaultyFile::kOpen, 3, error);
+            file.failAt(FaultyFile::kOpen, secondTeamsOpen, error);
         } else {
-            file.failFirstReadAfterOpen(3, error);
+            file.failFirstReadAfterOpen(secondTeamsOpen, error);
         }
         RecordingReceiver receiver;
         try {

@@ -6,10 +6,7 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,25 +81,15 @@ TEST(Editor, FailuresReachTheErrorBoxAsWhatTheyAre) {
 // Load a team, change one box, save: only that field changes in the file; a failed load
 // in between blocks the save.
 TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
-    std::vector<teamfile::Byte> bytes;
-    std::vector<std::int32_t> positions;
+    rmtest::TeamFile built;
     for (int t = 0; t < 3; ++t) {
-        bytes.resize(bytes.size() + 5, 0x20);
-        bytes.insert(bytes.end(), teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end());
-        positions.push_back(static_cast<std::int32_t>(bytes.size()));
-        bytes.resize(bytes.size() + teamfile::kRecordSize, 0x31);
+        built.add(rmtest::Bytes(5, 0x20))
+            .addMarker()
+            .add(rmtest::Bytes(rmtest::kRecordBytes, 0x31));
     }
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("rostermill-editor-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "WG.WWP").string();
-    const auto readBack = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<teamfile::Byte>(std::istreambuf_iterator<char>(in), {});
-    };
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const rmtest::TempDir folder;
+    const std::string path = folder.file("WG.WWP");
+    rmtest::writeFile(path, built.bytes);
     rmtest::SystemFile file;
     FakeFace face;
     editor::Editor editor(face, file);
@@ -110,7 +97,7 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
     editor.browse();
     ASSERT_EQ(face.teams.size(), 2u);
     EXPECT_EQ(editor.teamCount(), 3);
-    EXPECT_EQ(editor.teamPosition(2), positions[1]);
+    EXPECT_EQ(editor.teamPosition(2), static_cast<std::int32_t>(built.positions[1]));
 
     face.team = 1;
     editor.chooseTeam();
@@ -120,17 +107,13 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
     face.boxes[editor::counterBox(0)] = "7";
     editor.save();
     EXPECT_EQ(face.informations, std::vector<std::string>{"Team saved!"});
-    std::vector<teamfile::Byte> expected = bytes;
-    const auto at = static_cast<std::size_t>(positions[1] +
-                                             teamfile::counterOffset(teamfile::Counter::MatchPlayed));
-    expected[at] = 7;
-    expected[at + 1] = 0;
-    expected[at + 2] = 0;
-    EXPECT_EQ(readBack(), expected);
+    rmtest::TeamFile expected = built;
+    expected.setCounter(1, teamfile::Counter::MatchPlayed, 7);
+    EXPECT_EQ(rmtest::readFile(path), expected.bytes);
 
     // The file cut inside team 1's record: its load fails part-way, and the boxes holding
     // a mix of two teams are not saved.
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(positions[0]) + 100);
+    std::filesystem::resize_file(path, built.positions[0] + 100);
     face.team = 0;
     editor.chooseTeam();
     EXPECT_EQ(face.errors, std::vector<std::string>{"Read beyond end of file."});
@@ -138,8 +121,7 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
     editor.save();
     EXPECT_EQ(face.informations.back(),
               "The team has not been loaded completely; choose it again before saving!");
-    EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(positions[0]) + 100);
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(std::filesystem::file_size(path), built.positions[0] + 100);
 }
 
 }  // namespace

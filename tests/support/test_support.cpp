@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -136,43 +137,93 @@ Bytes pattern(std::size_t size, std::uint32_t seed) {
     return out;
 }
 
-void RecordFile::setName(int field, std::string_view raw) {
-    if (raw.size() > 15) throw std::logic_error("a name field holds 15 bytes");
-    const std::size_t at = position + kNameAt[field];
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 15, Byte{0});
-    std::copy(raw.begin(), raw.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+std::vector<std::int64_t> markerPositions(std::span<const Byte> data) {
+    const Bytes marker = markerBytes();
+    std::vector<std::int64_t> found;
+    for (std::size_t i = 0; i + marker.size() <= data.size(); ++i) {
+        if (std::equal(marker.begin(), marker.end(),
+                       data.begin() + static_cast<std::ptrdiff_t>(i))) {
+            found.push_back(static_cast<std::int64_t>(i + marker.size()));
+        }
+    }
+    return found;
 }
 
-void RecordFile::setCounter(Counter c, Byte b0, Byte b1, Byte b2) {
-    const std::size_t at = position + counterAt(c);
-    bytes[at] = b0;
-    bytes[at + 1] = b1;
-    bytes[at + 2] = b2;
+std::array<Byte, 3> counterBytes(std::uint32_t value) {
+    if (value > 0xFFFFFF) throw std::logic_error("a counter holds 3 bytes");
+    return {static_cast<Byte>(value), static_cast<Byte>(value >> 8),
+            static_cast<Byte>(value >> 16)};
 }
 
-void RecordFile::setRank(Byte b) {
-    bytes[position + kRankAt] = b;
+namespace {
+
+void putAt(std::span<Byte> bytes, std::size_t at, std::span<const Byte> field) {
+    if (at > bytes.size() || field.size() > bytes.size() - at) {
+        throw std::out_of_range("a field past the end of the fixture");
+    }
+    std::copy(field.begin(), field.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-RecordFile makeRecordFile(std::size_t before, std::size_t after) {
-    RecordFile f;
-    f.bytes = pattern(before + 20 + kRecordBytes + after, static_cast<std::uint32_t>(before + 7));
-    putMarker(f.bytes, before);
-    f.position = before + 20;
+}  // namespace
+
+void putName(std::span<Byte> bytes, std::size_t position, int field, std::string_view raw) {
+    if (field < 0 || field >= teamfile::kNameFieldCount) throw std::logic_error("no such name");
+    if (raw.size() > kNameBytes) throw std::logic_error("a name field holds 15 bytes");
+    Bytes padded(raw.begin(), raw.end());
+    padded.resize(kNameBytes, 0);
+    putAt(bytes, position + kNameAt[field], padded);
+}
+
+void putCounter(std::span<Byte> bytes, std::size_t position, Counter c,
+                std::array<Byte, 3> stored) {
+    putAt(bytes, position + counterAt(c), stored);
+}
+
+void putRank(std::span<Byte> bytes, std::size_t position, Byte b) {
+    putAt(bytes, position + kRankAt, std::span<const Byte>(&b, 1));
+}
+
+TeamFile& TeamFile::add(const Bytes& more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return *this;
+}
+
+TeamFile& TeamFile::addMarker() {
+    add(markerBytes());
+    positions.push_back(bytes.size());
+    return *this;
+}
+
+void TeamFile::setName(int team, int field, std::string_view raw) {
+    putName(bytes, positions.at(static_cast<std::size_t>(team)), field, raw);
+}
+
+void TeamFile::setCounter(int team, Counter c, std::array<Byte, 3> stored) {
+    putCounter(bytes, positions.at(static_cast<std::size_t>(team)), c, stored);
+}
+
+void TeamFile::setRank(int team, Byte b) {
+    putRank(bytes, positions.at(static_cast<std::size_t>(team)), b);
+}
+
+TeamFile makeRecordFile(std::size_t before, std::size_t after) {
+    const auto seed = static_cast<std::uint32_t>(before + 7);
+    TeamFile f;
+    f.add(pattern(before, seed)).addMarker().add(pattern(kRecordBytes + after, seed + 1));
     return f;
 }
 
-void setVariedNames(RecordFile& f) {
+void setVariedNames(TeamFile& f, int team) {
     using namespace std::string_literals;
-    f.setName(0, "Red Team");
-    f.setName(1, "Abcd\0xyz"s);
-    f.setName(2, "ABCDEFGHIJKLMNO");
-    f.setName(3, "");
-    f.setName(4, "\x80\xFF");
-    f.setName(5, "\0Hidden"s);
-    f.setName(6, "W6");
-    f.setName(7, "Worm Seven");
-    f.setName(8, "Worm Eight");
+    f.setName(team, 0, "Red Team");
+    f.setName(team, 1, "Abcd\0xyz"s);
+    f.setName(team, 2, "ABCDEFGHIJKLMNO");
+    f.setName(team, 3, "");
+    f.setName(team, 4, "\x80\xFF");
+    f.setName(team, 5, "\0Hidden"s);
+    f.setName(team, 6, "W6");
+    f.setName(team, 7, "Worm Seven");
+    f.setName(team, 8, "Worm Eight");
 }
 
 void RecordingReceiver::scanStarted() {

@@ -1,10 +1,13 @@
-// Shared helpers for every suite: temp folders, fixture files built byte by byte,
-// recorders for what an operation reports, and a FileAccess that counts and fails calls.
+// Shared helpers for every suite: temp folders, team files built byte by byte, the plain
+// marker search, recorders for what an operation reports, and a FileAccess that counts and
+// fails calls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +57,7 @@ std::string escaped(std::string_view bytes);
 // wrong offset in the library does not also move the fixtures.
 inline constexpr std::size_t kNameAt[teamfile::kNameFieldCount] = {0,  17, 34,  51, 68,
                                                                     85, 102, 119, 136};
+inline constexpr std::size_t kNameBytes = 15;
 // In window order: games played and worms killed, then deathmatch won, lost, killed, died.
 inline constexpr std::size_t kCounterAt[teamfile::kCounterCount] = {230, 246, 219,
                                                                     226, 234, 258};
@@ -67,23 +71,48 @@ void putMarker(Bytes& file, std::size_t at);
 // The 20 marker bytes; the team position is the offset after them.
 Bytes markerBytes();
 
-// Deterministic filler with no zero bytes, so a stray write of zeros shows.
+// Team positions by comparing the marker at every offset: slow, obviously right; the
+// reference the marker searches are checked against.
+std::vector<std::int64_t> markerPositions(std::span<const Byte> data);
+
+// Deterministic filler with no zero bytes, so a stray write of zeros shows. It never holds
+// a marker either, since the marker has zero bytes.
 Bytes pattern(std::size_t size, std::uint32_t seed);
 
-// A file with `before` filler bytes, the marker, then a complete record of filler bytes
-// (plus `after` more filler bytes). Returns the bytes; the team position is before + 20.
-struct RecordFile {
-    Bytes bytes;
-    std::size_t position = 0;
+// A counter as stored: three bytes, least significant first, for 0 to 16777215.
+std::array<Byte, 3> counterBytes(std::uint32_t value);
 
-    void setName(int field, std::string_view raw);  // raw bytes, zero-padded to 15
-    void setCounter(teamfile::Counter c, Byte b0, Byte b1, Byte b2);
-    void setRank(Byte b);
+// The fields of the record at team position `position` in `bytes`, at the offsets above.
+// A name is its raw bytes zero-padded to 15; a field past the end of `bytes` is a fault
+// of the test and throws.
+void putName(std::span<Byte> bytes, std::size_t position, int field, std::string_view raw);
+void putCounter(std::span<Byte> bytes, std::size_t position, teamfile::Counter c,
+                std::array<Byte, 3> stored);
+void putRank(std::span<Byte> bytes, std::size_t position, Byte b);
+
+// A team file built front to back: filler or garbage, markers, records whole or cut short,
+// a marker alone at the end; then the fields of any team set by its index in file order.
+struct TeamFile {
+    Bytes bytes;
+    std::vector<std::size_t> positions;  // the team position after every marker
+
+    TeamFile& add(const Bytes& more);
+    // The marker; the offset after it is the next team position.
+    TeamFile& addMarker();
+
+    void setName(int team, int field, std::string_view raw);
+    void setCounter(int team, teamfile::Counter c, std::array<Byte, 3> stored);
+    void setCounter(int team, teamfile::Counter c, std::uint32_t value) {
+        setCounter(team, c, counterBytes(value));
+    }
+    void setRank(int team, Byte b);
 };
-RecordFile makeRecordFile(std::size_t before, std::size_t after);
+// `before` filler bytes, the marker, a complete record of filler bytes, then `after` more
+// filler bytes: one team, at position before + 20.
+TeamFile makeRecordFile(std::size_t before, std::size_t after);
 // Names of every shape a field can hold: full, empty, bytes after a zero, a zero first,
 // bytes above 127.
-void setVariedNames(RecordFile& f);
+void setVariedNames(TeamFile& f, int team);
 
 // Every ScanReceiver call, in order, as text.
 class RecordingReceiver final : public teamfile::ScanReceiver {
@@ -126,6 +155,20 @@ constexpr int ofCounter(int windowIndex) {
 inline constexpr int kOfRank = ofCounter(teamfile::kCounterCount);
 inline constexpr int kTotal = kOfRank;
 }  // namespace load_opens
+// A save opens the file once to check the record, then once for each field it writes, in
+// window order: the open of the k-th written field, counting from 0.
+namespace save_opens {
+constexpr int ofWritten(int k) {
+    return 2 + k;
+}
+}  // namespace save_opens
+// A scan opens the file once to find the markers, then once for each team it lists: the
+// open of the team listed k-th, counting from 0.
+namespace scan_opens {
+constexpr int ofListed(int k) {
+    return 2 + k;
+}
+}  // namespace scan_opens
 
 // Passes every call on to another FileAccess, counting calls per kind; the n-th call of
 // one kind can be made to throw instead, writes can be cut short as on a full disk, and

@@ -36,9 +36,7 @@ void FakeDialogs::error(QWidget*, const QString& text) {
 QByteArray counterBytes(std::initializer_list<quint32> values) {
     QByteArray bytes;
     for (quint32 v : values) {
-        bytes.append(static_cast<char>(v & 0xFF));
-        bytes.append(static_cast<char>((v >> 8) & 0xFF));
-        bytes.append(static_cast<char>((v >> 16) & 0xFF));
+        for (rmtest::Byte b : rmtest::counterBytes(v)) bytes.append(static_cast<char>(b));
     }
     return bytes;
 }
@@ -63,61 +61,59 @@ QStringList sampleShown(int n, int rankIndex) {
     return texts;
 }
 
-void putName(QByteArray& bytes, qint64 position, int field, const QByteArray& name) {
-    Q_ASSERT(name.size() <= teamfile::kNameSize);
-    QByteArray padded = name;
-    padded.append(QByteArray(teamfile::kNameSize - name.size(), '\0'));
-    bytes.replace(position + teamfile::nameOffset(field), teamfile::kNameSize, padded);
-}
-
-void putCounter(QByteArray& bytes, qint64 position, teamfile::Counter counter,
-                const QByteArray& threeBytes) {
-    Q_ASSERT(threeBytes.size() == teamfile::kCounterSize);
-    bytes.replace(position + teamfile::counterOffset(counter), teamfile::kCounterSize, threeBytes);
-}
-
-void putRank(QByteArray& bytes, qint64 position, int rankByte) {
-    bytes[position + teamfile::kRankOffset] = static_cast<char>(rankByte);
-}
-
 namespace {
 
-QByteArray marker() {
-    return QByteArray(reinterpret_cast<const char*>(teamfile::kTeamMarker.data()),
-                      teamfile::kMarkerSize);
+std::span<rmtest::Byte> asBytes(QByteArray& bytes) {
+    return {reinterpret_cast<rmtest::Byte*>(bytes.data()), static_cast<std::size_t>(bytes.size())};
 }
 
-// Never zero and never the marker's first byte, so no stray marker or name end appears.
-QByteArray filler(int size, int seed) {
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i) {
-        int b = (seed * 31 + i * 7) % 250 + 1;
-        if (b == teamfile::kTeamMarker[0]) b = 0xFE;
-        bytes[i] = static_cast<char>(b);
-    }
-    return bytes;
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+std::array<rmtest::Byte, 3> threeBytes(const QByteArray& bytes) {
+    if (bytes.size() != 3) qFatal("a counter is stored in 3 bytes, not %d", int(bytes.size()));
+    return {static_cast<rmtest::Byte>(bytes[0]), static_cast<rmtest::Byte>(bytes[1]),
+            static_cast<rmtest::Byte>(bytes[2])};
 }
 
 }  // namespace
 
+void putName(QByteArray& bytes, qint64 position, int field, const QByteArray& name) {
+    rmtest::putName(asBytes(bytes), static_cast<std::size_t>(position), field, viewOf(name));
+}
+
+void putCounter(QByteArray& bytes, qint64 position, teamfile::Counter counter,
+                const QByteArray& threeBytesStored) {
+    rmtest::putCounter(asBytes(bytes), static_cast<std::size_t>(position), counter,
+                       threeBytes(threeBytesStored));
+}
+
+void putRank(QByteArray& bytes, qint64 position, int rankByte) {
+    rmtest::putRank(asBytes(bytes), static_cast<std::size_t>(position),
+                    static_cast<rmtest::Byte>(rankByte));
+}
+
 TeamFile buildTeamFile(const QList<TeamFields>& teams) {
-    TeamFile file;
-    file.bytes = filler(53, 0);
+    rmtest::TeamFile built;
+    built.add(rmtest::pattern(53, 0));
     for (int t = 0; t < teams.size(); ++t) {
         const TeamFields& team = teams[t];
-        file.bytes += marker();
-        QByteArray record = filler(teamfile::kRecordSize, t + 1);
+        built.addMarker().add(
+            rmtest::pattern(rmtest::kRecordBytes, static_cast<std::uint32_t>(t + 1)));
         for (int field = 0; field < team.names.size(); ++field) {
-            putName(record, 0, field, team.names[field]);
+            built.setName(t, field, viewOf(team.names[field]));
         }
         for (int c = 0; c < teamfile::kCounterCount && team.counters.size() >= 3 * (c + 1); ++c) {
-            putCounter(record, 0, teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
-                       team.counters.mid(3 * c, 3));
+            built.setCounter(t, teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
+                             threeBytes(team.counters.mid(3 * c, 3)));
         }
-        putRank(record, 0, team.rankByte);
-        file.positions << file.bytes.size();
-        file.bytes += record;
+        built.setRank(t, static_cast<rmtest::Byte>(team.rankByte));
     }
+    TeamFile file;
+    file.bytes = QByteArray(reinterpret_cast<const char*>(built.bytes.data()),
+                            static_cast<qsizetype>(built.bytes.size()));
+    for (std::size_t position : built.positions) file.positions << static_cast<qint64>(position);
     return file;
 }
 
