@@ -32,58 +32,42 @@ const std::vector<SampleTeam>& sampleTeams() {
 }
 
 // Filler, then each team's marker and record, apart by a few filler bytes.
-struct Sample {
-    Bytes bytes;
-    std::vector<std::size_t> positions;
-};
-
-void putName(Bytes& bytes, std::size_t position, int field, const std::string& raw) {
-    for (std::size_t i = 0; i < teamfile::kNameSize; ++i) {
-        bytes[position + rmtest::kNameAt[field] + i] =
-            i < raw.size() ? static_cast<rmtest::Byte>(raw[i]) : 0;
-    }
-}
-
-void putCounter(Bytes& bytes, std::size_t position, int windowIndex, std::uint32_t value) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        bytes[position + rmtest::kCounterAt[windowIndex] + i] =
-            static_cast<rmtest::Byte>(value >> (8 * i));
-    }
-}
-
-void putRank(Bytes& bytes, std::size_t position, int rankByte) {
-    bytes[position + rmtest::kRankAt] = static_cast<rmtest::Byte>(rankByte);
-}
-
-const Sample& sample() {
-    static const Sample built = [] {
-        Sample s;
-        s.bytes = rmtest::pattern(100, 7);
+const rmtest::TeamFile& sample() {
+    static const rmtest::TeamFile built = [] {
+        rmtest::TeamFile file;
+        file.add(rmtest::pattern(100, 7));
         std::uint32_t seed = 11;
-        for (const SampleTeam& team : sampleTeams()) {
-            const Bytes marker = rmtest::markerBytes();
-            s.bytes.insert(s.bytes.end(), marker.begin(), marker.end());
-            const std::size_t position = s.bytes.size();
-            const Bytes record = rmtest::pattern(rmtest::kRecordBytes, seed++);
-            s.bytes.insert(s.bytes.end(), record.begin(), record.end());
+        for (std::size_t team = 0; team < sampleTeams().size(); ++team) {
+            file.addMarker().add(rmtest::pattern(rmtest::kRecordBytes, seed++));
+            file.add(rmtest::pattern(37, seed++));
+            const SampleTeam& t = sampleTeams()[team];
+            const int index = static_cast<int>(team);
             for (int n = 0; n < teamfile::kNameFieldCount; ++n) {
-                putName(s.bytes, position, n, team.names[static_cast<std::size_t>(n)]);
+                file.setName(index, n, t.names[static_cast<std::size_t>(n)]);
             }
             for (int c = 0; c < teamfile::kCounterCount; ++c) {
-                putCounter(s.bytes, position, c, team.counters[static_cast<std::size_t>(c)]);
+                file.setCounter(index,
+                                teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
+                                t.counters[static_cast<std::size_t>(c)]);
             }
-            putRank(s.bytes, position, team.rankByte);
-            const Bytes gap = rmtest::pattern(37, seed++);
-            s.bytes.insert(s.bytes.end(), gap.begin(), gap.end());
-            s.positions.push_back(position);
+            file.setRank(index, static_cast<rmtest::Byte>(t.rankByte));
         }
-        return s;
+        return file;
     }();
     return built;
 }
 
-std::size_t teamAt(int team) {
-    return sample().positions[static_cast<std::size_t>(team)];
+// A field of sample team `team` as an edit leaves it in `bytes`.
+void putName(Bytes& bytes, int team, int field, std::string_view raw) {
+    rmtest::putName(bytes, sample().positions[static_cast<std::size_t>(team)], field, raw);
+}
+void putCounter(Bytes& bytes, int team, teamfile::Counter c, std::uint32_t value) {
+    rmtest::putCounter(bytes, sample().positions[static_cast<std::size_t>(team)], c,
+                       rmtest::counterBytes(value));
+}
+void putRank(Bytes& bytes, int team, int rankByte) {
+    rmtest::putRank(bytes, sample().positions[static_cast<std::size_t>(team)],
+                    static_cast<rmtest::Byte>(rankByte));
 }
 
 // What the boxes show of sample team `team`.
@@ -163,11 +147,11 @@ const std::vector<Scenario>& scenarios() {
          .messages = {"information: Team saved!"},
          .fileChange =
              [](Bytes& b) {
-                 putName(b, teamAt(0), 0, "Zo\xeb \x80");
-                 putName(b, teamAt(0), 5, "");
-                 putCounter(b, teamAt(0), 1, 4321);
-                 putCounter(b, teamAt(0), 5, 0);
-                 putRank(b, teamAt(0), 38);
+                 putName(b, 0, 0, "Zo\xeb \x80");
+                 putName(b, 0, 5, "");
+                 putCounter(b, 0, Counter::MatchKilled, 4321);
+                 putCounter(b, 0, Counter::DMDied, 0);
+                 putRank(b, 0, 38);
              }},
         {.name = "a save without edits writes nothing",
          .steps = {browse(), choose(1), save()},
@@ -199,14 +183,15 @@ const std::vector<Scenario>& scenarios() {
         {.name = "another writer's change between load and save stays",
          .steps = {browse(),
                    choose(0),
-                   {Kind::OtherWriter, 0, "", [](Bytes& b) { putCounter(b, teamAt(0), 2, 777); }},
+                   {Kind::OtherWriter, 0, "",
+                    [](Bytes& b) { putCounter(b, 0, Counter::DMWon, 777); }},
                    typeInto(0, "Mine"),
                    save()},
          .messages = {"information: Team saved!"},
          .fileChange =
              [](Bytes& b) {
-                 putCounter(b, teamAt(0), 2, 777);
-                 putName(b, teamAt(0), 0, "Mine");
+                 putCounter(b, 0, Counter::DMWon, 777);
+                 putName(b, 0, 0, "Mine");
              }},
     };
     return all;
