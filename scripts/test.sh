@@ -24,7 +24,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== Windows build (mingw-w64), its tests under Wine"
 # The companion's contract compares the .exe with the normal build above.
-"$root/scripts/build-windows.sh" -DBUILD_TESTING=ON -DROSTERMILL_LINUX_BUILD="$root/build"
+"$root/scripts/build-windows.sh" -DBUILD_TESTING=ON -DROSTERMILL_WERROR=ON \
+    -DROSTERMILL_LINUX_BUILD="$root/build"
 # The Wine prefix is made once here rather than by whichever test starts first.
 timeout 600 "$root/scripts/wine-run.sh" "$root/build-windows/wineprefix"
 ctest --test-dir "$root/build-windows" --output-on-failure -j2

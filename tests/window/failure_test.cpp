@@ -186,10 +186,10 @@ void WindowTest::saveFileFailures() {
                 path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
             break;
         case Sabotage::CutInsideRecord:
-            onDisk.truncate(position + teamfile::kRecordSize - 1);
+            onDisk.truncate(position + rmtest::kRecordBytes - 1);
             break;
         case Sabotage::CutAfterRecord:
-            onDisk.truncate(position + teamfile::kRecordSize);
+            onDisk.truncate(position + rmtest::kRecordBytes);
             break;
         case Sabotage::ShiftByOneByte:
             onDisk.prepend('\x01');
@@ -343,21 +343,23 @@ void WindowTest::loadStopsAtEndOfFile_data() {
     // Team 2 was showing; what team 1's load did not reach still shows team 2.
     const QStringList two = wt::sampleShown(2, 5);
     const QStringList one = wt::sampleShown(1, 0);
-    const auto mix = [&](int fromOne, const QString& worm8) {
+    const auto mix = [&](int fromOne, const QString& worm8Text) {
         QStringList texts = one.mid(0, fromOne) + two.mid(fromOne);
-        if (!worm8.isNull()) texts[8] = worm8;
+        if (!worm8Text.isNull()) texts[8] = worm8Text;
         return texts;
     };
+    const int worm8 = int(rmtest::kNameAt[8]);
+    const int matchKills = int(rmtest::counterAt(teamfile::Counter::MatchKilled));
     QTest::newRow("four bytes into worm 8")
-        << QByteArray("Wormtail") << 136 + 4 << mix(9, QStringLiteral("Worm"));
+        << QByteArray("Wormtail") << worm8 + 4 << mix(9, QStringLiteral("Worm"));
     QTest::newRow("zero byte among those read")
-        << QByteArray("Wo\0rmtail", 9) << 136 + 4 << mix(9, QStringLiteral("Wo"));
-    QTest::newRow("at the start of worm 8") << QByteArray("Wormtail") << 136 << mix(9, "");
-    // Counters load in window order: games played (230) before match kills (246).
+        << QByteArray("Wo\0rmtail", 9) << worm8 + 4 << mix(9, QStringLiteral("Wo"));
+    QTest::newRow("at the start of worm 8") << QByteArray("Wormtail") << worm8 << mix(9, "");
+    // Counters load in window order: games played before match kills, which lie after it.
     QTest::newRow("inside the match kills")
-        << QByteArray("Wormtail") << 247 << mix(10, QStringLiteral("Wormtail"));
+        << QByteArray("Wormtail") << matchKills + 1 << mix(10, QStringLiteral("Wormtail"));
     QTest::newRow("just before the rank")
-        << QByteArray("Wormtail") << 2019 << mix(15, QStringLiteral("Wormtail"));
+        << QByteArray("Wormtail") << int(rmtest::kRankAt) << mix(15, QStringLiteral("Wormtail"));
 }
 
 void WindowTest::loadStopsAtEndOfFile() {

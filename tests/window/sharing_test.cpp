@@ -57,8 +57,10 @@ void WindowTest::changesByOtherWritersStay() {
     QCOMPARE(window.dialogs.errors, QStringList());
 
     QByteArray expected = shared.file.bytes;
-    wt::putCounter(expected, shared.file.positions[0], Counter::MatchPlayed, wt::counterBytes({42}));
-    wt::putCounter(expected, shared.file.positions[0], Counter::MatchKilled, wt::counterBytes({777}));
+    wt::putCounter(expected, shared.file.positions[0], Counter::MatchPlayed,
+                   wt::counterBytes({42}));
+    wt::putCounter(expected, shared.file.positions[0], Counter::MatchKilled,
+                   wt::counterBytes({777}));
     wt::putCounter(expected, shared.file.positions[0], Counter::DMWon, wt::counterBytes({888}));
     const QByteArray actual = wt::readFile(shared.path);
     QVERIFY2(actual == expected, qPrintable(wt::hexDiff(actual, expected)));
@@ -74,7 +76,8 @@ void WindowTest::halfLoadedTeamIsNotSaved() {
     QVERIFY(window.chooseTeam(0));
 
     // The second team's record now ends inside its counters.
-    QVERIFY(QFile::resize(shared.path, shared.file.positions[1] + 247));
+    QVERIFY(QFile::resize(shared.path, shared.file.positions[1] +
+                                           rmtest::counterAt(teamfile::Counter::MatchKilled) + 1));
     const QByteArray cut = wt::readFile(shared.path);
     QVERIFY(window.chooseTeam(1));
     QCOMPARE(window.dialogs.errors, QStringList{QStringLiteral("Read beyond end of file.")});

@@ -195,34 +195,39 @@ void WindowTest::saveWritesOnlyTheChangedField_data() {
     QTest::addColumn<QByteArray>("stored");
 
     const auto zeros = [](int n) { return QByteArray(n, '\0'); };
+    using teamfile::Counter;
+    const auto at = [](Counter c) { return int(rmtest::counterAt(c)); };
     QTest::newRow("team name, shorter") << "editTeam"
-                                        << "Zed" << 0 << "Zed" + zeros(12);
+                                        << "Zed" << int(rmtest::kNameAt[0]) << "Zed" + zeros(12);
     QTest::newRow("worm 1, all 15 bytes")
         << "editPlayer1"
-        << "ABCDEFGHIJKLMNO" << 17 << QByteArray("ABCDEFGHIJKLMNO");
+        << "ABCDEFGHIJKLMNO" << int(rmtest::kNameAt[1]) << QByteArray("ABCDEFGHIJKLMNO");
     QTest::newRow("worm 4, emptied") << "editPlayer4"
-                                     << "" << 68 << zeros(15);
+                                     << "" << int(rmtest::kNameAt[4]) << zeros(15);
     QTest::newRow("worm 8, windows-1252")
-        << "editPlayer8" << QStringLiteral("\u20ACuro \u0178\u00E9") << 136
+        << "editPlayer8" << QStringLiteral("\u20ACuro \u0178\u00E9") << int(rmtest::kNameAt[8])
         << QByteArray("\x80uro \x9F\xE9") + zeros(8);
     QTest::newRow("games played") << "editMPlay"
-                                  << "1000000" << 230 << QByteArray::fromHex("40420f");
+                                  << "1000000" << at(Counter::MatchPlayed)
+                                  << QByteArray::fromHex("40420f");
     QTest::newRow("match kills, largest accepted")
         << "editMKill"
-        << "14999999" << 246 << QByteArray::fromHex("bfe1e4");
+        << "14999999" << at(Counter::MatchKilled) << QByteArray::fromHex("bfe1e4");
     QTest::newRow("deathmatch won, zero") << "editDMWon"
-                                          << "0" << 219 << zeros(3);
-    QTest::newRow("deathmatch lost, with sign") << "editDMLost"
-                                                << "+255" << 226 << QByteArray::fromHex("ff0000");
-    QTest::newRow("deathmatch kills") << "editDMKill"
-                                      << "65536" << 234 << QByteArray::fromHex("000001");
+                                          << "0" << at(Counter::DMWon) << zeros(3);
+    QTest::newRow("deathmatch lost, with sign")
+        << "editDMLost"
+        << "+255" << at(Counter::DMLost) << QByteArray::fromHex("ff0000");
+    QTest::newRow("deathmatch kills")
+        << "editDMKill"
+        << "65536" << at(Counter::DMKilled) << QByteArray::fromHex("000001");
     QTest::newRow("deathmatch deaths, leading spaces")
         << "editDMDie"
-        << "  70000" << 258 << QByteArray::fromHex("701101");
+        << "  70000" << at(Counter::DMDied) << QByteArray::fromHex("701101");
     QTest::newRow("rank, last") << "cmbDMRank"
-                                << "19" << 2019 << QByteArray::fromHex("26");
+                                << "19" << int(rmtest::kRankAt) << QByteArray::fromHex("26");
     QTest::newRow("rank, first") << "cmbDMRank"
-                                 << "0" << 2019 << zeros(1);
+                                 << "0" << int(rmtest::kRankAt) << zeros(1);
 }
 
 void WindowTest::saveWritesOnlyTheChangedField() {
