@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -178,6 +179,12 @@ class FaultyFile final : public teamfile::FileAccess {
     enum Op { kOpen, kSeek, kReadByte, kWrite, kReadBlock, kSize, kClose, kLock, kOpCount };
 
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
+    // One to hand to an owner of its file access (a window); `kept` keeps sight of it.
+    static std::unique_ptr<FaultyFile> over(teamfile::FileAccess& inner, FaultyFile*& kept) {
+        auto file = std::make_unique<FaultyFile>(inner);
+        kept = file.get();
+        return file;
+    }
 
     void failAt(Op op, int nth, const teamfile::IoError& error);
     // The n-th call of the kind runs `raise`, which throws whatever a test needs.

@@ -163,18 +163,7 @@ QString caption(const QWidget* widget) {
     return {};
 }
 
-namespace {
-
-std::unique_ptr<rmtest::FaultyFile> countedFile(rmtest::FaultyFile*& kept,
-                                                teamfile::FileAccess& real) {
-    auto file = std::make_unique<rmtest::FaultyFile>(real);
-    kept = file.get();
-    return file;
-}
-
-}  // namespace
-
-Window::Window() : form(dialogs, countedFile(file, realFile)) {
+Window::Window() : form(dialogs, rmtest::FaultyFile::over(realFile, file)) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
 }

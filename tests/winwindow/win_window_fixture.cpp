@@ -37,18 +37,7 @@ void pump(TForm1* form) {
     }
 }
 
-namespace {
-
-std::unique_ptr<teamfile::FileAccess> countedFile(rmtest::FaultyFile*& kept,
-                                                  teamfile::FileAccess& real) {
-    auto file = std::make_unique<rmtest::FaultyFile>(real);
-    kept = file.get();
-    return file;
-}
-
-}  // namespace
-
-Window::Window() : form(dialogs, countedFile(file, realFile)) {
+Window::Window() : form(dialogs, rmtest::FaultyFile::over(realFile, file)) {
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
     SetForegroundWindow(form.handle());
