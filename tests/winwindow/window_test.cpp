@@ -87,11 +87,35 @@ TEST(WinWindow, FrameFixedWithCaptionMinimiseAndClose) {
     EXPECT_FALSE(style & WS_THICKFRAME);
     EXPECT_EQ(w.text(w.form.handle()), L"Rostermill beta ver. 0.7 - by Ilvanor");
     EXPECT_NE(GetClassLongPtrW(w.form.handle(), GCLP_HICON), 0);
-    // The designed position, on a screen where it fits.
+}
+
+// Run on a large screen and again, through CTest, on one narrower than the designed
+// position's right edge.
+TEST(WinWindow, KeptOnTheScreen) {
+    wwt::Window w;
     RECT frame;
     GetWindowRect(w.form.handle(), &frame);
-    EXPECT_EQ(frame.left, winapp::scaled(editor::kDesignedLeft, w.form.dpi()));
-    EXPECT_EQ(frame.top, winapp::scaled(editor::kDesignedTop, w.form.dpi()));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(w.form.handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT area = monitor.rcWork;
+    const int left = winapp::scaled(editor::kDesignedLeft, w.form.dpi());
+    const int top = winapp::scaled(editor::kDesignedTop, w.form.dpi());
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    if (left + width <= area.right && top + height <= area.bottom) {
+        EXPECT_EQ(frame.left, left);
+        EXPECT_EQ(frame.top, top);
+    } else {
+        EXPECT_GE(frame.left, area.left);
+        EXPECT_GE(frame.top, area.top);
+        EXPECT_LE(frame.right, area.right) << "screen " << area.right << "x" << area.bottom;
+        EXPECT_LE(frame.bottom, area.bottom) << "screen " << area.right << "x" << area.bottom;
+        // Moved the least: a side that fitted keeps its designed place.
+        if (top + height <= area.bottom) {
+            EXPECT_EQ(frame.top, top);
+        }
+    }
 }
 
 TEST(WinWindow, FontsAndPicture) {
