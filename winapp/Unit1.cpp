@@ -27,12 +27,9 @@ using teamfile::win32::utf8FromWide;
 using teamfile::win32::wideFromUtf8;
 using winapp::scaled;
 
-constexpr wchar_t kWindowClass[] = L"Rostermill.TForm1";
 // A fixed border with the system menu, minimise and close; no maximise, no resizing.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = WS_EX_ACCEPTFILES;
-// Control identifiers start above IDOK and IDCANCEL, which Enter and Esc would send.
-constexpr int kFirstControlId = 1000;
 constexpr UINT_PTR kTeamListSubclass = 1;
 
 std::size_t indexOf(Control id) {
@@ -75,7 +72,7 @@ TForm1::~TForm1() {
 void TForm1::create(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExW(instance, kWindowClass, &windowClass)) {
+    if (!GetClassInfoExW(instance, kWindowClassName, &windowClass)) {
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = &TForm1::windowProcedure;
         windowClass.hInstance = instance;
@@ -85,13 +82,13 @@ void TForm1::create(HINSTANCE instance) {
                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
         windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kWindowClass;
+        windowClass.lpszClassName = kWindowClassName;
         if (RegisterClassExW(&windowClass) == 0) {
             throw std::runtime_error("the window class could not be registered");
         }
     }
     const std::wstring caption = wide(editor::windowCaption());
-    if (CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle,
+    if (CreateWindowExW(kWindowExStyle, kWindowClassName, caption.c_str(), kWindowStyle,
                         editor::kDesignedLeft, editor::kDesignedTop, editor::kClientWidth,
                         editor::kClientHeight, nullptr, nullptr, instance, this) == nullptr) {
         throw std::runtime_error("the window could not be created");
@@ -153,7 +150,7 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
 }
 
 void TForm1::onCommand(HWND, int id, HWND, UINT code) {
-    const int index = id - kFirstControlId;
+    const int index = id - kFirstControlId;  // IDOK and IDCANCEL (Enter, Esc) fall below
     if (index < 0 || index >= editor::kControlCount) return;  // Enter and Esc: nothing
     const ControlSpec& s = editor::kControls[static_cast<std::size_t>(index)];
     if (s.id == Control::Button1 && code == BN_CLICKED) {
@@ -253,7 +250,7 @@ HWND TForm1::makeControl(const ControlSpec& s) {
     HWND created = CreateWindowExW(
         s.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, windowClassOf(s.kind),
         caption.c_str(), styleOf(s), 0, 0, s.width, s.height, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(s.id))),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(s.id))),
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
     if (created == nullptr) throw std::runtime_error("a control could not be created");
     return created;

@@ -30,6 +30,14 @@ class TForm1 final : private editor::Face {
     void create(HINSTANCE instance);
     HWND handle() const { return window_; }
     HWND control(editor::Control id) const { return controls_[static_cast<std::size_t>(id)]; }
+    // The window's class, as other programs find it.
+    static constexpr wchar_t kWindowClassName[] = L"Rostermill.TForm1";
+    // The control's identifier in its window (GetDlgItem): above IDOK and IDCANCEL, which
+    // Enter and Esc would send.
+    static constexpr int kFirstControlId = 1000;
+    static constexpr int controlId(editor::Control id) {
+        return kFirstControlId + static_cast<int>(id);
+    }
     int dpi() const { return dpi_; }
 
     // The message loop's part: Tab and Shift+Tab move between controls, Enter and Esc do
