@@ -126,10 +126,14 @@ ReplacementFile::ReplacementFile(const std::string& target, const ReadOnlyFile& 
         h.installed[i] = h.previous[i].sa_handler == SIG_DFL;
         if (h.installed[i]) ::sigaction(kInterruptions[i], &cleanUp, nullptr);
     }
-    h.fd = ::mkstemp(h.path.data());
+    // mkstemp writes the name it chose into the handler's own buffer before it creates
+    // the file: from the moment the file exists, an interruption removes that very file.
+    // (Choosing the name in another buffer and copying it over afterwards left the file
+    // behind when the signal came in between.)
+    h.fd = ::mkstemp(temporaryBeingWritten);
     if (h.fd < 0) fail(errno);
     h.made = true;
-    std::memcpy(temporaryBeingWritten, h.path.c_str(), h.path.size() + 1);
+    h.path = temporaryBeingWritten;
     ::fchmod(h.fd, like.handle_->judged.st_mode & 0666);
 }
 
