@@ -52,10 +52,16 @@ std::wstring folderOf(const std::wstring& path) {
 // The temporary file being written, for the console handler; one copy runs at a time.
 std::atomic<const wchar_t*> temporaryBeingWritten{nullptr};
 
+// Held while the temporary file is made and named, and by the console handler: the
+// handler sees either no file yet or the file with its name, never a file it cannot name.
+SRWLOCK makingTemporary = SRWLOCK_INIT;
+
 // Runs on a thread of its own. The temporary file is shared for deletion, so this removes
 // it while it is still being written; the next handler, by default the one that ends the
-// process, then does what it would have done.
+// process, then does what it would have done. The lock stays taken, so that no temporary
+// file is made while the process ends.
 BOOL WINAPI removeTemporary(DWORD) {
+    ::AcquireSRWLockExclusive(&makingTemporary);
     if (const wchar_t* path = temporaryBeingWritten.load()) ::DeleteFileW(path);
     return FALSE;
 }
@@ -130,17 +136,23 @@ ReplacementFile::ReplacementFile(const std::string& target, const ReadOnlyFile&)
     Handle& h = *handle_;
     h.target = win32::widePath(target);
     const std::wstring folder = folderOf(h.target);
+    h.handlerInstalled = ::SetConsoleCtrlHandler(removeTemporary, TRUE) != 0;
     for (int attempt = 0; !h.file; ++attempt) {
         h.path = temporaryName(folder);
+        ::AcquireSRWLockExclusive(&makingTemporary);
         h.file = UniqueHandle(::CreateFileW(h.path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
                                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h.file && (::GetLastError() != ERROR_FILE_EXISTS || attempt == 100)) {
+        const DWORD error = ::GetLastError();
+        if (h.file) {
+            h.made = true;
+            temporaryBeingWritten = h.path.c_str();
+        }
+        ::ReleaseSRWLockExclusive(&makingTemporary);
+        if (!h.file && (error != ERROR_FILE_EXISTS || attempt == 100)) {
+            ::SetLastError(error);
             failWithLastError();
         }
     }
-    h.made = true;
-    temporaryBeingWritten = h.path.c_str();
-    h.handlerInstalled = ::SetConsoleCtrlHandler(removeTemporary, TRUE) != 0;
 }
 
 ReplacementFile::~ReplacementFile() = default;
