@@ -38,6 +38,18 @@ check() {
     echo $? >"$work/linux.status"
     (cd "$work/windows" && timeout 120 "${windows_cli[@]}" "$@" >"$work/windows.out" 2>"$work/windows.err")
     echo $? >"$work/windows.status"
+    # Under parallel tests Wine has been seen, once in a dozen suites, to end a program
+    # with neither output nor message. Such a run is made once more, and said so; a
+    # program that really says nothing says nothing twice.
+    if [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ] &&
+        { [ -s "$work/linux.out" ] || [ -s "$work/linux.err" ]; }; then
+        echo "note: $case_name: the Windows run gave no output at all; running it again" >&2
+        rm -rf "${work:?}/windows"
+        mkdir -p "$work/windows/$folder"
+        cp "$work/sample.wwp" "$work/windows/$folder/WG.WWP"
+        (cd "$work/windows" && timeout 120 "${windows_cli[@]}" "$@" >"$work/windows.out" 2>"$work/windows.err")
+        echo $? >"$work/windows.status"
+    fi
 
     [ "$(cat "$work/linux.status")" = "$expected" ] || fail "Linux exit status $(cat "$work/linux.status"), expected $expected"
     [ "$(cat "$work/windows.status")" = "$expected" ] || fail "Windows exit status $(cat "$work/windows.status"), expected $expected"
