@@ -160,50 +160,6 @@ TEST(Win32FileOpen, AnyPathOpens) {
     }
 }
 
-class Win32FileData : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        path_ = dir_.file("WG.WWP");
-        writeFile(path_, bytesOf("0123456789"));
-        file_.open(path_);
-    }
-    TempDir dir_;
-    std::string path_;
-    Win32File file_;
-};
-
-TEST_F(Win32FileData, ReadsWritesAndCutsAtThePosition) {
-    file_.seek(3);
-    EXPECT_EQ(file_.readByte(), '3');
-    EXPECT_EQ(file_.readByte(), '4');
-    file_.seek(8);
-    file_.write(bytesOf("XYZ").data(), 3);  // past the end: the file grows to hold it
-    EXPECT_EQ(file_.size(), 11);
-    file_.truncate(6);
-    file_.close();
-    EXPECT_EQ(readFile(path_), bytesOf("012345"));
-}
-
-TEST_F(Win32FileData, ReadingAtOrPastTheEndFails) {
-    for (const std::int64_t at : {std::int64_t{10}, std::int64_t{11}, std::int64_t{1} << 40}) {
-        SCOPED_TRACE(at);
-        file_.seek(at);
-        try {
-            file_.readByte();
-            ADD_FAILURE() << "read succeeded";
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.code(), 100);
-            EXPECT_STREQ(e.what(), "Read beyond end of file");
-        }
-        teamfile::Byte block[4];
-        file_.seek(at);
-        EXPECT_EQ(file_.readBlock(block, sizeof block), 0u);
-    }
-    file_.seek(7);
-    teamfile::Byte block[8];
-    EXPECT_EQ(file_.readBlock(block, sizeof block), 3u);
-}
-
 class Win32FileLock : public ::testing::Test {
   protected:
     void SetUp() override {

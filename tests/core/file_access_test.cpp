@@ -1,0 +1,118 @@
+// The platform's file access against a real file: the same reads, writes and cuts on
+// every platform, so a team file behaves alike under each program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "support/system_file.h"
+#include "support/test_support.h"
+#include "teamfile/io_error.h"
+
+namespace {
+
+using rmtest::Bytes;
+using rmtest::bytesOf;
+using rmtest::readFile;
+using rmtest::TempDir;
+using rmtest::writeFile;
+using teamfile::Byte;
+using teamfile::IoError;
+
+class FileAccessData : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = dir_.file("WG.WWP");
+        writeFile(path_, bytesOf("ABCDEFGH"));
+        file_.open(path_);
+    }
+
+    TempDir dir_;
+    std::string path_;
+    rmtest::SystemFile file_;
+};
+
+TEST_F(FileAccessData, ReadsFromTheSeekPositionAndAdvances) {
+    EXPECT_EQ(file_.readByte(), 'A');
+    EXPECT_EQ(file_.readByte(), 'B');
+    file_.seek(5);
+    EXPECT_EQ(file_.readByte(), 'F');
+    EXPECT_EQ(file_.readByte(), 'G');
+    file_.seek(1);
+    EXPECT_EQ(file_.readByte(), 'B');
+
+    // Every open starts at the beginning again.
+    file_.seek(6);
+    file_.open(path_);
+    EXPECT_EQ(file_.readByte(), 'A');
+}
+
+TEST_F(FileAccessData, ReadBlockStopsAtTheEnd) {
+    Bytes buffer(100, 0xEE);
+    file_.seek(3);
+    ASSERT_EQ(file_.readBlock(buffer.data(), 3), 3u);
+    EXPECT_EQ(rmtest::stringOf(Bytes(buffer.begin(), buffer.begin() + 3)), "DEF");
+    ASSERT_EQ(file_.readBlock(buffer.data(), buffer.size()), 2u);
+    EXPECT_EQ(rmtest::stringOf(Bytes(buffer.begin(), buffer.begin() + 2)), "GH");
+    EXPECT_EQ(file_.readBlock(buffer.data(), buffer.size()), 0u);
+    file_.seek(50);
+    EXPECT_EQ(file_.readBlock(buffer.data(), buffer.size()), 0u);
+}
+
+TEST_F(FileAccessData, ReadingAtOrPastTheEndFails) {
+    for (const std::int64_t at :
+         {std::int64_t{8}, std::int64_t{9}, std::int64_t{1000}, std::int64_t{1} << 40}) {
+        SCOPED_TRACE(at);
+        file_.seek(at);
+        try {
+            file_.readByte();
+            ADD_FAILURE() << "read past the end succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), 100);
+            EXPECT_STREQ(e.what(), "Read beyond end of file");
+        }
+        Byte block[4];
+        file_.seek(at);
+        EXPECT_EQ(file_.readBlock(block, sizeof block), 0u);
+    }
+    // Sequential reads run into the end too.
+    file_.seek(7);
+    EXPECT_EQ(file_.readByte(), 'H');
+    EXPECT_THROW(file_.readByte(), IoError);
+}
+
+TEST_F(FileAccessData, SizeIsTheFilesNotThePositions) {
+    EXPECT_EQ(file_.size(), 8);
+    file_.seek(20);
+    EXPECT_EQ(file_.size(), 8);
+}
+
+TEST_F(FileAccessData, WriteReplacesExactlyTheBytesAtThePosition) {
+    file_.seek(2);
+    const Byte xy[] = {'x', 'y'};
+    file_.write(xy, 2);
+    EXPECT_EQ(file_.size(), 8);
+    // Unbuffered: the bytes are in the file before close.
+    EXPECT_EQ(rmtest::stringOf(readFile(path_)), "ABxyEFGH");
+    file_.seek(3);
+    EXPECT_EQ(file_.readByte(), 'y');
+    file_.close();
+}
+
+TEST_F(FileAccessData, WritingPastTheEndGrowsTheFileToIncludeTheByte) {
+    file_.seek(12);
+    const Byte ab = 0xAB;
+    file_.write(&ab, 1);
+    EXPECT_EQ(file_.size(), 13);
+    file_.close();
+    const Bytes expected = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0, 0, 0, 0, 0xAB};
+    EXPECT_EQ(readFile(path_), expected);
+}
+
+TEST_F(FileAccessData, TruncateCutsTheFile) {
+    file_.truncate(3);
+    EXPECT_EQ(file_.size(), 3);
+    file_.close();
+    EXPECT_EQ(rmtest::stringOf(readFile(path_)), "ABC");
+}
+
+}  // namespace
