@@ -32,10 +32,7 @@ namespace {
 using editor::Control;
 using editor::ControlKind;
 using editor::ControlSpec;
-
-std::size_t indexOf(Control id) {
-    return static_cast<std::size_t>(id);
-}
+using editor::indexOf;
 
 QString text(std::string_view s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -114,7 +111,7 @@ QWidget* makeLabel(const ControlSpec& s, QWidget* parent) {
 QWidget* makeEditBox(const ControlSpec& s, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     if (s.inputLimit > 0) box->setMaxLength(s.inputLimit);
-    if (s.box != editor::kNoBox && s.box < editor::kNameBoxCount) {
+    if (editor::holdsName(s)) {
         box->setValidator(new NameValidator(box));
     }
     if (!s.enabled) box->setPalette(readableWhenDisabled(box->palette()));

@@ -210,8 +210,16 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = [] {
     }};
 }();
 
+// A control's row in the table, and in any array a window keeps by control.
+constexpr std::size_t indexOf(Control id) {
+    return static_cast<std::size_t>(id);
+}
 constexpr const ControlSpec& spec(Control id) {
-    return kControls[static_cast<std::size_t>(id)];
+    return kControls[indexOf(id)];
+}
+// An edit box that holds a name: it takes only what a name field can store.
+constexpr bool holdsName(const ControlSpec& s) {
+    return s.kind == ControlKind::EditBox && s.box != kNoBox && s.box < kNameBoxCount;
 }
 
 constexpr bool tableInDeclarationOrder() {

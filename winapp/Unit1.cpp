@@ -23,6 +23,7 @@ namespace {
 using editor::Control;
 using editor::ControlKind;
 using editor::ControlSpec;
+using editor::indexOf;
 using teamfile::win32::utf8FromWide;
 using teamfile::win32::wideFromUtf8;
 using winapp::scaled;
@@ -31,10 +32,6 @@ using winapp::scaled;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = WS_EX_ACCEPTFILES;
 constexpr UINT_PTR kTeamListSubclass = 1;
-
-std::size_t indexOf(Control id) {
-    return static_cast<std::size_t>(id);
-}
 
 std::wstring wide(std::string_view text) {
     return wideFromUtf8(text);
@@ -45,10 +42,6 @@ using winapp::makeFont;
 using winapp::styleOf;
 using winapp::textExtent;
 using winapp::windowClassOf;
-
-bool isNameBox(const ControlSpec& s) {
-    return s.box != editor::kNoBox && s.box < editor::kNameBoxCount;
-}
 
 bool isComboBox(HWND window) {
     wchar_t name[16] = {};
@@ -160,7 +153,7 @@ void TForm1::onCommand(HWND, int id, HWND, UINT code) {
     } else if (s.id == Control::cmbTeam && code == CBN_SELCHANGE) {
         // Sent for the user's choices only, never for the program's CB_SETCURSEL.
         cmbTeamChange();
-    } else if (isNameBox(s) && code == EN_CHANGE) {
+    } else if (editor::holdsName(s) && code == EN_CHANGE) {
         nameBoxChanged(s.box);
     }
 }

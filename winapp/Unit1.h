@@ -29,7 +29,7 @@ class TForm1 final : private editor::Face {
     // returns. Throws when the system refuses the window.
     void create(HINSTANCE instance);
     HWND handle() const { return window_; }
-    HWND control(editor::Control id) const { return controls_[static_cast<std::size_t>(id)]; }
+    HWND control(editor::Control id) const { return controls_[editor::indexOf(id)]; }
     // The window's class, as other programs find it.
     static constexpr wchar_t kWindowClassName[] = L"Rostermill.TForm1";
     // The control's identifier in its window (GetDlgItem): above IDOK and IDCANCEL, which

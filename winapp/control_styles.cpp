@@ -12,14 +12,7 @@ namespace winapp {
 using editor::Control;
 using editor::ControlKind;
 using editor::ControlSpec;
-
-namespace {
-
-std::size_t indexOf(Control id) {
-    return static_cast<std::size_t>(id);
-}
-
-}  // namespace
+using editor::indexOf;
 
 // The order controls are made in, which is their order for Tab and for screen readers:
 // each box right after the label in front of it, each group box before its children.
