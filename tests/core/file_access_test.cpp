@@ -1,8 +1,17 @@
-// The platform's file access against a real file: the same reads, writes and cuts on
-// every platform, so a team file behaves alike under each program.
+// The platform's file access against a real file: the same refusals, reads, writes and
+// cuts on every platform, so a team file behaves alike under each program.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "support/system_file.h"
 #include "support/test_support.h"
@@ -17,6 +26,80 @@ using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::Byte;
 using teamfile::IoError;
+
+// The refusals a user meets when a path names no usable team file: the same codes and
+// messages on every platform, nothing left open, no handle behind.
+TEST(FileAccessOpen, RefusalsGiveTheUserFacingError) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> makePath;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file in an existing folder",
+         [](const TempDir& d) { return d.file("missing.wwp"); }, 2, "File not found"},
+        {"folder of the path missing",
+         [](const TempDir& d) { return d.file("no-such-folder/WG.WWP"); }, 3, "Invalid filename"},
+        {"folder in place of the file", [](const TempDir& d) { return d.path(); }, 5,
+         "File access denied"},
+        // Root could write it on Linux, and Wine as root too; the read-only mark refuses it.
+        {"read-only file",
+         [](const TempDir& d) {
+             const std::string p = d.file("ro.wwp");
+             writeFile(p, bytesOf("team"));
+             rmtest::makeReadOnly(p);
+             return p;
+         },
+         5, "File access denied"},
+#ifdef _WIN32
+        {"a device, not a file", [](const TempDir&) { return std::string("NUL"); }, 5,
+         "File access denied"},
+#else
+        {"regular file used as a folder",
+         [](const TempDir& d) {
+             writeFile(d.file("plain"), bytesOf("x"));
+             return d.file("plain/WG.WWP");
+         },
+         3, "Invalid filename"},
+        // Opening a FIFO for reading would wait for a writer; it must be refused at once.
+        {"fifo",
+         [](const TempDir& d) {
+             const std::string p = d.file("pipe");
+             if (::mkfifo(p.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+             return p;
+         },
+         5, "File access denied"},
+        // Causes without a row of their own keep the system's number.
+        {"name longer than the system allows",
+         [](const TempDir& d) { return d.file(std::string(300, 'n')); }, ENAMETOOLONG,
+         "I/O error 36"},
+        {"link that points at itself",
+         [](const TempDir& d) {
+             const std::string p = d.file("loop");
+             if (::symlink(p.c_str(), p.c_str()) != 0) throw std::runtime_error("symlink failed");
+             return p;
+         },
+         ELOOP, "I/O error 40"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = c.makePath(dir);
+        const int before = rmtest::openDescriptorCount();
+        rmtest::SystemFile file;
+        try {
+            file.open(path);
+            ADD_FAILURE() << "open succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(rmtest::openDescriptorCount(), before);
+    }
+}
 
 class FileAccessData : public ::testing::Test {
   protected:

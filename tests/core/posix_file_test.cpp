@@ -11,22 +11,21 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
+#include "support/test_support.h"
 #include "teamfile/io_error.h"
 #include "teamfile/posix/errno_error.h"
-#include "support/test_support.h"
 
 namespace {
 
 using rmtest::Bytes;
-using teamfile::Byte;
 using rmtest::bytesOf;
 using rmtest::openDescriptorCount;
 using rmtest::readFile;
 using rmtest::TempDir;
 using rmtest::writeFile;
+using teamfile::Byte;
 using teamfile::IoError;
 using teamfile::PosixFile;
 
@@ -82,77 +81,6 @@ TEST(IoErrorTable, CodesCarryTheirOwnMessages) {
 }
 
 // --- Opening -----------------------------------------------------------------------------
-
-// Expects open() to fail with `code`/`message`, leaving nothing open and no descriptor behind.
-void expectOpenFails(const std::string& path, int code, const char* message) {
-    const int before = openDescriptorCount();
-    PosixFile file;
-    try {
-        file.open(path);
-        ADD_FAILURE() << "open succeeded";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), code);
-        EXPECT_STREQ(e.what(), message);
-    }
-    EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(openDescriptorCount(), before);
-}
-
-TEST(PosixFileOpen, RefusalsGiveTheUserFacingError) {
-    struct Case {
-        const char* name;
-        std::function<std::string(const TempDir&)> makePath;
-        int code;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"missing file in an existing folder",
-         [](const TempDir& d) { return d.file("missing.wwp"); }, 2, "File not found"},
-        {"folder of the path missing",
-         [](const TempDir& d) { return d.file("no-such-folder/WG.WWP"); }, 3, "Invalid filename"},
-        {"regular file used as a folder",
-         [](const TempDir& d) {
-             writeFile(d.file("plain"), bytesOf("x"));
-             return d.file("plain/WG.WWP");
-         },
-         3, "Invalid filename"},
-        {"folder in place of the file", [](const TempDir& d) { return d.path(); }, 5,
-         "File access denied"},
-        // Root could write it, but the missing owner write bit is the read-only attribute.
-        {"read-only file",
-         [](const TempDir& d) {
-             const std::string p = d.file("ro.wwp");
-             writeFile(p, bytesOf("team"));
-             ::chmod(p.c_str(), 0444);
-             return p;
-         },
-         5, "File access denied"},
-        // Opening a FIFO for reading would wait for a writer; it must be refused at once.
-        {"fifo",
-         [](const TempDir& d) {
-             const std::string p = d.file("pipe");
-             if (::mkfifo(p.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
-             return p;
-         },
-         5, "File access denied"},
-        // Causes without a row of their own keep the system's number.
-        {"name longer than the system allows",
-         [](const TempDir& d) { return d.file(std::string(300, 'n')); }, ENAMETOOLONG,
-         "I/O error 36"},
-        {"link that points at itself",
-         [](const TempDir& d) {
-             const std::string p = d.file("loop");
-             if (::symlink(p.c_str(), p.c_str()) != 0) throw std::runtime_error("symlink failed");
-             return p;
-         },
-         ELOOP, "I/O error 40"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        expectOpenFails(c.makePath(dir), c.code, c.message);
-    }
-}
 
 TEST(PosixFileOpen, NeverCreatesTheFile) {
     TempDir dir;

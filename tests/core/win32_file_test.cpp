@@ -1,19 +1,19 @@
 // Win32File and the error table on Windows, with real files (run under Wine here).
 #include "teamfile/win32/win32_file.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
+#include "support/test_support.h"
 #include "teamfile/io_error.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_error.h"
-#include "support/test_support.h"
 
 namespace {
 
@@ -56,50 +56,8 @@ TEST(Win32ErrorTable, SystemCodesBecomeTheTablesRows) {
 // Another program's handle on the file, as the game would hold it.
 UniqueHandle openAsAnotherProgram(const std::string& path, DWORD sharing) {
     return UniqueHandle(::CreateFileW(teamfile::win32::widePath(path).c_str(),
-                                      GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-TEST(Win32FileOpen, RefusalsGiveTheUserFacingError) {
-    struct Case {
-        const char* name;
-        std::function<std::string(const TempDir&)> makePath;
-        int code;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"missing file", [](const TempDir& d) { return d.file("missing.wwp"); }, 2,
-         "File not found"},
-        {"missing folder", [](const TempDir& d) { return d.file("no-such-folder/WG.WWP"); }, 3,
-         "Invalid filename"},
-        {"folder in place of the file", [](const TempDir& d) { return d.path(); }, 5,
-         "File access denied"},
-        {"read-only attribute",
-         [](const TempDir& d) {
-             writeFile(d.file("ro.wwp"), bytesOf("x"));
-             rmtest::makeReadOnly(d.file("ro.wwp"));
-             return d.file("ro.wwp");
-         },
-         5, "File access denied"},
-        {"a device, not a file", [](const TempDir&) { return std::string("NUL"); }, 5,
-         "File access denied"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string path = c.makePath(dir);
-        const int before = openDescriptorCount();
-        Win32File file;
-        try {
-            file.open(path);
-            ADD_FAILURE() << "open succeeded";
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.code(), c.code);
-            EXPECT_STREQ(e.what(), c.message);
-        }
-        EXPECT_FALSE(file.isOpen());
-        EXPECT_EQ(openDescriptorCount(), before);
-    }
+                                      GENERIC_READ | GENERIC_WRITE, sharing, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 TEST(Win32FileOpen, FileHeldWithoutSharingIsASharingViolation) {
