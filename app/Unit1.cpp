@@ -31,7 +31,7 @@ namespace {
 
 using editor::Control;
 using editor::ControlKind;
-using editor::ControlSpec;
+using editor::ControlRow;
 using editor::indexOf;
 
 QString text(std::string_view s) {
@@ -91,7 +91,7 @@ class PickList final : public QComboBox {
     }
 };
 
-QWidget* makeLabel(const ControlSpec& s, QWidget* parent) {
+QWidget* makeLabel(const ControlRow& s, QWidget* parent) {
     auto* label = new QLabel(text(s.caption), parent);
     if (s.font == editor::ControlFont::Heading) {
         label->setFont(designFont(editor::kHeadingFontPixels, true));
@@ -108,7 +108,7 @@ QWidget* makeLabel(const ControlSpec& s, QWidget* parent) {
     return label;
 }
 
-QWidget* makeEditBox(const ControlSpec& s, QWidget* parent) {
+QWidget* makeEditBox(const ControlRow& s, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     if (s.inputLimit > 0) box->setMaxLength(s.inputLimit);
     if (editor::holdsName(s)) {
@@ -128,7 +128,7 @@ QWidget* makePickList(QWidget* parent) {
     return list;
 }
 
-QWidget* makeControl(const ControlSpec& s, QWidget* parent) {
+QWidget* makeControl(const ControlRow& s, QWidget* parent) {
     switch (s.kind) {
         case ControlKind::Label:
             return makeLabel(s, parent);
@@ -192,7 +192,7 @@ void TForm1::buildControls() {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    for (const ControlSpec& s : editor::kControls) {
+    for (const ControlRow& s : editor::kControls) {
         QWidget* parent = s.parent == Control::Window ? this : controls_[indexOf(s.parent)];
         QWidget* control = makeControl(s, parent);
         // Each control's object name is its member's name, so tests and tools find it.
@@ -276,14 +276,14 @@ void TForm1::bindMembers() {
 void TForm1::nameForAccessibility() {
     // Screen readers and UI automation find each box by the label in front of it; the
     // group's title tells the two "Worms Killed" boxes apart.
-    for (const ControlSpec& s : editor::kControls) {
+    for (const ControlRow& s : editor::kControls) {
         if (s.names == Control::None) continue;
         auto* label = qobject_cast<QLabel*>(controls_[indexOf(s.id)]);
         QWidget* control = controls_[indexOf(s.names)];
         label->setBuddy(control);
         control->setAccessibleName(label->text());
-        if (const Control group = editor::spec(s.names).parent; group != Control::Window) {
-            control->setAccessibleDescription(text(editor::spec(group).caption));
+        if (const Control group = editor::row(s.names).parent; group != Control::Window) {
+            control->setAccessibleDescription(text(editor::row(group).caption));
         }
     }
     Image1->setAccessibleName(QStringLiteral("Picture"));

@@ -12,7 +12,7 @@ std::string windowCaption() {
 }
 
 Control boxControl(int box) {
-    for (const ControlSpec& s : kControls) {
+    for (const ControlRow& s : kControls) {
         if (s.box == box && box != kNoBox) return s.id;
     }
     throw std::out_of_range("no edit box shows box " + std::to_string(box));
@@ -20,19 +20,19 @@ Control boxControl(int box) {
 
 namespace {
 
-bool takesFocus(const ControlSpec& s) {
+bool takesFocus(const ControlRow& s) {
     return s.enabled && (s.kind == ControlKind::EditBox || s.kind == ControlKind::Button ||
                          s.kind == ControlKind::PickList);
 }
 
 void appendCycle(Control parent, std::vector<Control>& cycle) {
-    std::vector<const ControlSpec*> children;
-    for (const ControlSpec& s : kControls) {
+    std::vector<const ControlRow*> children;
+    for (const ControlRow& s : kControls) {
         if (s.parent == parent && s.tabOrder != kNoTabStop) children.push_back(&s);
     }
     std::stable_sort(children.begin(), children.end(),
                      [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
-    for (const ControlSpec* s : children) {
+    for (const ControlRow* s : children) {
         if (s->kind == ControlKind::GroupBox) {
             appendCycle(s->id, cycle);
         } else if (takesFocus(*s)) {
@@ -51,9 +51,9 @@ std::vector<Control> tabCycle() {
 
 Point positionInWindow(Control id) {
     Point p;
-    for (Control c = id; c != Control::Window; c = spec(c).parent) {
-        p.x += spec(c).left;
-        p.y += spec(c).top;
+    for (Control c = id; c != Control::Window; c = row(c).parent) {
+        p.x += row(c).left;
+        p.y += row(c).top;
     }
     return p;
 }

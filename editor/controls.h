@@ -73,7 +73,7 @@ inline constexpr int kControlCount = static_cast<int>(Control::Window);
 inline constexpr int kNoBox = -1;
 inline constexpr int kNoTabStop = -1;
 
-struct ControlSpec {
+struct ControlRow {
     Control id;
     std::string_view name;  // the member's name, the object name tests look for
     ControlKind kind;
@@ -121,13 +121,13 @@ constexpr std::string_view counterLabel(Counter c) {
 constexpr int box(Counter c) {
     return editor::counterBox(static_cast<int>(teamfile::windowIndex(c)));
 }
-constexpr ControlSpec label(C id, std::string_view name, C parent, int left, int top, int width,
-                            std::string_view caption, C names = C::None) {
+constexpr ControlRow label(C id, std::string_view name, C parent, int left, int top, int width,
+                           std::string_view caption, C names = C::None) {
     return {id,   name,    K::Label, parent,     left, top,   width,
             13,   caption, 0,        kNoTabStop, true, false, ControlFont::Window,
             names};
 }
-constexpr ControlSpec nameEdit(C id, std::string_view name, int left, int top, int width, int n) {
+constexpr ControlRow nameEdit(C id, std::string_view name, int left, int top, int width, int n) {
     return {id,         name,
             K::EditBox, C::GroupBox1,
             left,       top,
@@ -137,8 +137,8 @@ constexpr ControlSpec nameEdit(C id, std::string_view name, int left, int top, i
             false,      ControlFont::Window,
             C::None,    n};
 }
-constexpr ControlSpec counterEdit(C id, std::string_view name, C parent, int left, int top,
-                                  int width, int tabOrder, Counter c) {
+constexpr ControlRow counterEdit(C id, std::string_view name, C parent, int left, int top,
+                                 int width, int tabOrder, Counter c) {
     return {id,         name,
             K::EditBox, parent,
             left,       top,
@@ -150,10 +150,10 @@ constexpr ControlSpec counterEdit(C id, std::string_view name, C parent, int lef
 }
 }  // namespace detail
 
-inline constexpr std::array<ControlSpec, kControlCount> kControls = [] {
+inline constexpr std::array<ControlRow, kControlCount> kControls = [] {
     using namespace detail;
     using enum Control;
-    return std::array<ControlSpec, kControlCount>{{
+    return std::array<ControlRow, kControlCount>{{
         {Image1, "Image1", K::Picture, Window, 392, 8, kPictureSize, kPictureSize, ""},
         label(Label1, "Label1", Window, 8, 8, 48, "WWP File", editFile),
         {editFile, "editFile", K::EditBox, Window, 80, 8, 193, kEditHeight, "", 0, 0, false},
@@ -214,17 +214,17 @@ inline constexpr std::array<ControlSpec, kControlCount> kControls = [] {
 constexpr std::size_t indexOf(Control id) {
     return static_cast<std::size_t>(id);
 }
-constexpr const ControlSpec& spec(Control id) {
+constexpr const ControlRow& row(Control id) {
     return kControls[indexOf(id)];
 }
 // An edit box that holds a name: it takes only what a name field can store.
-constexpr bool holdsName(const ControlSpec& s) {
+constexpr bool holdsName(const ControlRow& s) {
     return s.kind == ControlKind::EditBox && s.box != kNoBox && s.box < kNameBoxCount;
 }
 
 constexpr bool tableInDeclarationOrder() {
     for (int i = 0; i < kControlCount; ++i) {
-        const ControlSpec& s = kControls[static_cast<std::size_t>(i)];
+        const ControlRow& s = kControls[static_cast<std::size_t>(i)];
         if (static_cast<int>(s.id) != i) return false;
         // A parent comes before its children, so building in table order always works.
         if (s.parent != Control::Window && static_cast<int>(s.parent) >= i) return false;

@@ -22,7 +22,7 @@ namespace {
 
 using editor::Control;
 using editor::ControlKind;
-using editor::ControlSpec;
+using editor::ControlRow;
 using editor::indexOf;
 using teamfile::win32::utf8FromWide;
 using teamfile::win32::wideFromUtf8;
@@ -145,7 +145,7 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
 void TForm1::onCommand(HWND, int id, HWND, UINT code) {
     const int index = id - kFirstControlId;  // IDOK and IDCANCEL (Enter, Esc) fall below
     if (index < 0 || index >= editor::kControlCount) return;  // Enter and Esc: nothing
-    const ControlSpec& s = editor::kControls[static_cast<std::size_t>(index)];
+    const ControlRow& s = editor::kControls[static_cast<std::size_t>(index)];
     if (s.id == Control::Button1 && code == BN_CLICKED) {
         Button1Click();
     } else if (s.id == Control::Button2 && code == BN_CLICKED) {
@@ -225,8 +225,8 @@ LRESULT CALLBACK TForm1::teamListProcedure(HWND list, UINT message, WPARAM wPara
 // --- Controls --------------------------------------------------------------------------
 
 void TForm1::buildControls() {
-    for (Control c : creationOrder()) controls_[indexOf(c)] = makeControl(editor::spec(c));
-    for (const ControlSpec& s : editor::kControls) {
+    for (Control c : creationOrder()) controls_[indexOf(c)] = makeControl(editor::row(c));
+    for (const ControlRow& s : editor::kControls) {
         if (s.inputLimit > 0) {
             SendMessageW(control(s.id), EM_SETLIMITTEXT, static_cast<WPARAM>(s.inputLimit), 0);
         }
@@ -238,7 +238,7 @@ void TForm1::buildControls() {
                       reinterpret_cast<DWORD_PTR>(this));
 }
 
-HWND TForm1::makeControl(const ControlSpec& s) {
+HWND TForm1::makeControl(const ControlRow& s) {
     const std::wstring caption = wide(s.caption);
     HWND created = CreateWindowExW(
         s.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, windowClassOf(s.kind),
@@ -261,7 +261,7 @@ void TForm1::layout() {
     picture_.reset(static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_PICTURE),
                                                    IMAGE_BITMAP, pictureSize, pictureSize, 0)));
 
-    for (const ControlSpec& s : editor::kControls) {
+    for (const ControlRow& s : editor::kControls) {
         HWND c = control(s.id);
         const HFONT font =
             s.font == editor::ControlFont::Heading ? headingFont_.get() : font_.get();

@@ -72,7 +72,7 @@ class TForm1 final : private editor::Face {
                                               UINT_PTR id, DWORD_PTR form);
 
     void buildControls();
-    HWND makeControl(const editor::ControlSpec& spec);
+    HWND makeControl(const editor::ControlRow& row);
     // Positions, sizes, fonts and the picture for the current dpi.
     void layout();
     void placeWindow();

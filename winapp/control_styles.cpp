@@ -11,7 +11,7 @@ namespace winapp {
 
 using editor::Control;
 using editor::ControlKind;
-using editor::ControlSpec;
+using editor::ControlRow;
 using editor::indexOf;
 
 // The order controls are made in, which is their order for Tab and for screen readers:
@@ -24,17 +24,17 @@ std::vector<Control> creationOrder() {
         made[indexOf(c)] = true;
     };
     const auto labelOf = [](Control c) {
-        for (const ControlSpec& s : editor::kControls) {
+        for (const ControlRow& s : editor::kControls) {
             if (s.names == c) return s.id;
         }
         return Control::None;
     };
     for (Control c : editor::tabCycle()) {
-        if (const Control group = editor::spec(c).parent; group != Control::Window) add(group);
+        if (const Control group = editor::row(c).parent; group != Control::Window) add(group);
         if (const Control label = labelOf(c); label != Control::None) add(label);
         add(c);
     }
-    for (const ControlSpec& s : editor::kControls) {
+    for (const ControlRow& s : editor::kControls) {
         add(s.id);
         if (s.names != Control::None) add(s.names);
     }
@@ -57,7 +57,7 @@ const wchar_t* windowClassOf(ControlKind kind) {
     return WC_STATICW;
 }
 
-DWORD styleOf(const ControlSpec& s) {
+DWORD styleOf(const ControlRow& s) {
     DWORD style = WS_CHILD | WS_VISIBLE;
     if (!s.enabled) style |= WS_DISABLED;
     // Every control that takes the focus is a group of its own: arrow keys never move

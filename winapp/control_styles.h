@@ -15,7 +15,7 @@ namespace winapp {
 // The order controls are made in, which is their order for Tab and for screen readers.
 std::vector<editor::Control> creationOrder();
 const wchar_t* windowClassOf(editor::ControlKind kind);
-DWORD styleOf(const editor::ControlSpec& spec);
+DWORD styleOf(const editor::ControlRow& row);
 // The window's font (`pixels` high at 96 dots per inch) at `dpi`.
 UniqueFont makeFont(int pixels, bool bold, int dpi);
 // How wide and high `text` is in `font` on the screen of `control`.

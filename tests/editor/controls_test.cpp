@@ -16,7 +16,7 @@ using editor::Control;
 
 std::vector<std::string> names(const std::vector<Control>& controls) {
     std::vector<std::string> out;
-    for (Control c : controls) out.emplace_back(editor::spec(c).name);
+    for (Control c : controls) out.emplace_back(editor::row(c).name);
     return out;
 }
 
@@ -34,17 +34,17 @@ TEST(Controls, EveryEditorBoxHasOneEditBoxLabelledWithItsField) {
     std::set<Control> seen;
     for (int box = 0; box < editor::kBoxCount; ++box) {
         const Control c = editor::boxControl(box);
-        EXPECT_EQ(editor::spec(c).kind, editor::ControlKind::EditBox) << box;
+        EXPECT_EQ(editor::row(c).kind, editor::ControlKind::EditBox) << box;
         EXPECT_TRUE(seen.insert(c).second) << "box " << box << " shares its control";
         const teamfile::Field& field = teamfile::kFields[static_cast<std::size_t>(box)];
-        EXPECT_EQ(editor::spec(c).inputLimit, field.inputLimit) << box;
+        EXPECT_EQ(editor::row(c).inputLimit, field.inputLimit) << box;
         int labels = 0;
         for (const auto& s : editor::kControls) {
             if (s.names != c) continue;
             ++labels;
-            EXPECT_EQ(s.caption, field.label) << editor::spec(c).name;
+            EXPECT_EQ(s.caption, field.label) << editor::row(c).name;
         }
-        EXPECT_EQ(labels, 1) << editor::spec(c).name;
+        EXPECT_EQ(labels, 1) << editor::row(c).name;
     }
     EXPECT_THROW(editor::boxControl(editor::kBoxCount), std::out_of_range);
 }
@@ -59,17 +59,17 @@ TEST(Controls, PositionsInTheWindowAddTheGroupBox) {
                           {Control::cmbDMRank, 272, 408},   {Control::Button2, 392, 400}};
     for (const Case& c : cases) {
         const editor::Point p = editor::positionInWindow(c.control);
-        EXPECT_EQ(p.x, c.x) << editor::spec(c.control).name;
-        EXPECT_EQ(p.y, c.y) << editor::spec(c.control).name;
+        EXPECT_EQ(p.x, c.x) << editor::row(c.control).name;
+        EXPECT_EQ(p.y, c.y) << editor::row(c.control).name;
     }
 }
 
 TEST(Controls, EveryControlLiesInsideItsParent) {
     for (const auto& s : editor::kControls) {
         const int width =
-            s.parent == Control::Window ? editor::kClientWidth : editor::spec(s.parent).width;
+            s.parent == Control::Window ? editor::kClientWidth : editor::row(s.parent).width;
         const int height =
-            s.parent == Control::Window ? editor::kClientHeight : editor::spec(s.parent).height;
+            s.parent == Control::Window ? editor::kClientHeight : editor::row(s.parent).height;
         EXPECT_LE(s.left + s.width, width) << s.name;
         EXPECT_LE(s.top + s.height, height) << s.name;
     }

@@ -213,7 +213,7 @@ void Window::type(QLineEdit* box, const QString& text) {
 
 QLineEdit* Window::box(int index) const {
     // The edit box the controls table gives the editor's box, found by its name.
-    const std::string_view name = editor::spec(editor::boxControl(index)).name;
+    const std::string_view name = editor::row(editor::boxControl(index)).name;
     return form.findChild<QLineEdit*>(QString::fromLatin1(name.data(), qsizetype(name.size())));
 }
 

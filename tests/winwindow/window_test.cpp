@@ -155,10 +155,10 @@ TEST(WinWindow, MovedToAMonitorOfTwiceTheDpiLaysItselfOutAgain) {
     for (Control c : {Control::editTeam, Control::Button2, Control::editDMDie}) {
         const RECT r = clientRect(w.form.handle(), w.control(c));
         const editor::Point at = editor::positionInWindow(c);
-        EXPECT_EQ(r.left, winapp::scaled(at.x, dpi)) << editor::spec(c).name;
-        EXPECT_EQ(r.top, winapp::scaled(at.y, dpi)) << editor::spec(c).name;
-        EXPECT_EQ(r.right - r.left, winapp::scaled(editor::spec(c).width, dpi))
-            << editor::spec(c).name;
+        EXPECT_EQ(r.left, winapp::scaled(at.x, dpi)) << editor::row(c).name;
+        EXPECT_EQ(r.top, winapp::scaled(at.y, dpi)) << editor::row(c).name;
+        EXPECT_EQ(r.right - r.left, winapp::scaled(editor::row(c).width, dpi))
+            << editor::row(c).name;
     }
     LOGFONTW font{};
     GetObjectW(
@@ -182,7 +182,7 @@ TEST(WinWindow, TabCyclesFromBrowseToSaveAndBack) {
     for (std::size_t i = 1; i <= cycle.size(); ++i) {
         w.key(VK_TAB);
         EXPECT_EQ(GetFocus(), w.control(cycle[i % cycle.size()]))
-            << "after " << editor::spec(cycle[i - 1]).name;
+            << "after " << editor::row(cycle[i - 1]).name;
     }
     w.key(VK_TAB, true);
     EXPECT_EQ(GetFocus(), w.control(Control::Button2)) << "Shift+Tab from Browse";
@@ -218,7 +218,7 @@ TEST(WinWindow, BoxesStopAtTheirLimits) {
     };
     for (const Case& c : cases) {
         w.typeWide(w.control(c.box), c.typed);
-        EXPECT_EQ(w.text(w.control(c.box)), c.kept) << editor::spec(c.box).name;
+        EXPECT_EQ(w.text(w.control(c.box)), c.kept) << editor::row(c.box).name;
     }
 }
 
@@ -315,7 +315,7 @@ TEST(WinWindow, EachBoxFollowsItsLabelForScreenReaders) {
     for (const auto& s : editor::kControls) {
         if (s.names == Control::None) continue;
         EXPECT_EQ(GetWindow(w.control(s.names), GW_HWNDPREV), w.control(s.id))
-            << editor::spec(s.names).name;
+            << editor::row(s.names).name;
     }
 }
 
