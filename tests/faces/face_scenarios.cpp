@@ -105,10 +105,10 @@ Step save() {
 
 }  // namespace
 
-std::string fileNameOf(const Scenario& scenario) {
+std::string identifierOf(const Scenario& scenario) {
     std::string name;
-    for (char c : scenario.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
-    return name + ".WWP";
+    for (char c : scenario.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {
@@ -235,7 +235,8 @@ std::vector<std::string> run(const Scenario& scenario, Driver& driver, const std
     // Each window's suite can leave its files side by side for a byte comparison of the
     // two windows (tests/winwindow/same_bytes_test.sh).
     if (const char* results = std::getenv("ROSTERMILL_FACE_RESULTS"); results && *results) {
-        rmtest::writeFile(inFolder(results, fileNameOf(scenario)), rmtest::readFile(file));
+        rmtest::writeFile(inFolder(results, identifierOf(scenario) + ".WWP"),
+                          rmtest::readFile(file));
     }
 
     std::vector<std::string> problems;

@@ -75,8 +75,9 @@ const std::vector<Scenario>& scenarios();
 // and returns what went otherwise than expected; empty when all went as expected.
 std::vector<std::string> run(const Scenario& scenario, Driver& driver, const std::string& folder);
 
-// The scenario's name as a file name: "edits-are-saved-byte-for-byte.WWP".
-std::string fileNameOf(const Scenario& scenario);
+// The scenario's name with letters and digits only, for test and file names:
+// "edits_are_saved_byte_for_byte".
+std::string identifierOf(const Scenario& scenario);
 
 // Joins a path in `folder` as the platform writes it.
 std::string inFolder(const std::string& folder, const std::string& name);

@@ -1,8 +1,6 @@
 // The scenarios every window runs, driven through the Windows window's controls.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "faces/face_scenarios.h"
 #include "win_window_fixture.h"
 
@@ -20,11 +18,7 @@ TEST_P(SharedScenario, GoesAsOnEveryWindow) {
 }
 
 std::string scenarioName(const testing::TestParamInfo<std::size_t>& info) {
-    std::string name;
-    for (char c : faces::scenarios()[info.param].name) {
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    }
-    return name;
+    return faces::identifierOf(faces::scenarios()[info.param]);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SharedScenario,

@@ -118,6 +118,18 @@ TEST(WinWindow, KeptOnTheScreen) {
     }
 }
 
+// The manifest the program carries (the tests carry the same): the current common
+// controls rather than the classic ones. (Its per-monitor scaling cannot be told apart
+// here: Wine reports the same awareness with or without it.)
+TEST(WinWindow, ManifestGivesTheCurrentControls) {
+    // The manifest's dependency sends the program's comctl32 to the version 6 assembly.
+    ACTCTX_SECTION_KEYED_DATA redirection{};
+    redirection.cbSize = sizeof redirection;
+    EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                         L"comctl32.dll", &redirection))
+        << "the classic controls: no visual styles";
+}
+
 TEST(WinWindow, FontsAndPicture) {
     wwt::Window w;
     const auto fontOf = [&](Control c) {
