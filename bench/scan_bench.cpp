@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -344,7 +345,11 @@ int main(int argc, char* argv[]) {
 
     teamfile::ShownTeam display;
     const double loadS =
-        medianOf(4 * runs, [&] { teamfile::loadTeam(file, largest64, firstTeam, display); });
+        medianOf(4 * runs, [&] {
+            if (!teamfile::loadTeam(file, largest64, firstTeam, display).loaded) {
+                throw std::runtime_error("the benchmark's team did not load");
+            }
+        });
     teamfile::SaveRequest request;
     request.path = largest64;
     request.teamPosition = firstTeam;
@@ -357,7 +362,9 @@ int main(int argc, char* argv[]) {
     const double saveS = medianOf(4 * runs, [&] {
         request.edits.names[0] = (flip % 2) ? "Bench A" : "Bench B";
         request.edits.counterTexts[0] = std::to_string(flip++ % 1000);
-        teamfile::saveTeam(file, request);
+        if (!teamfile::saveTeam(file, request).saved) {
+            throw std::runtime_error("the benchmark's team was not saved");
+        }
     });
     std::printf("\nOn the 64 MiB file: load %.3f ms, save %.3f ms (a changed name and counter)\n",
                 loadS * 1e3, saveS * 1e3);

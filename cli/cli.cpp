@@ -17,6 +17,7 @@
 #include "teamfile/layout.h"
 #include "teamfile/load.h"
 #include "teamfile/messages.h"
+#include "teamfile/restore.h"
 #include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
@@ -56,9 +57,9 @@ struct Teams : teamfile::ScanReceiver {
     void teamListed(const std::string& field) override { names.push_back(field); }
 };
 
-Teams scan(Context& context, const std::string& path) {
+Teams scan(Context& context, const std::string& path, teamfile::Access access) {
     Teams teams;
-    teamfile::scanTeamFile(context.file, path, teams);
+    teamfile::scanTeamFile(context.file, path, teams, access);
     return teams;
 }
 
@@ -132,9 +133,10 @@ std::int32_t positionOf(const Teams& teams, int n) {
     return teams.positions[static_cast<std::size_t>(n - 1)];
 }
 
-teamfile::ShownTeam load(Context& context, const std::string& path, std::int32_t position) {
+teamfile::ShownTeam load(Context& context, const std::string& path, std::int32_t position,
+                         teamfile::Access access) {
     teamfile::ShownTeam team;
-    const auto result = teamfile::loadTeam(context.file, path, position, team);
+    const auto result = teamfile::loadTeam(context.file, path, position, team, access);
     if (!result.loaded) throw Refusal(result.message);
     return team;
 }
@@ -215,7 +217,7 @@ std::string textField(const std::string& utf8) {
 int list(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const TeamChoice choice = teamChoice(arguments.operands);
-    const Teams teams = scan(context, path);
+    const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
     const std::vector<int> numbers = choice.in(teams);
     const bool json = arguments.has("--json");
     if (json) context.out << '[';
@@ -278,7 +280,7 @@ void showText(std::ostream& out, const teamfile::ShownTeam& team, std::optional<
 int show(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const TeamChoice choice = teamChoice(arguments.operands);
-    const Teams teams = scan(context, path);
+    const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
     const std::vector<int> numbers = choice.in(teams);
     const bool json = arguments.has("--json");
     const bool several = choice.several();
@@ -287,7 +289,8 @@ int show(const Arguments& arguments, Context& context) {
     // for a single team asked for by number.
     if (json && several) context.out << '[';
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const teamfile::ShownTeam team = load(context, path, positionOf(teams, numbers[i]));
+        const teamfile::ShownTeam team =
+            load(context, path, positionOf(teams, numbers[i]), teamfile::Access::kReadOnly);
         const auto number = several ? std::optional<int>(numbers[i]) : std::nullopt;
         if (json) {
             if (i > 0) context.out << ", ";
@@ -355,33 +358,44 @@ Changes changesFrom(const Arguments& arguments) {
     return changes;
 }
 
-// The save's own counter check, one counter at a time in window order, so that a refusal
-// or a conversion error can name the option.
-void checkCounters(const teamfile::TeamEdits& edits) {
+// The save's own counter check on the counters given, one at a time in window order, so
+// that a refusal or a conversion error can name the option. The counters not given stay
+// as the file holds them and are not the user's to answer for.
+void checkCounters(const Changes& changes) {
     for (Counter c : teamfile::kCountersInWindowOrder) {
+        const auto& given = changes.counters[teamfile::windowIndex(c)];
+        if (!given) continue;
         const std::string named = std::string(teamfile::counterField(c).option) + ": ";
         try {
-            const auto refusal = teamfile::counterRefusal(edits.counterTexts[teamfile::windowIndex(c)]);
-            if (refusal) throw Refusal(named + *refusal);
+            if (const auto refusal = teamfile::counterRefusal(*given)) throw Refusal(named + *refusal);
         } catch (const teamfile::ConversionError& e) {
             throw teamfile::UserError(named + e.what());
         }
     }
 }
 
+// A counter given in another spelling of the value the file holds ("0xC" for 12) changes
+// no byte of the file.
+bool sameCounterBytes(const std::string& given, const std::string& shown) {
+    return teamfile::encodeCounter(teamfile::textToInteger(given)) ==
+           teamfile::encodeCounter(teamfile::textToInteger(shown));
+}
+
 int set(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const int n = teamNumber(arguments.operands[1]);
     const Changes changes = changesFrom(arguments);
+    checkCounters(changes);
     // Another of our processes must not save between this scan and load and our save.
     const auto lock = context.file.lockAgainstOurOwn(path, teamfile::kLockWait);
-    const Teams teams = scan(context, path);
+    const Teams teams = scan(context, path, teamfile::Access::kReadWrite);
     const std::int32_t position = positionOf(teams, TeamChoice{{n}, false}.in(teams)[0]);
 
     // What the window would show after the load, with the changes typed over it. Only the
     // options given can differ from the load, so only they are written, and only where
-    // they change what the load showed (a name given as shown keeps what follows its zero).
-    const teamfile::TeamEdits loaded = load(context, path, position).edits;
+    // they change the file's bytes (a name given as shown keeps what follows its zero).
+    const teamfile::TeamEdits loaded =
+        load(context, path, position, teamfile::Access::kReadWrite).edits;
     teamfile::SaveRequest request;
     request.path = path;
     request.teamPosition = position;
@@ -390,11 +404,17 @@ int set(const Arguments& arguments, Context& context) {
         if (changes.names[f]) request.edits.names[f] = *changes.names[f];
     }
     for (std::size_t c = 0; c < request.edits.counterTexts.size(); ++c) {
-        if (changes.counters[c]) request.edits.counterTexts[c] = *changes.counters[c];
+        if (changes.counters[c] && !sameCounterBytes(*changes.counters[c], loaded.counterTexts[c])) {
+            request.edits.counterTexts[c] = *changes.counters[c];
+        }
     }
     if (changes.rank) request.edits.rankPosition = *changes.rank;
-    checkCounters(request.edits);
     request.changed = teamfile::changedFields(loaded, request.edits);
+    if (!request.changed->any()) {
+        context.out << messages::kNothingToChange << '\n';
+        return exit_code::kDone;
+    }
+    request.checkEveryCounter = false;
     request.teamPositions = teams.positions;
     request.lockHeldByCaller = true;
     teamfile::SafetyCopies copies;
@@ -424,7 +444,8 @@ std::string localTime(std::chrono::system_clock::time_point when) {
 
 int backups(const Arguments& arguments, Context& context) {
     for (const teamfile::Backup& b : teamfile::listBackups(arguments.operands[0])) {
-        context.out << b.number << '\t' << localTime(b.madeAt) << '\t' << b.path << '\n';
+        context.out << b.number.digits << '\t' << localTime(b.madeAt) << '\t' << textField(b.path)
+                    << '\n';
     }
     return exit_code::kDone;
 }
@@ -432,22 +453,21 @@ int backups(const Arguments& arguments, Context& context) {
 int restore(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const auto copies = teamfile::listBackups(path);
-    if (copies.empty()) throw Refusal(std::string(messages::kNoSafetyCopy));
-    int number = copies.back().number;  // the newest, unless one is named
+    // The newest, unless one is named.
+    auto chosen = copies.empty() ? copies.end() : copies.end() - 1;
     if (arguments.operands.size() > 1) {
         const std::string& text = arguments.operands[1];
-        if (text.empty() || text.size() > 9 ||
-            !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
-            throw UsageError(messages::notACopyNumber(text));
-        }
-        number = std::stoi(text);
-        if (std::none_of(copies.begin(), copies.end(),
-                         [&](const teamfile::Backup& b) { return b.number == number; })) {
-            throw Refusal(messages::noSuchSafetyCopy(number));
-        }
+        const auto number = teamfile::CopyNumber::parse(text);
+        if (!number) throw UsageError(messages::notACopyNumber(text));
+        chosen = std::find_if(copies.begin(), copies.end(),
+                              [&](const teamfile::Backup& b) { return b.number == *number; });
+        if (chosen == copies.end()) throw Refusal(messages::noSuchSafetyCopy(number->digits));
     }
-    const std::string before = teamfile::restoreBackup(context.file, path, number);
-    context.out << messages::restored(teamfile::backupPath(path, number), before) << '\n';
+    if (chosen == copies.end()) throw Refusal(std::string(messages::kNoSafetyCopy));
+    const auto result =
+        teamfile::restoreBackup(context.file, path, chosen->path, arguments.has("--force"));
+    if (!result.restored) throw Refusal(messages::notRestored(result.refusal));
+    context.out << messages::restored(chosen->path, result.before) << '\n';
     return exit_code::kDone;
 }
 
@@ -493,7 +513,7 @@ const std::vector<Command>& commands() {
          show},
         {"set", "FILE N", setSynopsis(), 2, 2, setOptions(), set},
         {"backups", "FILE", {}, 1, 1, {kHelpOption}, backups},
-        {"restore", "FILE [N]", {}, 1, 2, {kHelpOption}, restore},
+        {"restore", "FILE [N]", {"[--force]"}, 1, 2, {{"--force", 0}, kHelpOption}, restore},
     };
     return table;
 }
@@ -538,7 +558,8 @@ std::string helpText() {
         "first write into a file, set copies the whole file to a numbered copy FILE.~N~,\n"
         "unless --no-backup is given. The first copy ever made and the five newest are\n"
         "kept; `backups` lists them (number, time, path) and `restore` puts one back (the\n"
-        "newest unless N is given), after copying the file as it is.\n"
+        "newest unless N is given), after copying the file as it is; a copy that is empty\n"
+        "or holds no team is put back only with --force.\n"
         "\n"
         "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error.\n"
         "\n"

@@ -16,12 +16,19 @@ inline std::string noSuchTeam(int n) {
     return "No team " + std::to_string(n) + " in this file.";
 }
 inline constexpr std::string_view kNoSafetyCopy = "There is no safety copy of this file.";
-inline std::string noSuchSafetyCopy(int n) {
-    return "There is no safety copy " + std::to_string(n) + " of this file; `backups` lists them.";
+inline std::string noSuchSafetyCopy(const std::string& n) {
+    return "There is no safety copy " + n + " of this file; `backups` lists them.";
+}
+// A copy that is no team file, refused by `restore`.
+inline std::string notRestored(const std::string& why) {
+    return why + "; nothing was restored (--force restores it all the same).";
 }
 inline std::string nameNotStorable(const std::string& utf8) {
     return "'" + utf8 + "' holds a character that a name cannot hold!";
 }
+
+// What `set` says when every value given is what the file holds already.
+inline constexpr std::string_view kNothingToChange = "Nothing to change.";
 
 // What `restore` did.
 inline std::string restored(const std::string& copy, const std::string& before) {

@@ -20,7 +20,8 @@ class MemoryFile final : public teamfile::FileAccess {
     const std::vector<teamfile::Byte>& bytes() const { return bytes_; }
     int openCount() const { return opens_; }
 
-    void open(const std::string&) override {
+    using teamfile::FileAccess::open;
+    void open(const std::string&, teamfile::Access) override {
         open_ = true;
         position_ = 0;
         ++opens_;
@@ -46,6 +47,11 @@ class MemoryFile final : public teamfile::FileAccess {
         requireOpen();
         bytes_.resize(static_cast<std::size_t>(size));
     }
+    void reserve(std::int64_t size) override {
+        requireOpen();
+        if (size > this->size()) bytes_.resize(static_cast<std::size_t>(size), 0);
+    }
+    void flush() override { requireOpen(); }
     std::size_t readBlock(teamfile::Byte* buffer, std::size_t capacity) override {
         requireOpen();
         if (position_ >= size()) return 0;

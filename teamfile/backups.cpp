@@ -1,68 +1,101 @@
 #include "teamfile/backups.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+
+#include "teamfile/system_files.h"
 
 namespace teamfile {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// The number in "NAME.~N~", or 0 when `entry` is not a copy of the file named `name`.
-int copyNumber(const std::string& entry, const std::string& name) {
-    const std::string prefix = name + ".~";
-    if (entry.size() <= prefix.size() + 1 || entry.compare(0, prefix.size(), prefix) != 0 ||
-        entry.back() != '~') {
-        return 0;
+constexpr std::string_view kBefore = ".~";
+constexpr std::string_view kAfter = "~";
+
+// The number in "NAME.~N~", or nothing when `entry` is not a copy of the file named `name`.
+std::optional<CopyNumber> copyNumber(std::string_view entry, std::string_view name) {
+    if (entry.size() <= name.size() + kBefore.size() + kAfter.size() ||
+        entry.substr(0, name.size()) != name ||
+        entry.substr(name.size(), kBefore.size()) != kBefore || !entry.ends_with(kAfter)) {
+        return std::nullopt;
     }
-    const std::string digits = entry.substr(prefix.size(), entry.size() - prefix.size() - 1);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return 0;
-    }
-    return std::stoi(digits);
+    const std::string_view digits = entry.substr(
+        name.size() + kBefore.size(), entry.size() - name.size() - kBefore.size() - kAfter.size());
+    // A leading zero would give one number two names.
+    if (digits[0] == '0') return std::nullopt;
+    return CopyNumber::parse(digits);
 }
 
 }  // namespace
 
-std::string backupPath(const std::string& teamFile, int number) {
-    return teamFile + ".~" + std::to_string(number) + "~";
+CopyNumber CopyNumber::next() const {
+    std::string following = digits;
+    for (auto digit = following.rbegin(); digit != following.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return {following};
+        }
+        *digit = '0';
+    }
+    return {'1' + following};
+}
+
+std::optional<CopyNumber> CopyNumber::parse(std::string_view text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const auto first = text.find_first_not_of('0');
+    return CopyNumber{first == std::string_view::npos ? "0" : std::string(text.substr(first))};
+}
+
+std::strong_ordering CopyNumber::operator<=>(const CopyNumber& other) const {
+    if (digits.size() != other.digits.size()) return digits.size() <=> other.digits.size();
+    return digits <=> other.digits;
+}
+
+std::string CopyPlace::pathOf(const CopyNumber& number) const {
+    return stem + std::string(kBefore) + number.digits + std::string(kAfter);
+}
+
+std::vector<CopyPlace> copyPlaces(const std::string& teamFile) {
+    // Beside the file, under the path as given, so messages name the copy as the user
+    // named the file.
+    std::vector<CopyPlace> places = {{system_files::folderOf(teamFile), teamFile}};
+    const auto own = system_files::perUserCopiesFolder();
+    const auto full = system_files::fullPath(teamFile);
+    if (own && full) {
+        const std::string stem = system_files::joined(*own, system_files::mirrored(*full));
+        places.push_back({system_files::folderOf(stem), stem});
+    }
+    return places;
 }
 
 std::vector<Backup> listBackups(const std::string& teamFile) {
-    const fs::path file(teamFile);
-    const std::string name = file.filename().string();
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::vector<Backup> backups;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const int number = copyNumber(it->path().filename().string(), name);
-        std::error_code statError;
-        if (number == 0 || !it->is_regular_file(statError)) continue;
-        const auto written = fs::last_write_time(it->path(), statError);
-        if (statError) continue;
-        backups.push_back({number, backupPath(teamFile, number),
-                           std::chrono::file_clock::to_sys(written)});
+    for (const CopyPlace& place : copyPlaces(teamFile)) {
+        const std::string name = system_files::nameOf(place.stem);
+        for (const auto& entry : system_files::listFolder(place.folder)) {
+            const auto number = copyNumber(entry.name, name);
+            if (!number || !entry.regular) continue;
+            backups.push_back({*number, place.pathOf(*number), entry.modified});
+        }
     }
-    std::sort(backups.begin(), backups.end(),
-              [](const Backup& a, const Backup& b) { return a.number < b.number; });
+    std::stable_sort(backups.begin(), backups.end(),
+                     [](const Backup& a, const Backup& b) { return a.number < b.number; });
     return backups;
 }
 
-int nextBackupNumber(const std::string& teamFile) {
+CopyNumber nextBackupNumber(const std::string& teamFile) {
     const auto backups = listBackups(teamFile);
-    return backups.empty() ? 1 : backups.back().number + 1;
+    return backups.empty() ? CopyNumber{"1"} : backups.back().number.next();
 }
 
-void pruneBackups(const std::string& teamFile) {
+void pruneBackups(const std::string& teamFile, const std::vector<std::string>& keep) {
     const auto backups = listBackups(teamFile);
     const auto count = static_cast<int>(backups.size());
     // Index 0 is the first copy ever made; the last kNewestCopiesKept are the newest.
     for (int i = 1; i < count - kNewestCopiesKept; ++i) {
-        std::error_code ignored;
-        fs::remove(backups[static_cast<std::size_t>(i)].path, ignored);
+        const std::string& path = backups[static_cast<std::size_t>(i)].path;
+        if (std::find(keep.begin(), keep.end(), path) == keep.end()) system_files::removeFile(path);
     }
 }
 

@@ -31,13 +31,19 @@ class FileBusyError : public UserError {
 // How long a save waits for another of our processes to finish with the file.
 inline constexpr std::chrono::milliseconds kLockWait{5000};
 
+// What an open asks for. The window opens for reading and writing even to scan and load;
+// the companion's reading commands ask for reading alone, so a read-only file or medium
+// can still be listed and shown.
+enum class Access { kReadWrite, kReadOnly };
+
 class FileAccess {
   public:
     virtual ~FileAccess() = default;
 
-    // Opens an existing regular file for reading and writing (never creates one),
-    // closing any earlier handle first. The position starts at 0.
-    virtual void open(const std::string& path) = 0;
+    // Opens an existing regular file (never creates one), closing any earlier handle
+    // first. The position starts at 0.
+    virtual void open(const std::string& path, Access access) = 0;
+    void open(const std::string& path) { open(path, Access::kReadWrite); }
     // Any offset is accepted, also at or past the end; reads there fail.
     virtual void seek(std::int64_t offset) = 0;
     virtual Byte readByte() = 0;
@@ -47,6 +53,12 @@ class FileAccess {
     virtual void write(const Byte* data, std::size_t size) = 0;
     // Cuts the file to `size` bytes (only a restore from a safety copy does this).
     virtual void truncate(std::int64_t size) = 0;
+    // Makes a shorter file `size` bytes long with the room for them taken on the disk, so
+    // that writes up to there cannot run out of it (only a restore grows a file). A full
+    // disk or a file-size limit fails it before the file has changed.
+    virtual void reserve(std::int64_t size) = 0;
+    // What was written is on the disk when this returns.
+    virtual void flush() = 0;
     // Reads up to `capacity` bytes from the position and advances past them;
     // 0 means the position is at or past the end.
     virtual std::size_t readBlock(Byte* buffer, std::size_t capacity) = 0;

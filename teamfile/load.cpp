@@ -5,9 +5,9 @@
 namespace teamfile {
 
 LoadResult loadTeam(FileAccess& file, const std::string& path, std::int32_t teamPosition,
-                    TeamDisplay& display) {
+                    TeamDisplay& display, Access access) {
     const std::int64_t base = teamPosition;
-    file.open(path);
+    file.open(path, access);
     CloseOnExit closer(file);
     if (!markerPrecedes(file, base)) {
         return {false, std::string(messages::kFileChangedSinceScan)};
@@ -17,7 +17,7 @@ LoadResult loadTeam(FileAccess& file, const std::string& path, std::int32_t team
         display.showName(field, {});
         std::string bytes;
         try {
-            file.open(path);
+            file.open(path, access);
             file.seek(base + nameOffset(field));
             for (int i = 0; i < kNameSize; ++i) bytes.push_back(static_cast<char>(file.readByte()));
         } catch (...) {
@@ -28,14 +28,14 @@ LoadResult loadTeam(FileAccess& file, const std::string& path, std::int32_t team
     }
 
     for (Counter counter : kCountersInWindowOrder) {
-        file.open(path);
+        file.open(path, access);
         file.seek(base + counterOffset(counter));
         CounterBytes bytes{};
         for (Byte& b : bytes) b = file.readByte();
         display.showCounter(counter, decodeCounter(bytes));
     }
 
-    file.open(path);
+    file.open(path, access);
     file.seek(base + kRankOffset);
     display.showRank(rankPositionFromByte(file.readByte()));
     file.close();

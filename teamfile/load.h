@@ -19,7 +19,7 @@ class TeamDisplay {
     virtual void showRank(int position) = 0;
 };
 
-struct LoadResult {
+struct [[nodiscard]] LoadResult {
     bool loaded = false;
     std::string message;  // the refusal, when nothing was loaded
 };
@@ -31,6 +31,6 @@ struct LoadResult {
 // shown stays. A name box is emptied before its field is read and, on a failure inside
 // the field, shows what was read of it.
 LoadResult loadTeam(FileAccess& file, const std::string& path, std::int32_t teamPosition,
-                    TeamDisplay& display);
+                    TeamDisplay& display, Access access = Access::kReadWrite);
 
 }  // namespace teamfile

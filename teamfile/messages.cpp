@@ -51,6 +51,36 @@ std::string cannotMakeSafetyCopy(const std::string& copyPath, std::string_view c
     return "Cannot make the safety copy " + copyPath + ": " + std::string(cause);
 }
 
+std::string cannotMakeSafetyCopyAnywhere(const std::string& besidePath, std::string_view cause,
+                                         const std::string& ownPath, std::string_view ownCause) {
+    return cannotMakeSafetyCopy(besidePath, cause) + ", nor " + ownPath + ": " + std::string(ownCause);
+}
+
+std::string cannotReadSafetyCopy(const std::string& copyPath, std::string_view cause) {
+    return "Cannot read the safety copy " + copyPath + ": " + std::string(cause);
+}
+
+std::string safetyCopyEmpty(const std::string& copyPath) {
+    return "The safety copy " + copyPath + " is empty";
+}
+
+std::string safetyCopyHoldsNoTeam(const std::string& copyPath) {
+    return "The safety copy " + copyPath + " holds no team";
+}
+
+std::string restoreFailed(const std::string& copyPath, std::string_view cause,
+                          const std::string& beforePath) {
+    return "Cannot restore " + copyPath + ": " + std::string(cause) +
+           ". The file is as it was before, as " + beforePath + " holds it too";
+}
+
+std::string restoreFailedNotPutBack(const std::string& copyPath, std::string_view cause,
+                                    std::string_view putBackCause, const std::string& beforePath) {
+    return "Cannot restore " + copyPath + ": " + std::string(cause) +
+           ". Nor could the file be put back as it was (" + std::string(putBackCause) +
+           "): " + beforePath + " holds it as it was before";
+}
+
 std::string unexpectedFailure(std::string_view what) {
     return std::string(kUnexpectedFailure) + ": " + std::string(what);
 }

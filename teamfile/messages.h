@@ -49,6 +49,22 @@ std::string cannotMakeSafetyCopy(const std::string& copyPath, std::string_view c
 inline constexpr std::string_view kNotARegularFile = "not a regular file";
 inline constexpr std::string_view kChangedWhileCopied =
     "the team file changed while it was being copied";
+inline constexpr std::string_view kNoCopyNumberLeft =
+    "no copy number is left, as a longer name does not fit; move the old copies elsewhere";
+// Neither the file's folder nor the user's own place could take the copy.
+std::string cannotMakeSafetyCopyAnywhere(const std::string& besidePath, std::string_view cause,
+                                         const std::string& ownPath, std::string_view ownCause);
+std::string cannotReadSafetyCopy(const std::string& copyPath, std::string_view cause);
+
+// A copy that is no team file is not put back unless the user insists.
+std::string safetyCopyEmpty(const std::string& copyPath);
+std::string safetyCopyHoldsNoTeam(const std::string& copyPath);
+// A restore that failed part-way, and what became of the file; both name the copy that
+// holds the file as it was before.
+std::string restoreFailed(const std::string& copyPath, std::string_view cause,
+                          const std::string& beforePath);
+std::string restoreFailedNotPutBack(const std::string& copyPath, std::string_view cause,
+                                    std::string_view putBackCause, const std::string& beforePath);
 
 // A failure no text was written for: a fault of the program, and said to be one.
 std::string unexpectedFailure(std::string_view what);

@@ -1,59 +1,107 @@
 #include "teamfile/safety_copy.h"
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "teamfile/backups.h"
-#include "teamfile/io_error.h"
 #include "teamfile/messages.h"
 #include "teamfile/system_files.h"
 
 namespace teamfile {
 
-SafetyCopyError::SafetyCopyError(const std::string& copyPath, const std::string& cause)
-    : UserError(messages::cannotMakeSafetyCopy(copyPath, cause)) {}
-
 namespace {
 
+using system_files::NewCopy;
 using system_files::ReadOnlyFile;
 using system_files::SystemError;
 
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 
-// Copies everything `source` holds, from its first byte, to `to`. `judged` is the state
-// the source was judged by; the copy is refused unless it holds exactly that.
-void copyOpenFile(const ReadOnlyFile& source, const FileState& judged, const std::string& to) {
-    if (!source.isRegular()) throw SafetyCopyError(to, std::string(messages::kNotARegularFile));
+// The place could not take the copy (its folder, its disk): the next place is tried.
+struct PlaceRefused {
+    std::string copyPath;
+    std::string cause;
+};
+
+SafetyCopyError cannotMake(const std::string& copyPath, std::string_view cause) {
+    return SafetyCopyError(messages::cannotMakeSafetyCopy(copyPath, cause));
+}
+
+// Copies everything `source` holds, from its first byte, into a new file in `place`,
+// numbered `number` or, where another of our processes took that number meanwhile, the
+// first free one after it. `judged` is the state the source was judged by; the copy is
+// refused unless it holds exactly that. A failure of the source raises SafetyCopyError,
+// one of the place PlaceRefused.
+std::string copyInto(const ReadOnlyFile& source, const FileState& judged, const CopyPlace& place,
+                     CopyNumber number, bool makeFolder) {
+    std::string to = place.pathOf(number);
+    std::optional<NewCopy> copy;
     try {
-        system_files::ReplacementFile copy(to, source);
-        std::vector<Byte> block(kCopyBlock);
-        std::int64_t copied = 0;
+        if (makeFolder) system_files::makeFolders(place.folder);
+        system_files::removeAbandonedCopies(place.folder);
+        copy.emplace(place.folder, source);
+    } catch (const SystemError& e) {
+        throw PlaceRefused{to, e.what()};
+    }
+    std::vector<Byte> block(kCopyBlock);
+    std::int64_t copied = 0;
+    try {
         while (const std::size_t n = source.readAt(copied, block.data(), block.size())) {
-            copy.write(block.data(), n);
+            try {
+                copy->write(block.data(), n);
+            } catch (const SystemError& e) {
+                throw PlaceRefused{to, e.what()};
+            }
             copied += static_cast<std::int64_t>(n);
         }
         if (copied != judged.size || !(source.state() == judged)) {
-            throw SafetyCopyError(to, std::string(messages::kChangedWhileCopied));
+            throw cannotMake(to, messages::kChangedWhileCopied);
         }
-        copy.commit();
     } catch (const SystemError& e) {
-        throw SafetyCopyError(to, e.what());
+        throw cannotMake(to, e.what());
     }
+    for (;;) {
+        if (!system_files::nameFits(system_files::nameOf(to))) {
+            throw cannotMake(to, messages::kNoCopyNumberLeft);
+        }
+        try {
+            if (copy->commitAs(to)) return to;
+        } catch (const SystemError& e) {
+            throw PlaceRefused{to, e.what()};
+        }
+        number = number.next();
+        to = place.pathOf(number);
+    }
+}
+
+// Beside the file if its folder takes the copy, else in the user's own place.
+std::string makeCopy(const ReadOnlyFile& source, const FileState& judged, const std::string& path) {
+    const std::vector<CopyPlace> places = copyPlaces(path);
+    const CopyNumber number = nextBackupNumber(path);
+    const std::string beside = places.front().pathOf(number);
+    if (!source.isRegular()) throw cannotMake(beside, messages::kNotARegularFile);
+    // The same name in every place: a number too long for one is too long for all.
+    if (!system_files::nameFits(system_files::nameOf(beside))) {
+        throw cannotMake(beside, messages::kNoCopyNumberLeft);
+    }
+    std::vector<PlaceRefused> refused;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        try {
+            return copyInto(source, judged, places[i], number, i > 0);
+        } catch (const PlaceRefused& r) {
+            refused.push_back(r);
+        }
+    }
+    if (refused.size() == 1) throw cannotMake(refused[0].copyPath, refused[0].cause);
+    throw SafetyCopyError(messages::cannotMakeSafetyCopyAnywhere(
+        refused[0].copyPath, refused[0].cause, refused[1].copyPath, refused[1].cause));
 }
 
 }  // namespace
 
-FileState copyWholeFile(const std::string& from, const std::string& to) {
-    try {
-        const ReadOnlyFile source(from);
-        const FileState judged = source.state();
-        copyOpenFile(source, judged, to);
-        return judged;
-    } catch (const SystemError& e) {
-        throw SafetyCopyError(to, e.what());
-    }
-}
-
-std::string SafetyCopies::beforeFirstWrite(const std::string& path) {
+std::string SafetyCopies::beforeFirstWrite(const std::string& path,
+                                           const std::vector<std::string>& keep) {
     // Judged and copied through one handle: the file that was checked is the one copied.
     std::unique_ptr<ReadOnlyFile> source;
     FileState state;
@@ -61,59 +109,24 @@ std::string SafetyCopies::beforeFirstWrite(const std::string& path) {
         source = std::make_unique<ReadOnlyFile>(path);
         state = source->state();
     } catch (const SystemError& e) {
-        throw SafetyCopyError(backupPath(path, nextBackupNumber(path)), e.what());
+        throw cannotMake(copyPlaces(path).front().pathOf(nextBackupNumber(path)), e.what());
     }
     const FileId id{state.device, state.inode};
     if (const auto known = known_.find(id); known != known_.end() && known->second == state) {
         return {};
     }
-    const std::string to = backupPath(path, nextBackupNumber(path));
-    copyOpenFile(*source, state, to);
+    const std::string made = makeCopy(*source, state, path);
     known_[id] = state;
-    pruneBackups(path);
-    return to;
+    std::vector<std::string> spared = keep;
+    spared.push_back(made);
+    pruneBackups(path, spared);
+    return made;
 }
 
 void SafetyCopies::afterWrites(const std::string& path) {
     if (const auto state = system_files::stateOf(path)) {
         known_[{state->device, state->inode}] = *state;
     }
-}
-
-std::string restoreBackup(FileAccess& file, const std::string& path, int number) {
-    const std::string from = backupPath(path, number);
-    const auto lock = file.lockAgainstOurOwn(path, kLockWait);
-    std::unique_ptr<ReadOnlyFile> source;
-    try {
-        source = std::make_unique<ReadOnlyFile>(from);
-    } catch (const SystemError& e) {
-        throw e.ioError();
-    }
-
-    SafetyCopies copies;
-    const std::string before = copies.beforeFirstWrite(path);
-
-    // Through the team file's own checks: an existing, writable regular file.
-    file.open(path);
-    CloseOnExit closer(file);
-    const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
-    std::vector<Byte> block(kCopyBlock);
-    std::int64_t done = 0;
-    for (;;) {
-        std::size_t n = 0;
-        try {
-            n = source->readAt(done, block.data(), block.size());
-        } catch (const SystemError& e) {
-            throw e.ioError();
-        }
-        if (n == 0) break;
-        file.seek(done);
-        file.write(block.data(), n);
-        done += static_cast<std::int64_t>(n);
-    }
-    file.truncate(done);
-    file.close();
-    return before;
 }
 
 }  // namespace teamfile

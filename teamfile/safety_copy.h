@@ -2,29 +2,23 @@
 // wrong can always be undone: by hand, or with the companion's `restore`.
 #pragma once
 
-#include <cstdint>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "teamfile/user_error.h"
 
-#include "teamfile/file_access.h"
 #include "teamfile/file_state.h"
 
 namespace teamfile {
 
+// No copy could be made, or a copy could not be read: the message names the copy (and,
+// when neither place could take one, both places) and the cause.
 class SafetyCopyError : public UserError {
   public:
-    SafetyCopyError(const std::string& copyPath, const std::string& cause);
+    using UserError::UserError;
 };
-
-// Copies `from` to `to`, through one handle, checking that every byte of the file's size
-// was copied and that nothing changed it meanwhile; an older `to` is replaced only by a
-// complete copy that is on disk. Raises SafetyCopyError naming `to` and the cause. Returns
-// the state of `from` that the copy holds.
-FileState copyWholeFile(const std::string& from, const std::string& to);
 
 // What one run has copied and saved. A new numbered copy is made before a write whenever
 // the file is not the one this run copied or last saved: another file in its place (even
@@ -32,9 +26,10 @@ FileState copyWholeFile(const std::string& from, const std::string& to);
 // of our edits is always in a copy or explained by our own saves.
 class SafetyCopies {
   public:
-    // Makes a copy unless the file stands as this run last copied or saved it. Returns
-    // the copy's path, or an empty text when none was needed.
-    std::string beforeFirstWrite(const std::string& path);
+    // Makes a copy unless the file stands as this run last copied or saved it, then prunes
+    // the old copies, sparing the one made and those named in `keep`. Returns the copy's
+    // path, or an empty text when none was needed.
+    std::string beforeFirstWrite(const std::string& path, const std::vector<std::string>& keep = {});
     // The file as this run's save has just left it.
     void afterWrites(const std::string& path);
 
@@ -42,11 +37,5 @@ class SafetyCopies {
     using FileId = std::pair<unsigned long long, unsigned long long>;  // device, inode
     std::map<FileId, FileState> known_;
 };
-
-// Puts copy number `number` of `path` back into the file itself, in place, so the file
-// keeps its identity, permissions and the handles others hold. A new safety copy of the
-// current state is made first (its path is returned). Our own processes are held off with
-// the lock and interrupting signals wait until the bytes are written.
-std::string restoreBackup(FileAccess& file, const std::string& path, int number);
 
 }  // namespace teamfile

@@ -13,10 +13,14 @@ SaveResult refused(std::string_view message) {
     return {false, std::string(message)};
 }
 
-// The first counter that fails decides; those after it are not looked at.
-std::optional<SaveResult> checkCounters(const TeamEdits& edits) {
-    for (const std::string& text : edits.counterTexts) {
-        if (const auto refusal = counterRefusal(text)) return refused(*refusal);
+// The first counter that fails decides; those after it are not looked at. Unless every
+// counter is to be checked, only the changed ones are.
+std::optional<SaveResult> checkCounters(const SaveRequest& request) {
+    for (std::size_t i = 0; i < request.edits.counterTexts.size(); ++i) {
+        if (!request.checkEveryCounter && !(request.changed && request.changed->counters[i])) {
+            continue;
+        }
+        if (const auto refusal = counterRefusal(request.edits.counterTexts[i])) return refused(*refusal);
     }
     return std::nullopt;
 }
@@ -71,9 +75,21 @@ bool touchesAnotherMarker(const std::vector<FieldWrite>& fields, std::int64_t ba
     return false;
 }
 
-// The file at the path still holds the scanned team: whole, behind its marker.
-bool stillAsScanned(FileAccess& file, std::int64_t base) {
-    return file.size() >= base + kRecordSize && markerPrecedes(file, base);
+// Writes one field into the file, which must still hold the scanned team: whole, behind
+// its marker. The check and the write are two calls, so a writer may cut the file short
+// between them; our field then lands past the new end and is cut back off, the file ending
+// where the field starts.
+void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field) {
+    const std::int64_t checkedSize = file.size();
+    if (checkedSize < base + kRecordSize || !markerPrecedes(file, base)) throw FileChangedError();
+    const std::int64_t start = base + field.offset;
+    const std::int64_t end = start + static_cast<std::int64_t>(field.bytes.size());
+    file.seek(start);
+    file.write(field.bytes.data(), field.bytes.size());
+    if (const std::int64_t size = file.size(); size < checkedSize && size == end) {
+        file.truncate(start);
+        throw FileChangedError();
+    }
 }
 
 }  // namespace
@@ -115,7 +131,7 @@ FileChangedError::FileChangedError()
     : UserError(std::string(messages::kFileChangedSinceScan)) {}
 
 SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
-    if (auto refusal = checkCounters(request.edits)) return *refusal;
+    if (auto refusal = checkCounters(request)) return *refusal;
     if (!request.teamPosition) return refused(messages::kChooseTeamFirst);
     if (!request.changed) return refused(messages::kTeamNotLoaded);
     const std::int64_t base = *request.teamPosition;
@@ -145,10 +161,10 @@ SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
             // Each field is opened anew; a file replaced or cut short since the check above
             // must not be written at this file's positions, nor grown.
             file.open(request.path);
-            if (!stillAsScanned(file, base)) throw FileChangedError();
-            file.seek(base + field.offset);
-            file.write(field.bytes.data(), field.bytes.size());
+            writeField(file, base, field);
         }
+        // "Team saved!" means the bytes are on the disk.
+        file.flush();
         if (request.afterLastWrite) request.afterLastWrite();
     }
 

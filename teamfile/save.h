@@ -54,7 +54,10 @@ class FileChangedError : public UserError {
 struct SaveRequest {
     std::string path;
     std::optional<std::int32_t> teamPosition;  // nothing: no team chosen
-    TeamEdits edits;                           // every counter is checked, chosen or not
+    TeamEdits edits;
+    // The window checks all six boxes, changed or not; the companion has checked the
+    // counters it was given and leaves the others, as the file holds them, unchecked.
+    bool checkEveryCounter = true;
     // Nothing when the team was not loaded completely: then what the user changed cannot
     // be told from what a failed load left in the boxes.
     std::optional<FieldSet> changed;
@@ -70,7 +73,7 @@ struct SaveRequest {
     std::function<void()> afterLastWrite;
 };
 
-struct SaveResult {
+struct [[nodiscard]] SaveResult {
     bool saved = false;
     std::string message;  // the information message to show: "Team saved!" or the refusal
 };
@@ -80,7 +83,10 @@ struct SaveResult {
 // marker, a file that no longer has the marker before the team) come back as results and
 // write nothing. A counter text that is no number raises ConversionError, a file failure
 // IoError, another of our processes holding the file FileBusyError; bytes written before
-// a file failure stay written. Interrupting signals wait until the fields are written.
+// a file failure stay written. A file cut short while a field was written, so that the
+// write grew it, is cut back and raises FileChangedError. What was written is flushed to
+// the disk before the save counts as done. Interrupting signals wait until the fields are
+// written.
 SaveResult saveTeam(FileAccess& file, const SaveRequest& request);
 
 }  // namespace teamfile

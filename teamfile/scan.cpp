@@ -17,8 +17,9 @@ namespace {
 // Small enough to stay in the processor's cache between the read and the search.
 constexpr std::size_t kBlockSize = std::size_t{256} << 10;
 
-std::string readNameField(FileAccess& file, const std::string& path, std::int32_t position) {
-    file.open(path);
+std::string readNameField(FileAccess& file, const std::string& path, std::int32_t position,
+                          Access access) {
+    file.open(path, access);
     file.seek(position);
     // One request for the whole field; a field cut short by the end of the file fails as
     // reading it byte by byte would.
@@ -34,8 +35,9 @@ std::string readNameField(FileAccess& file, const std::string& path, std::int32_
 
 }  // namespace
 
-void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& receiver) {
-    file.open(path);
+void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& receiver,
+                  Access access) {
+    file.open(path, access);
     CloseOnExit closer(file);
     if (file.size() > kLargestOffset) throw FileTooLargeError();
     receiver.scanStarted();
@@ -61,7 +63,7 @@ void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& recei
 
     // The last marker found is counted but not listed.
     for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
-        receiver.teamListed(readNameField(file, path, positions[i]));
+        receiver.teamListed(readNameField(file, path, positions[i], access));
     }
     file.close();
 }

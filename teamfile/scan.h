@@ -35,6 +35,7 @@ class FileTooLargeError : public UserError {
 
 // Opens `path`, scans it and lists its teams. A failed open, or a file whose offsets do
 // not fit 32 bits, raises before scanStarted(), so the previous scan stays whole.
-void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& receiver);
+void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& receiver,
+                  Access access = Access::kReadWrite);
 
 }  // namespace teamfile

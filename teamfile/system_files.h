@@ -1,13 +1,16 @@
 // What the safety copies need from the operating system, with one implementation per
-// platform (posix/, win32/); everything above it stays free of platform headers.
+// platform (posix/, win32/); everything above it stays free of platform headers. Paths are
+// UTF-8 here; on Windows each reaches the system as UTF-16 through win32::widePath alone.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "teamfile/file_state.h"
 #include "teamfile/io_error.h"
@@ -44,31 +47,67 @@ class ReadOnlyFile {
     struct Handle;  // the platform's own
 
   private:
-    friend class ReplacementFile;
+    friend class NewCopy;
     std::unique_ptr<Handle> handle_;
 };
 
-// A new file that takes the place of `target` only once it is complete and on disk. It is
-// written under a short temporary name of our own in target's folder (target's name may be
-// as long as a name can be, leaving no room for a suffix), and that temporary file is
-// removed unless committed, also when the user interrupts the process while it is written.
-class ReplacementFile {
+// A new file in `folder`, written under a short temporary name of our own (a team file's
+// name may be as long as a name can be, leaving no room for a suffix). While it is being
+// written it is locked, so that a later run can tell one abandoned by a killed process
+// from one still being written. It is removed unless committed, also when the user
+// interrupts the process while it is written.
+class NewCopy {
   public:
-    // The new file gets the permissions `like` has, where the platform has any.
-    ReplacementFile(const std::string& target, const ReadOnlyFile& like);
-    ~ReplacementFile();
-    ReplacementFile(const ReplacementFile&) = delete;
-    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    // The file gets the permissions, and where the process may set them the owner and
+    // group, that `like` has.
+    NewCopy(const std::string& folder, const ReadOnlyFile& like);
+    ~NewCopy();
+    NewCopy(const NewCopy&) = delete;
+    NewCopy& operator=(const NewCopy&) = delete;
 
     void write(const Byte* data, std::size_t size);
-    // On disk, then renamed over `target`, the rename itself made durable.
-    void commit();
+    // On disk (the first time), then named `target`, the name itself made durable; never
+    // in the place of a file already there: false then, and the file waits for another name.
+    bool commitAs(const std::string& target);
 
     struct Handle;  // the platform's own
 
   private:
     std::unique_ptr<Handle> handle_;
 };
+
+// Removes the temporary copies in `folder` that no process is writing any more: those a
+// killed process left. Only our own names, and only when unlocked; best effort.
+void removeAbandonedCopies(const std::string& folder);
+
+struct FolderEntry {
+    std::string name;
+    bool regular = false;
+    std::chrono::system_clock::time_point modified;
+};
+// The entries of `folder`; none when it cannot be read.
+std::vector<FolderEntry> listFolder(const std::string& folder);
+// False when the file could not be removed.
+bool removeFile(const std::string& path);
+// Makes `folder` and the folders above it that are missing, for this user alone.
+void makeFolders(const std::string& folder);
+
+// The folder part and the name part of a path ("." for a bare name).
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
+std::string joined(const std::string& folder, const std::string& name);
+// A name of this length still fits a folder entry.
+bool nameFits(const std::string& name);
+
+// The full path of an existing file, links resolved: one file, one text.
+std::optional<std::string> fullPath(const std::string& path);
+// A full path as a relative one that names it whole (on Windows the drive "C:" becomes
+// "C", a share \\server\share becomes UNC\server\share): where, under a folder of this
+// user's, that file's copies go.
+std::string mirrored(const std::string& fullPath);
+// The folder of this user's own where copies go when a team file's folder cannot take
+// them, from the environment: nothing when it names none.
+std::optional<std::string> perUserCopiesFolder();
 
 // How the file at `path` stands now; nothing when it cannot be looked at.
 std::optional<FileState> stateOf(const std::string& path);

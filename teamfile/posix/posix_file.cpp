@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "teamfile/posix/errno_error.h"
+#include "teamfile/posix/interruptions.h"
 
 namespace teamfile {
 
@@ -19,20 +20,21 @@ namespace {
 // write such a file anyway, so it is checked here rather than left to open().
 // Anything but a regular file (a folder, a FIFO, a device) is refused as well:
 // scanning a FIFO or an endless device would never end.
-void refuseUnlessWritableRegularFile(const struct stat& st) {
-    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) {
+void refuseUnlessUsableRegularFile(const struct stat& st, Access access) {
+    if (!S_ISREG(st.st_mode) || (access == Access::kReadWrite && (st.st_mode & S_IWUSR) == 0)) {
         throw IoError(io_code::kAccessDenied);
     }
 }
 
-// An existing, writable regular file opened for reading and writing; the descriptor.
-int openTeamFile(const std::string& path) {
+// An existing regular file opened as `access` asks; the descriptor.
+int openTeamFile(const std::string& path, Access access = Access::kReadWrite) {
     // Looked at before opening, so a device or FIFO is never even opened.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw ioErrorFromErrno(errno, path);
-    refuseUnlessWritableRegularFile(st);
+    refuseUnlessUsableRegularFile(st, access);
 
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int mode = access == Access::kReadWrite ? O_RDWR : O_RDONLY;
+    const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) throw ioErrorFromErrno(errno, path);
     // The path may have been replaced between stat() and open(): judge what was opened.
     if (::fstat(fd, &st) != 0) {
@@ -41,7 +43,7 @@ int openTeamFile(const std::string& path) {
         throw ioErrorFromErrno(err, path);
     }
     try {
-        refuseUnlessWritableRegularFile(st);
+        refuseUnlessUsableRegularFile(st, access);
     } catch (...) {
         ::close(fd);
         throw;
@@ -83,9 +85,6 @@ class DescriptorLock final : public Hold {
   private:
     int fd_;
 };
-
-// The signals that end a process by default and that a user or a session sends.
-constexpr std::array<int, 4> kInterruptions = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t pendingInterruption = 0;
 
@@ -139,9 +138,9 @@ PosixFile::~PosixFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void PosixFile::open(const std::string& path) {
+void PosixFile::open(const std::string& path, Access access) {
     if (isOpen()) close();
-    fd_ = openTeamFile(path);
+    fd_ = openTeamFile(path, access);
     position_ = 0;
 }
 
@@ -177,7 +176,19 @@ void PosixFile::truncate(std::int64_t size) {
     requireOpen();
     const int result = retryInterrupted([&] { return ::ftruncate(fd_, size); });
     if (result != 0) throw ioErrorFromErrno(errno);
-    if (::fsync(fd_) != 0) throw ioErrorFromErrno(errno);
+}
+
+void PosixFile::reserve(std::int64_t size) {
+    requireOpen();
+    if (retryInterrupted([&] { return ::fallocate(fd_, 0, 0, size); }) == 0) return;
+    // A file system that cannot take room ahead keeps the size alone.
+    if (errno != EOPNOTSUPP) throw ioErrorFromErrno(errno);
+    if (retryInterrupted([&] { return ::ftruncate(fd_, size); }) != 0) throw ioErrorFromErrno(errno);
+}
+
+void PosixFile::flush() {
+    requireOpen();
+    if (retryInterrupted([&] { return ::fsync(fd_); }) != 0) throw ioErrorFromErrno(errno);
 }
 
 std::size_t PosixFile::readBlock(Byte* buffer, std::size_t capacity) {

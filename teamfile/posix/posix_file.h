@@ -20,11 +20,14 @@ class PosixFile final : public FileAccess {
     // would be written into it) and output there fails as it would have.
     static void prepareProcess();
 
-    void open(const std::string& path) override;
+    using FileAccess::open;
+    void open(const std::string& path, Access access) override;
     void seek(std::int64_t offset) override;
     Byte readByte() override;
     void write(const Byte* data, std::size_t size) override;
     void truncate(std::int64_t size) override;
+    void reserve(std::int64_t size) override;
+    void flush() override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     std::int64_t size() override;
     void close() override;

@@ -1,16 +1,22 @@
-// The safety copy's system calls on POSIX: descriptors, mkstemp, fsync, rename.
+// The safety copy's system calls on POSIX: descriptors, mkstemp, open-file-description
+// locks, fsync, a rename that never replaces, folder listings.
 #include "teamfile/system_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "teamfile/posix/errno_error.h"
+#include "teamfile/posix/interruptions.h"
 
 namespace teamfile::system_files {
 
@@ -26,12 +32,6 @@ FileState stateFrom(const struct stat& st) {
             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void syncFolder(const std::string& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -40,11 +40,49 @@ void syncFolder(const std::string& folder) {
     }
 }
 
+// Our temporary copies are ".rostermill-" and the six characters mkstemp chose.
+constexpr std::string_view kTemporaryPrefix = ".rostermill-";
+constexpr std::size_t kTemporaryNameSize = kTemporaryPrefix.size() + 6;
+
+bool isTemporaryName(std::string_view name) {
+    return name.size() == kTemporaryNameSize && name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
+}
+
+// The whole file, for as long as the descriptor is open; an open-file-description lock, so
+// it belongs to this descriptor alone and no other open or close in the process drops it.
+bool tryLockWhole(int fd, short type) {
+    struct flock whole {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
+// The name still stands for the file the descriptor holds.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Renames without ever replacing: false when `to` exists. File systems without
+// RENAME_NOREPLACE get a hard link and an unlink, which refuses an existing name as well.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) fail(errno);
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        fail(errno);
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
 // --- A half-made copy is removed, also when the user interrupts it ------------------------
 
 // The temporary file being written, for the signal handler; only one copy runs at a time.
-char temporaryBeingWritten[4096];
-constexpr std::array<int, 4> kInterruptions = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+char temporaryBeingWritten[PATH_MAX];
 
 extern "C" void removeTemporaryAndDie(int signal) {
     ::unlink(temporaryBeingWritten);
@@ -90,11 +128,11 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, Byte* buffer, std::size_t 
 // While a copy of a possibly large file is written, an interrupting signal removes the
 // temporary file and then ends the process as it would have. Signals that were ignored or
 // have a handler of their own are left as they are.
-struct ReplacementFile::Handle {
-    std::string target;
+struct NewCopy::Handle {
     std::string path;
     int fd = -1;
     bool made = false;
+    bool synced = false;
     std::array<struct sigaction, kInterruptions.size()> previous{};
     std::array<bool, kInterruptions.size()> installed{};
 
@@ -104,20 +142,24 @@ struct ReplacementFile::Handle {
             installed[i] = false;
         }
     }
-    ~Handle() {
+    // A file that is not ours (any more) is closed, never removed.
+    void forget() {
         if (fd >= 0) ::close(fd);
+        fd = -1;
+        made = false;
+    }
+    ~Handle() {
         if (made) ::unlink(path.c_str());
+        forget();
         restoreSignals();
     }
 };
 
-ReplacementFile::ReplacementFile(const std::string& target, const ReadOnlyFile& like)
+NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile& like)
     : handle_(std::make_unique<Handle>()) {
     Handle& h = *handle_;
-    h.target = target;
-    h.path = folderOf(target) + "/.rostermill-XXXXXX";
-    if (h.path.size() >= sizeof temporaryBeingWritten) fail(ENAMETOOLONG);
-    std::memcpy(temporaryBeingWritten, h.path.c_str(), h.path.size() + 1);
+    const std::string pattern = joined(folder, std::string(kTemporaryPrefix) + "XXXXXX");
+    if (pattern.size() >= sizeof temporaryBeingWritten) fail(ENAMETOOLONG);
     struct sigaction cleanUp {};
     cleanUp.sa_handler = removeTemporaryAndDie;
     sigemptyset(&cleanUp.sa_mask);
@@ -126,20 +168,33 @@ ReplacementFile::ReplacementFile(const std::string& target, const ReadOnlyFile& 
         h.installed[i] = h.previous[i].sa_handler == SIG_DFL;
         if (h.installed[i]) ::sigaction(kInterruptions[i], &cleanUp, nullptr);
     }
-    // mkstemp writes the name it chose into the handler's own buffer before it creates
-    // the file: from the moment the file exists, an interruption removes that very file.
-    // (Choosing the name in another buffer and copying it over afterwards left the file
-    // behind when the signal came in between.)
-    h.fd = ::mkstemp(temporaryBeingWritten);
-    if (h.fd < 0) fail(errno);
-    h.made = true;
-    h.path = temporaryBeingWritten;
-    ::fchmod(h.fd, like.handle_->judged.st_mode & 0666);
+    for (int attempt = 0; h.fd < 0; ++attempt) {
+        // mkstemp writes the name it chose into the handler's own buffer before it
+        // creates the file: from the moment the file exists, an interruption removes it.
+        std::memcpy(temporaryBeingWritten, pattern.c_str(), pattern.size() + 1);
+        h.fd = ::mkstemp(temporaryBeingWritten);
+        if (h.fd < 0) fail(errno);
+        h.made = true;
+        h.path = temporaryBeingWritten;
+        // Another run's clean-up may have found the file between its making and the lock
+        // and taken it away: then it is no longer ours, and another name is tried.
+        if (!tryLockWhole(h.fd, F_WRLCK) || !stillNamed(h.fd, h.path)) {
+            h.forget();
+            if (attempt == 100) fail(EAGAIN);
+        }
+    }
+    // As `cp -p`: a copy made by root of a user's file stays the user's to read. Where the
+    // owner cannot be given, the group may still be; where neither, the copy stays ours.
+    const struct stat& source = like.handle_->judged;
+    if (::fchown(h.fd, source.st_uid, source.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(h.fd, static_cast<uid_t>(-1), source.st_gid);
+    }
+    ::fchmod(h.fd, source.st_mode & 0666);
 }
 
-ReplacementFile::~ReplacementFile() = default;
+NewCopy::~NewCopy() = default;
 
-void ReplacementFile::write(const Byte* data, std::size_t size) {
+void NewCopy::write(const Byte* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = retryInterrupted([&] { return ::write(handle_->fd, data, size); });
         if (n < 0) fail(errno);
@@ -149,16 +204,118 @@ void ReplacementFile::write(const Byte* data, std::size_t size) {
     }
 }
 
-void ReplacementFile::commit() {
+bool NewCopy::commitAs(const std::string& target) {
     Handle& h = *handle_;
-    if (::fsync(h.fd) != 0) fail(errno);
+    if (!h.synced) {
+        if (::fsync(h.fd) != 0) fail(errno);
+        h.synced = true;
+    }
+    // Renamed while still locked, so no clean-up can take a finished copy for abandoned.
+    if (!renameWithoutReplacing(h.path, target)) return false;
+    h.made = false;
+    // The rename itself made durable before the original is touched.
+    syncFolder(folderOf(target));
     const int fd = h.fd;
     h.fd = -1;
-    if (::close(fd) != 0) fail(errno);
-    if (::rename(h.path.c_str(), h.target.c_str()) != 0) fail(errno);
-    h.made = false;
-    // Make the rename itself durable before the original is touched.
-    syncFolder(folderOf(h.target));
+    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+    return true;
+}
+
+void removeAbandonedCopies(const std::string& folder) {
+    for (const FolderEntry& entry : listFolder(folder)) {
+        if (!entry.regular || !isTemporaryName(entry.name)) continue;
+        const std::string path = joined(folder, entry.name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Unlocked: its writer is gone. Removed while we hold the lock ourselves, and only
+        // if the name still stands for the file we locked.
+        if (tryLockWhole(fd, F_RDLCK) && stillNamed(fd, path)) ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+std::vector<FolderEntry> listFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return entries;
+    const int dir = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat st {};
+        if (::fstatat(dir, entry->d_name, &st, 0) != 0) continue;
+        const auto since = std::chrono::seconds(st.st_mtim.tv_sec) +
+                           std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+        entries.push_back(
+            {entry->d_name, S_ISREG(st.st_mode),
+             std::chrono::system_clock::time_point(
+                 std::chrono::duration_cast<std::chrono::system_clock::duration>(since))});
+    }
+    ::closedir(listing);
+    return entries;
+}
+
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+void makeFolders(const std::string& folder) {
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) fail(errno, part);
+        if (end == std::string::npos) break;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) fail(errno, folder);
+    if (!S_ISDIR(st.st_mode)) fail(ENOTDIR);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + '/' + name;
+}
+
+bool nameFits(const std::string& name) {
+    return name.size() <= NAME_MAX;
+}
+
+std::optional<std::string> fullPath(const std::string& path) {
+    if (char* full = ::realpath(path.c_str(), nullptr)) {
+        std::string text = full;
+        std::free(full);
+        return text;
+    }
+    // A file gone meanwhile: its folder still says where its copies went.
+    if (char* folder = ::realpath(folderOf(path).c_str(), nullptr)) {
+        const std::string text = joined(folder, nameOf(path));
+        std::free(folder);
+        return text;
+    }
+    return std::nullopt;
+}
+
+std::string mirrored(const std::string& fullPath) {
+    const auto start = fullPath.find_first_not_of('/');
+    return start == std::string::npos ? std::string() : fullPath.substr(start);
+}
+
+std::optional<std::string> perUserCopiesFolder() {
+    // The XDG base directories: a relative XDG_STATE_HOME is to be ignored.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
+        return joined(state, "rostermill/copies");
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return joined(home, ".local/state/rostermill/copies");
+    }
+    return std::nullopt;
 }
 
 std::optional<FileState> stateOf(const std::string& path) {

@@ -1,5 +1,6 @@
 // The safety copy's system calls on Windows: wide-character handles, a temporary file
-// made with CREATE_NEW, FlushFileBuffers, and a rename that writes through.
+// made with CREATE_NEW and held without sharing while it is written, FlushFileBuffers, a
+// rename through that handle that never replaces, folder listings.
 #include "teamfile/system_files.h"
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
@@ -18,6 +20,8 @@ namespace teamfile::system_files {
 namespace {
 
 using win32::UniqueHandle;
+using win32::utf8FromWide;
+using win32::widePath;
 
 [[noreturn]] void fail(DWORD err) {
     throw SystemError(win32::systemMessage(err), win32::ioErrorFromWin32(err));
@@ -41,11 +45,63 @@ FileState stateFrom(const BY_HANDLE_FILE_INFORMATION& info) {
             static_cast<long long>(written) * 100};
 }
 
-std::wstring folderOf(const std::wstring& path) {
-    const auto separator = path.find_last_of(L"\\/");
-    if (separator == std::wstring::npos) return L".";
-    return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+std::chrono::system_clock::time_point timeFrom(const FILETIME& time) {
+    // FILETIME counts 100 ns steps from 1601; the system clock from 1970.
+    constexpr long long kStepsFrom1601To1970 = 116444736000000000LL;
+    const long long steps =
+        static_cast<long long>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                               time.dwLowDateTime) -
+        kStepsFrom1601To1970;
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(steps * 100)));
 }
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::size_t lastSeparator(const std::string& path) {
+    return path.find_last_of("\\/");
+}
+
+// Our temporary copies are ".rostermill-" and six hexadecimal digits.
+constexpr std::string_view kTemporaryPrefix = ".rostermill-";
+constexpr std::size_t kTemporaryNameSize = kTemporaryPrefix.size() + 6;
+
+bool isTemporaryName(std::string_view name) {
+    return name.size() == kTemporaryNameSize &&
+           name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
+}
+
+std::string temporaryName() {
+    static std::mt19937 random{std::random_device{}()};
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
+    return std::string(kTemporaryPrefix) + suffix;
+}
+
+// The owner of a FindFirstFileW search.
+class FolderSearch {
+  public:
+    explicit FolderSearch(const std::string& folder)
+        : handle_(::FindFirstFileExW(widePath(joined(folder, "*")).c_str(), FindExInfoBasic,
+                                     &found_, FindExSearchNameMatch, nullptr, 0)) {}
+    ~FolderSearch() {
+        if (handle_ != INVALID_HANDLE_VALUE) ::FindClose(handle_);
+    }
+    FolderSearch(const FolderSearch&) = delete;
+    FolderSearch& operator=(const FolderSearch&) = delete;
+
+    bool found() const { return handle_ != INVALID_HANDLE_VALUE && !done_; }
+    const WIN32_FIND_DATAW& entry() const { return found_; }
+    void next() { done_ = !::FindNextFileW(handle_, &found_); }
+
+  private:
+    WIN32_FIND_DATAW found_{};
+    HANDLE handle_;
+    bool done_ = false;
+};
 
 // --- A half-made copy is removed, also when the user interrupts it ------------------------
 
@@ -66,13 +122,6 @@ BOOL WINAPI removeTemporary(DWORD) {
     return FALSE;
 }
 
-std::wstring temporaryName(const std::wstring& folder) {
-    static std::mt19937 random{std::random_device{}()};
-    wchar_t suffix[8];
-    std::swprintf(suffix, std::size(suffix), L"%06x", static_cast<unsigned>(random() & 0xFFFFFF));
-    return folder + L"\\.rostermill-" + suffix;
-}
-
 }  // namespace
 
 struct ReadOnlyFile::Handle {
@@ -81,9 +130,9 @@ struct ReadOnlyFile::Handle {
 };
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : handle_(std::make_unique<Handle>()) {
-    handle_->file = UniqueHandle(::CreateFileW(win32::widePath(path).c_str(), GENERIC_READ,
-                                               kShareAll, nullptr, OPEN_EXISTING,
-                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    handle_->file = UniqueHandle(::CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll,
+                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                               nullptr));
     if (!handle_->file) failWithLastError();
     if (!::GetFileInformationByHandle(handle_->file.get(), &handle_->judged)) failWithLastError();
 }
@@ -115,11 +164,13 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, Byte* buffer, std::size_t 
     return n;
 }
 
-struct ReplacementFile::Handle {
-    std::wstring target;
+// The handle shares nothing but deletion: while it is open no clean-up can open the file
+// to remove it, and when the process dies the system closes it and the file is free.
+struct NewCopy::Handle {
     std::wstring path;
     UniqueHandle file;
     bool made = false;
+    bool flushed = false;
     bool handlerInstalled = false;
 
     ~Handle() {
@@ -130,34 +181,31 @@ struct ReplacementFile::Handle {
     }
 };
 
-// Windows has no permission bits to carry over: the copy takes its folder's access rules.
-ReplacementFile::ReplacementFile(const std::string& target, const ReadOnlyFile&)
+// Windows has no permission bits or owner to carry over: the copy takes its folder's
+// access rules.
+NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile&)
     : handle_(std::make_unique<Handle>()) {
     Handle& h = *handle_;
-    h.target = win32::widePath(target);
-    const std::wstring folder = folderOf(h.target);
     h.handlerInstalled = ::SetConsoleCtrlHandler(removeTemporary, TRUE) != 0;
     for (int attempt = 0; !h.file; ++attempt) {
-        h.path = temporaryName(folder);
+        h.path = widePath(joined(folder, temporaryName()));
         ::AcquireSRWLockExclusive(&makingTemporary);
-        h.file = UniqueHandle(::CreateFileW(h.path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
-                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        h.file = UniqueHandle(::CreateFileW(h.path.c_str(), GENERIC_WRITE | DELETE,
+                                            FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD error = ::GetLastError();
         if (h.file) {
             h.made = true;
             temporaryBeingWritten = h.path.c_str();
         }
         ::ReleaseSRWLockExclusive(&makingTemporary);
-        if (!h.file && (error != ERROR_FILE_EXISTS || attempt == 100)) {
-            ::SetLastError(error);
-            failWithLastError();
-        }
+        if (!h.file && (error != ERROR_FILE_EXISTS || attempt == 100)) fail(error);
     }
 }
 
-ReplacementFile::~ReplacementFile() = default;
+NewCopy::~NewCopy() = default;
 
-void ReplacementFile::write(const Byte* data, std::size_t size) {
+void NewCopy::write(const Byte* data, std::size_t size) {
     while (size > 0) {
         DWORD n = 0;
         const auto asked = static_cast<DWORD>(std::min(size, kMaxRequest));
@@ -168,21 +216,174 @@ void ReplacementFile::write(const Byte* data, std::size_t size) {
     }
 }
 
-void ReplacementFile::commit() {
+bool NewCopy::commitAs(const std::string& target) {
     Handle& h = *handle_;
-    if (!::FlushFileBuffers(h.file.get())) failWithLastError();
-    if (!::CloseHandle(h.file.release())) failWithLastError();
-    // Write-through: the rename is on disk when this returns, before the original is touched.
-    if (!::MoveFileExW(h.path.c_str(), h.target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        failWithLastError();
+    if (!h.flushed) {
+        if (!::FlushFileBuffers(h.file.get())) failWithLastError();
+        h.flushed = true;
+    }
+    // Renamed through the handle, so the file stays held until it has its name; without
+    // ReplaceIfExists an existing name is refused.
+    const std::wstring to = widePath(target);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+    std::copy(to.begin(), to.end(), rename->FileName);
+    if (!::SetFileInformationByHandle(h.file.get(), FileRenameInfo, rename,
+                                      static_cast<DWORD>(buffer.size()))) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return false;
+        // A folder in the name's place answers "access denied": the name is taken all the same.
+        if (err == ERROR_ACCESS_DENIED && ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return false;
+        }
+        fail(err);
     }
     h.made = false;
+    // The rename is on disk before the original is touched.
+    if (!::FlushFileBuffers(h.file.get())) failWithLastError();
+    if (!::CloseHandle(h.file.release())) failWithLastError();
+    return true;
+}
+
+void removeAbandonedCopies(const std::string& folder) {
+    for (const FolderEntry& entry : listFolder(folder)) {
+        if (!entry.regular || !isTemporaryName(entry.name)) continue;
+        // Opened without sharing, which fails while its writer still holds it; removed
+        // when this handle closes.
+        const UniqueHandle abandoned(::CreateFileW(
+            widePath(joined(folder, entry.name)).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    }
+}
+
+std::vector<FolderEntry> listFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    try {
+        for (FolderSearch search(folder); search.found(); search.next()) {
+            const WIN32_FIND_DATAW& found = search.entry();
+            const DWORD kinds = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+            entries.push_back({utf8FromWide(found.cFileName), (found.dwFileAttributes & kinds) == 0,
+                               timeFrom(found.ftLastWriteTime)});
+        }
+    } catch (const IoError&) {
+        // A folder whose path is no text: nothing to list.
+    }
+    return entries;
+}
+
+bool removeFile(const std::string& path) {
+    try {
+        return ::DeleteFileW(widePath(path).c_str()) != 0;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+void makeFolders(const std::string& folder) {
+    // Each folder from the top down; the root (a drive, a share) is never made.
+    for (std::size_t end = 0; end != std::string::npos;) {
+        end = folder.find_first_of("\\/", end + 1);
+        const std::string part = folder.substr(0, end);
+        if (part.empty() || part.back() == ':' || (end != std::string::npos && end < 2)) continue;
+        if (!::CreateDirectoryW(widePath(part).c_str(), nullptr)) {
+            const DWORD err = ::GetLastError();
+            // A share's own name, or the top of a path the system keeps us from, answers
+            // "access denied" or "bad name" though it exists; only the last part must be made.
+            if (err != ERROR_ALREADY_EXISTS &&
+                (end == std::string::npos ||
+                 (err != ERROR_ACCESS_DENIED && err != ERROR_INVALID_NAME &&
+                  err != ERROR_BAD_NETPATH))) {
+                fail(err);
+            }
+        }
+    }
+    const DWORD attributes = ::GetFileAttributesW(widePath(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) failWithLastError();
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) fail(ERROR_DIRECTORY);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto separator = lastSeparator(path);
+    if (separator == std::string::npos) return ".";
+    // "C:\WG.WWP" lies in "C:\", not in "C:", which is the drive's current folder.
+    if (separator == 0 || (separator == 2 && path[1] == ':')) return path.substr(0, separator + 1);
+    return path.substr(0, separator);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto separator = lastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return !folder.empty() && isSeparator(folder.back()) ? folder + name : folder + '\\' + name;
+}
+
+bool nameFits(const std::string& name) {
+    try {
+        return win32::wideFromUtf8(name).size() <= 255;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+std::optional<std::string> fullPath(const std::string& path) {
+    try {
+        const std::wstring wide = widePath(path);
+        // The path the system itself gives the open file: links resolved, letters as the
+        // folder has them.
+        const UniqueHandle file(::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (file) {
+            std::wstring full(MAX_PATH, L'\0');
+            DWORD n = ::GetFinalPathNameByHandleW(file.get(), full.data(),
+                                                  static_cast<DWORD>(full.size()), 0);
+            if (n >= full.size()) {
+                full.resize(n);
+                n = ::GetFinalPathNameByHandleW(file.get(), full.data(),
+                                                static_cast<DWORD>(full.size()), 0);
+            }
+            if (n > 0 && n < full.size()) return utf8FromWide(std::wstring_view(full.data(), n));
+        }
+        // A file gone meanwhile: its full path as written still says where its copies went.
+        const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+        if (needed == 0) return std::nullopt;
+        std::wstring full(needed, L'\0');
+        const DWORD n = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+        if (n == 0 || n >= needed) return std::nullopt;
+        return utf8FromWide(std::wstring_view(full.data(), n));
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+}
+
+std::string mirrored(const std::string& fullPath) {
+    std::string path = fullPath;
+    if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) {
+        path.erase(0, 4);  // \\?\C:\... and \\?\UNC\server\share\...
+    } else if (path.size() > 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+        path = "UNC\\" + path.substr(2);  // \\server\share\...
+    }
+    if (path.size() >= 2 && path[1] == ':') path.erase(1, 1);  // C:\Games -> C\Games
+    const auto start = path.find_first_not_of("\\/");
+    return start == std::string::npos ? std::string() : path.substr(start);
+}
+
+std::optional<std::string> perUserCopiesFolder() {
+    const DWORD needed = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    if (needed == 0) return std::nullopt;
+    std::wstring folder(needed, L'\0');
+    const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), needed);
+    if (n == 0 || n >= needed) return std::nullopt;
+    return joined(utf8FromWide(std::wstring_view(folder.data(), n)), "Rostermill\\Copies");
 }
 
 std::optional<FileState> stateOf(const std::string& path) {
     try {
-        const UniqueHandle file(::CreateFileW(win32::widePath(path).c_str(), 0, kShareAll, nullptr,
+        const UniqueHandle file(::CreateFileW(widePath(path).c_str(), 0, kShareAll, nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         BY_HANDLE_FILE_INFORMATION info{};
         if (!file || !::GetFileInformationByHandle(file.get(), &info)) return std::nullopt;

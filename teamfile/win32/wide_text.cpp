@@ -34,7 +34,9 @@ std::string utf8FromWide(std::wstring_view text) {
 
 std::wstring widePath(const std::string& path) {
     std::wstring wide = wideFromUtf8(path);
-    if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+    // CreateDirectoryW keeps room for an 8.3 name below the limit.
+    constexpr std::size_t kClassicLimit = MAX_PATH - 12;
+    if (wide.size() < kClassicLimit || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
     const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (needed == 0) return wide;
     std::wstring full(needed, L'\0');

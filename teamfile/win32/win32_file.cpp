@@ -35,23 +35,25 @@ OVERLAPPED at(std::int64_t offset) {
 // scanning an endless device would never end. Windows itself refuses to open a file with
 // the read-only attribute for writing; the attribute is checked here too, for the file
 // systems that leave that to the program (Wine's, for root).
-UniqueHandle openExisting(const std::string& path, DWORD sharing) {
-    UniqueHandle file(::CreateFileW(win32::widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+UniqueHandle openExisting(const std::string& path, DWORD sharing,
+                          Access access = Access::kReadWrite) {
+    const bool writing = access == Access::kReadWrite;
+    UniqueHandle file(::CreateFileW(win32::widePath(path).c_str(),
+                                    writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, sharing,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) failWithLastError();
     BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (writing ? FILE_ATTRIBUTE_READONLY : 0);
     if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
-        !::GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        !::GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & refused) != 0) {
         throw IoError(io_code::kAccessDenied);
     }
     return file;
 }
 
 // Like the game, others may read and write the file while we have it open.
-UniqueHandle openTeamFile(const std::string& path) {
-    return openExisting(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+UniqueHandle openTeamFile(const std::string& path, Access access) {
+    return openExisting(path, FILE_SHARE_READ | FILE_SHARE_WRITE, access);
 }
 
 // Byte-range locks are mandatory here, so the lock covers one byte far past any real end
@@ -101,9 +103,9 @@ void Win32File::prepareProcess() {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
-void Win32File::open(const std::string& path) {
+void Win32File::open(const std::string& path, Access access) {
     if (isOpen()) close();
-    file_ = openTeamFile(path);
+    file_ = openTeamFile(path, access);
     position_ = 0;
 }
 
@@ -145,6 +147,15 @@ void Win32File::truncate(std::int64_t size) {
     if (!::SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end, sizeof end)) {
         failWithLastError();
     }
+}
+
+// Setting the end of a file takes its room on the disk at once.
+void Win32File::reserve(std::int64_t size) {
+    truncate(size);
+}
+
+void Win32File::flush() {
+    requireOpen();
     if (!::FlushFileBuffers(file_.get())) failWithLastError();
 }
 

@@ -18,11 +18,14 @@ class Win32File final : public FileAccess {
     // open with its error code instead of stopping the program with a system dialog.
     static void prepareProcess();
 
-    void open(const std::string& path) override;
+    using FileAccess::open;
+    void open(const std::string& path, Access access) override;
     void seek(std::int64_t offset) override;
     Byte readByte() override;
     void write(const Byte* data, std::size_t size) override;
     void truncate(std::int64_t size) override;
+    void reserve(std::int64_t size) override;
+    void flush() override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     std::int64_t size() override;
     void close() override;

@@ -394,24 +394,28 @@ TEST_F(CliTest, SetWithoutBackupMakesNoCopy) {
 }
 
 TEST_F(CliTest, SetWithNothingChangedWritesNothingAndMakesNoCopy) {
-    // Team 1's name has bytes after its zero and its rank byte is odd: both stay.
-    EXPECT_EQ(run({"set", "FILE", "1", "--name", "Red", "--played", "12"}), 0);
-    EXPECT_EQ(out_, "Team saved!\n");
-    EXPECT_EQ(read(path_), original_);
-    EXPECT_FALSE(fs::exists(path_ + ".~1~"));
+    // Team 1's name has bytes after its zero and its rank byte is odd: both stay. The file
+    // holds 12 games played, which 0xC and $c spell as well.
+    for (const char* played : {"12", "0xC", "$c", " +12"}) {
+        SCOPED_TRACE(played);
+        EXPECT_EQ(run({"set", "FILE", "1", "--name", "Red", "--played", played, "--rank",
+                       std::string(teamfile::kRankNames[3])}),
+                  0);
+        EXPECT_EQ(out_, "Nothing to change.\n");
+        EXPECT_EQ(read(path_), original_);
+        EXPECT_FALSE(fs::exists(path_ + ".~1~"));
+    }
 }
 
 TEST_F(CliTest, AFailedSafetyCopyBlocksTheSave) {
-    fs::create_directory(path_ + ".~1~");
+    // A stray copy whose name is as long as a name can be: the next number has no name.
+    const std::string digits(246, '9');
+    rmtest::writeFile(path_ + ".~" + digits + "~", {});
     EXPECT_EQ(run({"set", "FILE", "1", "--played", "13"}), 2);
-#ifdef _WIN32
-    // Replacing a folder is refused as access denied, in the system's own words.
-    const std::string cause = teamfile::win32::systemMessage(ERROR_ACCESS_DENIED);
-#else
-    const std::string cause = "Is a directory";
-#endif
-    EXPECT_EQ(err_,
-              "rostermill-cli: Cannot make the safety copy " + path_ + ".~1~: " + cause + ".\n");
+    EXPECT_EQ(err_, "rostermill-cli: Cannot make the safety copy " + path_ + ".~1" +
+                        std::string(246, '0') +
+                        "~: no copy number is left, as a longer name does not fit; move the old "
+                        "copies elsewhere.\n");
     EXPECT_EQ(read(path_), original_);
 }
 
@@ -487,5 +491,81 @@ TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
                     "them.\n");
     EXPECT_EQ(run({"restore", "FILE", "x"}), 64);
 }
+
+// A counter the file holds out of range is not the user's to answer for when another
+// field is set; one the user gives is checked.
+TEST_F(CliTest, SetChecksOnlyTheCountersItIsGiven) {
+    TeamFile f = sampleFile();
+    f.setCounter(0, teamfile::Counter::DMDied, 15000001);
+    original_ = f.bytes;
+    write(original_);
+    EXPECT_EQ(run({"set", "FILE", "1", "--name", "Blue", "--no-backup"}), 0) << err_;
+    f.setName(0, 0, "Blue");
+    EXPECT_EQ(read(path_), f.bytes);
+
+    EXPECT_EQ(run({"set", "FILE", "1", "--played", "15000000", "--no-backup"}), 1);
+    EXPECT_EQ(err_, "rostermill-cli: --played: Numerical values must be less than 15.000.000!\n");
+    EXPECT_EQ(run({"set", "FILE", "1", "--dm-died", "4", "--no-backup"}), 0) << err_;
+    f.setCounter(0, teamfile::Counter::DMDied, 4);
+    EXPECT_EQ(read(path_), f.bytes);
+}
+
+// A file on a read-only medium, or one the user may only read, can still be listed and
+// shown; only the commands that write need write access.
+TEST_F(CliTest, ReadingCommandsNeedNoWriteAccess) {
+    ASSERT_EQ(run({"set", "FILE", "1", "--played", "3"}), 0);  // a copy for `backups`
+    const Bytes saved = read(path_);
+    rmtest::makeReadOnly(path_);
+    for (const std::vector<std::string>& reading :
+         {std::vector<std::string>{"list", "FILE"}, {"show", "FILE", "all"}, {"backups", "FILE"}}) {
+        SCOPED_TRACE(reading[0]);
+        EXPECT_EQ(run(reading), 0) << err_;
+        EXPECT_EQ(err_, "");
+        EXPECT_NE(out_, "");
+    }
+    for (const std::vector<std::string>& writing :
+         {std::vector<std::string>{"set", "FILE", "1", "--played", "4"}, {"restore", "FILE"}}) {
+        SCOPED_TRACE(writing[0]);
+        EXPECT_EQ(run(writing), 2);
+        EXPECT_EQ(err_, "rostermill-cli: " + path_ + ": File access denied.\n");
+    }
+    EXPECT_EQ(read(path_), saved);
+}
+
+// Copies that are no team file are put back only when asked to; numbers of any length are
+// named as `backups` lists them.
+TEST_F(CliTest, RestoreRefusesACopyWithoutATeamUnlessForced) {
+    rmtest::writeFile(path_ + ".~1000000000~", {});
+    EXPECT_EQ(run({"restore", "FILE"}), 1);
+    EXPECT_EQ(err_, "rostermill-cli: The safety copy " + path_ +
+                        ".~1000000000~ is empty; nothing was restored (--force restores it all "
+                        "the same).\n");
+    EXPECT_EQ(read(path_), original_);
+    EXPECT_EQ(run({"backups", "FILE"}), 0);
+    EXPECT_EQ(out_.substr(0, 11), "1000000000\t");
+
+    EXPECT_EQ(run({"restore", "FILE", "1000000000", "--force"}), 0) << err_;
+    EXPECT_EQ(out_, "Restored " + path_ + ".~1000000000~; the file as it was is in " + path_ +
+                        ".~1000000001~.\n");
+    EXPECT_EQ(read(path_), Bytes{});
+    EXPECT_EQ(run({"restore", "FILE", "001000000001"}), 0) << err_;
+    EXPECT_EQ(read(path_), original_);
+}
+
+#ifndef _WIN32
+// A folder name with a tab or a line end would forge a column or a line of the listing.
+TEST_F(CliTest, BackupsEscapesPathsAsNamesAre) {
+    const std::string folder = dir_ + "/a\tb\nc";
+    ASSERT_TRUE(fs::create_directory(folder));
+    rmtest::writeFile(folder + "/WG.WWP", original_);
+    ASSERT_EQ(run({"set", folder + "/WG.WWP", "1", "--played", "3"}), 0) << err_;
+    EXPECT_EQ(run({"backups", folder + "/WG.WWP"}), 0);
+    const std::string shown = dir_ + "/a\\tb\\nc/WG.WWP.~1~\n";
+    ASSERT_GE(out_.size(), shown.size());
+    EXPECT_EQ(out_.substr(out_.size() - shown.size()), shown);
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 1);
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), '\t'), 2);
+}
+#endif
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(FaultInjection, LoadStopsAtTheFieldWhereTheFileChanged) {
         file.beforeOpen(c.open, [&] { c.event(path_, folder_); });
         rmtest::RecordingDisplay display;
         try {
-            teamfile::loadTeam(file, path_, position(), display);
+            static_cast<void>(teamfile::loadTeam(file, path_, position(), display));
             ADD_FAILURE() << "load completed";
         } catch (const teamfile::IoError& e) {
             EXPECT_EQ(e.code(), c.code);
@@ -230,7 +230,7 @@ TEST_F(FaultInjection, LoadReadsTheReplacedFileFromTheNextFieldOn) {
         std::rename(fresh.c_str(), path_.c_str());
     });
     rmtest::RecordingDisplay display;
-    teamfile::loadTeam(file, path_, position(), display);
+    EXPECT_TRUE(teamfile::loadTeam(file, path_, position(), display).loaded);
     EXPECT_EQ(display.names[2], "Old Worm 2");
     EXPECT_EQ(display.names[3], "Other 3");
     EXPECT_EQ(display.names[8], "Other 8");
@@ -250,7 +250,7 @@ TEST_F(FaultInjection, LoadWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
         file.beforeOpen(kOpenOfFirstCounter,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
-            teamfile::loadTeam(file, path_, position(), display);
+            static_cast<void>(teamfile::loadTeam(file, path_, position(), display));
         } catch (const teamfile::IoError& e) {
             limit.reset();  // first: the sanitizers' own checks need descriptors too
             code = e.code();
@@ -293,7 +293,7 @@ TEST_F(FaultInjection, SaveStopsAtTheFieldWhereTheFileChangedKeepingWhatWasWritt
         FaultyFile file(inner);
         file.beforeOpen(c.open, [&] { c.event(path_, folder_); });
         try {
-            teamfile::saveTeam(file, allChangedRequest());
+            static_cast<void>(teamfile::saveTeam(file, allChangedRequest()));
             ADD_FAILURE() << "save completed";
         } catch (const teamfile::IoError& e) {
             EXPECT_EQ(e.code(), c.code);
@@ -311,7 +311,7 @@ TEST_F(FaultInjection, SaveOfADeletedFileFailsWithFileNotFoundAndCreatesNothing)
     FaultyFile file(inner);
     file.beforeOpen(kOpenOfFirstCounter, [&] { std::remove(path_.c_str()); });
     try {
-        teamfile::saveTeam(file, allChangedRequest());
+        static_cast<void>(teamfile::saveTeam(file, allChangedRequest()));
         ADD_FAILURE() << "save completed";
     } catch (const teamfile::IoError& e) {
         EXPECT_EQ(e.code(), teamfile::io_code::kFileNotFound);
@@ -351,7 +351,7 @@ TEST_F(FaultInjection, WriteRefusedBySystemIsDiskFull) {
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ScopedLimit fileSize(RLIMIT_FSIZE, limit);
         try {
-            teamfile::saveTeam(inner, allChangedRequest());
+            static_cast<void>(teamfile::saveTeam(inner, allChangedRequest()));
         } catch (const teamfile::IoError& e) {
             code = e.code();
             EXPECT_STREQ(e.what(), "Disk full");
@@ -377,7 +377,7 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
         file.beforeOpen(kOpenOfName3,
                         [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
         try {
-            teamfile::saveTeam(file, allChangedRequest());
+            static_cast<void>(teamfile::saveTeam(file, allChangedRequest()));
         } catch (const teamfile::IoError& e) {
             limit.reset();  // first: the sanitizers' own checks need descriptors too
             code = e.code();

@@ -88,7 +88,7 @@ TEST(LoadTeam, ShowsEveryFieldInWindowOrder) {
     SystemFile inner;
     FaultyFile file(inner);
     RecordingDisplay display;
-    teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
+    EXPECT_TRUE(teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display).loaded);
     EXPECT_EQ(display.events, kSampleEvents);
     // Opened for the load, then anew for each of the 16 fields.
     EXPECT_EQ(file.calls(FaultyFile::kOpen), rmtest::load_opens::kTotal);
@@ -109,7 +109,7 @@ TEST(LoadTeam, RankIsHalfTheStoredByte) {
         writeFile(path, f.bytes);
         SystemFile file;
         RecordingDisplay display;
-        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
+        EXPECT_TRUE(teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display).loaded);
         EXPECT_EQ(display.rank, std::optional<int>(position));
     }
 }
@@ -152,7 +152,7 @@ TEST_P(LoadShortFile, ShowsWhatWasReadThenFailsWithReadBeyondEnd) {
     SystemFile file;
     RecordingDisplay display;
     try {
-        teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
+        static_cast<void>(teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display));
         ADD_FAILURE() << "load succeeded";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 100);
@@ -172,7 +172,7 @@ TEST(LoadTeam, MissingFileShowsNothing) {
     SystemFile file;
     RecordingDisplay display;
     try {
-        teamfile::loadTeam(file, dir.file("WG.WWP"), 57, display);
+        static_cast<void>(teamfile::loadTeam(file, dir.file("WG.WWP"), 57, display));
         ADD_FAILURE() << "load succeeded";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 2);
@@ -223,7 +223,7 @@ TEST(LoadTeam, FailurePartWayKeepsWhatWasShown) {
         file.failAt(c.op, c.nth, IoError(EIO, "I/O error 5"));
         RecordingDisplay display;
         try {
-            teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display);
+            static_cast<void>(teamfile::loadTeam(file, path, static_cast<std::int32_t>(f.positions[0]), display));
             ADD_FAILURE() << "load succeeded";
         } catch (const IoError& e) {
             EXPECT_EQ(e.code(), EIO);

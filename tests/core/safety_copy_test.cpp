@@ -1,36 +1,46 @@
-// The safety copy taken before a run first writes into a team file.
+// The safety copy taken before a run first writes into a team file: where it goes, how it
+// is numbered, that it never takes another file's place, and what is left when a copy is
+// cut short.
 #include "teamfile/safety_copy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "teamfile/win32/unique_handle.h"
+#include "teamfile/win32/wide_text.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+
+#include "support/unwritable_folder.h"
 #endif
 
-#include "teamfile/backups.h"
-#include "teamfile/io_error.h"
 #include "support/system_file.h"
+#include "support/test_support.h"
+#include "teamfile/backups.h"
 #include "teamfile/save.h"
 #include "teamfile/system_files.h"
-#include "support/test_support.h"
 
 namespace {
 
 using rmtest::Bytes;
 using rmtest::bytesOf;
 using rmtest::readFile;
-using rmtest::TempDir;
 using rmtest::SystemFile;
+using rmtest::TempDir;
 using rmtest::writeFile;
-using teamfile::IoError;
+using teamfile::CopyNumber;
 
 std::vector<std::string> entriesOf(const std::string& folder) {
     std::vector<std::string> names;
@@ -41,8 +51,25 @@ std::vector<std::string> entriesOf(const std::string& folder) {
     return names;
 }
 
-TEST(SafetyCopy, CopiesEveryByte) {
-    TempDir dir;
+// The copy's name as the README gives it, written out here on its own.
+std::string copyOf(const std::string& path, const std::string& number) {
+    return path + ".~" + number + "~";
+}
+
+std::vector<std::string> numbersOf(const std::string& path) {
+    std::vector<std::string> numbers;
+    for (const auto& backup : teamfile::listBackups(path)) numbers.push_back(backup.number.digits);
+    return numbers;
+}
+
+// Copies into a folder of their own, never the real user's.
+class SafetyCopies : public ::testing::Test {
+  protected:
+    TempDir dir_;
+    rmtest::OwnCopiesFolder own_;
+};
+
+TEST_F(SafetyCopies, CopyHoldsEveryByteAndNoTemporaryFileStays) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -55,62 +82,35 @@ TEST(SafetyCopy, CopiesEveryByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(dir.file("WG.WWP"), c.bytes);
-        teamfile::copyWholeFile(dir.file("WG.WWP"), dir.file("WG.WWP.bak"));
-        EXPECT_EQ(readFile(dir.file("WG.WWP.bak")), c.bytes);
-        EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP", "WG.WWP.bak"}));
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        writeFile(path, c.bytes);
+        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), copyOf(path, "1"));
+        EXPECT_EQ(readFile(copyOf(path, "1")), c.bytes);
+        EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP", "WG.WWP.~1~"}));
     }
 }
 
-TEST(SafetyCopy, FailureNamesTheCopyAndLeavesNothingBehind) {
-    TempDir dir;
-    writeFile(dir.file("WG.WWP"), bytesOf("team"));
-    writeFile(dir.file("old.bak"), bytesOf("older copy"));
-    // A folder where the copy should go: found only when the finished copy is renamed.
-    std::filesystem::create_directory(dir.file("blocked.bak"));
-    writeFile(dir.file("blocked.bak/inside"), bytesOf("x"));
-    struct Case {
-        const char* name;
-        std::string from;
-        std::string to;
-    };
-    const Case cases[] = {
-        {"source missing", dir.file("missing.wwp"), dir.file("old.bak")},
-        {"copy folder missing", dir.file("WG.WWP"), dir.file("none/WG.WWP.bak")},
-        {"folder in the copy's place", dir.file("WG.WWP"), dir.file("blocked.bak")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            teamfile::copyWholeFile(c.from, c.to);
-            ADD_FAILURE() << "copy succeeded";
-        } catch (const teamfile::SafetyCopyError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.to), std::string::npos) << e.what();
-        }
-        // An older copy is kept whole; no half-made file is left.
-        EXPECT_EQ(readFile(dir.file("old.bak")), bytesOf("older copy"));
-        EXPECT_EQ(entriesOf(dir.path()),
-                  (std::vector<std::string>{"WG.WWP", "blocked.bak", "old.bak"}));
+TEST_F(SafetyCopies, FileThatCannotBeReadIsRefusedNamingTheCopy) {
+    const std::string path = dir_.file("missing.wwp");
+    try {
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+        ADD_FAILURE() << "copied a file that is not there";
+    } catch (const teamfile::SafetyCopyError& e) {
+        EXPECT_NE(std::string(e.what()).find(copyOf(path, "1")), std::string::npos) << e.what();
     }
+    EXPECT_TRUE(entriesOf(dir_.path()).empty());
 }
 
-// --- Numbered copies, one per state of the file ----------------------------------------
-
-std::string copyOf(const std::string& path, int n) {
-    return teamfile::backupPath(path, n);
-}
-
-TEST(SafetyCopies, NewCopyOnlyWhenSomeoneElseChangedTheFile) {
-    TempDir dir;
-    const std::string a = dir.file("a.wwp");
-    const std::string b = dir.file("b.wwp");
+TEST_F(SafetyCopies, NewCopyOnlyWhenSomeoneElseChangedTheFile) {
+    const std::string a = dir_.file("a.wwp");
+    const std::string b = dir_.file("b.wwp");
     writeFile(a, bytesOf("first A"));
     writeFile(b, bytesOf("first B"));
-    EXPECT_EQ(copyOf(a, 1), a + ".~1~");
 
     teamfile::SafetyCopies copies;
-    EXPECT_EQ(copies.beforeFirstWrite(a), copyOf(a, 1));
-    EXPECT_EQ(readFile(copyOf(a, 1)), bytesOf("first A"));
+    EXPECT_EQ(copies.beforeFirstWrite(a), copyOf(a, "1"));
+    EXPECT_EQ(readFile(copyOf(a, "1")), bytesOf("first A"));
 
     // Our own save: the copy and the save explain the file, no new copy.
     writeFile(a, bytesOf("saved by us"));
@@ -119,22 +119,22 @@ TEST(SafetyCopies, NewCopyOnlyWhenSomeoneElseChangedTheFile) {
 
     // The game writes it: the state before our next edit is kept in a copy of its own.
     writeFile(a, bytesOf("written by the game"));
-    EXPECT_EQ(copies.beforeFirstWrite(a), copyOf(a, 2));
-    EXPECT_EQ(readFile(copyOf(a, 2)), bytesOf("written by the game"));
-    EXPECT_EQ(readFile(copyOf(a, 1)), bytesOf("first A"));
+    EXPECT_EQ(copies.beforeFirstWrite(a), copyOf(a, "2"));
+    EXPECT_EQ(readFile(copyOf(a, "2")), bytesOf("written by the game"));
+    EXPECT_EQ(readFile(copyOf(a, "1")), bytesOf("first A"));
 
-    EXPECT_EQ(copies.beforeFirstWrite(b), copyOf(b, 1));
-    EXPECT_EQ(readFile(copyOf(b, 1)), bytesOf("first B"));
+    EXPECT_EQ(copies.beforeFirstWrite(b), copyOf(b, "1"));
+    EXPECT_EQ(readFile(copyOf(b, "1")), bytesOf("first B"));
 
     // A copy that failed is not counted as made.
-    EXPECT_THROW(copies.beforeFirstWrite(dir.file("missing.wwp")), teamfile::SafetyCopyError);
-    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"a.wwp", "a.wwp.~1~", "a.wwp.~2~",
-                                                               "b.wwp", "b.wwp.~1~"}));
+    EXPECT_THROW(copies.beforeFirstWrite(dir_.file("missing.wwp")), teamfile::SafetyCopyError);
+    EXPECT_EQ(entriesOf(dir_.path()), (std::vector<std::string>{"a.wwp", "a.wwp.~1~", "a.wwp.~2~",
+                                                                "b.wwp", "b.wwp.~1~"}));
 }
 
 // A file deleted and made anew may get the same inode; one rewritten in place keeps it.
 // Either way it is not the file that was copied.
-TEST(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
+TEST_F(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> replace;
@@ -158,14 +158,14 @@ TEST(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
         copies.beforeFirstWrite(path);
         copies.afterWrites(path);
         c.replace(path);
-        EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, 2));
-        EXPECT_EQ(readFile(copyOf(path, 2)), bytesOf("new file"));
+        EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, "2"));
+        EXPECT_EQ(readFile(copyOf(path, "2")), bytesOf("new file"));
     }
 }
 
 // The window passes the path as typed, so one file can come under several spellings
 // ("WG.WWP", "./WG.WWP", the browse dialog's full path); they are one file.
-TEST(SafetyCopies, SameFileUnderAnotherSpellingIsNotCopiedAgain) {
+TEST_F(SafetyCopies, SameFileUnderAnotherSpellingIsNotCopiedAgain) {
     for (const char* between : {"/./", "//"}) {
         SCOPED_TRACE(between);
         TempDir dir;
@@ -184,88 +184,357 @@ TEST(SafetyCopies, SameFileUnderAnotherSpellingIsNotCopiedAgain) {
 
 // Two runs in a script no longer lose the original: the first copy ever made stays, with
 // the newest few.
-TEST(SafetyCopies, FirstCopyAndTheNewestAreKept) {
-    TempDir dir;
-    const std::string path = dir.file("WG.WWP");
+TEST_F(SafetyCopies, FirstCopyAndTheNewestAreKept) {
+    const std::string path = dir_.file("WG.WWP");
     for (int run = 1; run <= 9; ++run) {
         writeFile(path, bytesOf("state " + std::to_string(run)));
         teamfile::SafetyCopies copies;  // a new run each time
-        EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, run));
+        EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, std::to_string(run)));
     }
-    std::vector<int> kept;
-    for (const auto& backup : teamfile::listBackups(path)) kept.push_back(backup.number);
-    EXPECT_EQ(kept, (std::vector<int>{1, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(readFile(copyOf(path, 1)), bytesOf("state 1"));
-    EXPECT_EQ(readFile(copyOf(path, 9)), bytesOf("state 9"));
+    EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(readFile(copyOf(path, "1")), bytesOf("state 1"));
+    EXPECT_EQ(readFile(copyOf(path, "9")), bytesOf("state 9"));
 }
 
-TEST(SafetyCopies, ListingIgnoresLookalikes) {
-    TempDir dir;
-    const std::string path = dir.file("WG.WWP");
-    for (const char* name : {"WG.WWP.~2~", "WG.WWP.~10~", "WG.WWP.~0~", "WG.WWP.~x~",
-                             "WG.WWP.~03~", "XWG.WWP.~4~", "WG.WWP.bak", "WG.WWP.~5"}) {
-        writeFile(dir.file(name), bytesOf("x"));
+// --- Numbers -----------------------------------------------------------------------------
+
+TEST(CopyNumbers, GrowWithoutLimitAndSortByValue) {
+    struct Case {
+        const char* text;
+        const char* parsed;  // nullptr: not a number
+        const char* next;
+    };
+    const Case cases[] = {
+        {"1", "1", "2"},
+        {"9", "9", "10"},
+        {"0041", "41", "42"},
+        {"999999999", "999999999", "1000000000"},
+        {"18446744073709551615", "18446744073709551615", "18446744073709551616"},
+        {"99999999999999999999999999999999", "99999999999999999999999999999999",
+         "100000000000000000000000000000000"},
+        {"", nullptr, nullptr},
+        {"1x", nullptr, nullptr},
+        {"-1", nullptr, nullptr},
+        {"+1", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto number = CopyNumber::parse(c.text);
+        ASSERT_EQ(number.has_value(), c.parsed != nullptr);
+        if (!number) continue;
+        EXPECT_EQ(number->digits, c.parsed);
+        EXPECT_EQ(number->next().digits, c.next);
+        EXPECT_LT(*number, number->next());
     }
+    EXPECT_LT(CopyNumber{"999"}, CopyNumber{"1000"});
+    EXPECT_LT(CopyNumber{"12"}, CopyNumber{"21"});
+}
+
+TEST_F(SafetyCopies, ListingReadsNumbersOfAnyLengthAndIgnoresLookalikes) {
+    const std::string path = dir_.file("WG.WWP");
+    for (const char* name : {"WG.WWP.~2~", "WG.WWP.~10~", "WG.WWP.~0~", "WG.WWP.~x~",
+                             "WG.WWP.~03~", "XWG.WWP.~4~", "WG.WWP.bak", "WG.WWP.~5",
+                             "WG.WWP.~~", "WG.WWP.~123456789012345678901234567890~"}) {
+        writeFile(dir_.file(name), bytesOf("x"));
+    }
+    std::filesystem::create_directory(dir_.file("WG.WWP.~7~"));  // a folder is no copy
     std::vector<std::string> listed;
     for (const auto& backup : teamfile::listBackups(path)) listed.push_back(backup.path);
-    EXPECT_EQ(listed, (std::vector<std::string>{copyOf(path, 2), copyOf(path, 10)}));
-    EXPECT_EQ(teamfile::nextBackupNumber(path), 11);
+    EXPECT_EQ(listed, (std::vector<std::string>{copyOf(path, "2"), copyOf(path, "10"),
+                                                copyOf(path, "123456789012345678901234567890")}));
+    EXPECT_EQ(teamfile::nextBackupNumber(path).digits, "123456789012345678901234567891");
+}
+
+// A stray copy with a number past what a 32-bit count holds is followed, listed and kept
+// apart from the new copies.
+TEST_F(SafetyCopies, StrayLargeNumberIsFollowedNotOverwritten) {
+    const std::string path = dir_.file("WG.WWP");
+    writeFile(path, bytesOf("team"));
+    writeFile(copyOf(path, "999999999"), {});
+    for (const char* state : {"first", "second"}) {
+        writeFile(path, bytesOf(state));
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+    }
+    EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"999999999", "1000000000", "1000000001"}));
+    EXPECT_EQ(readFile(copyOf(path, "1000000000")), bytesOf("first"));
+    EXPECT_EQ(readFile(copyOf(path, "1000000001")), bytesOf("second"));
+}
+
+// The number's only limit is the length of a name: a copy whose name would not fit ends
+// the save with a clear error, and nothing is made or written.
+TEST_F(SafetyCopies, NumberThatCannotGrowFurtherEndsWithNothingMade) {
+    const std::string name = std::string(240, 'n');
+    const std::string path = dir_.file(name);
+    writeFile(path, bytesOf("team"));
+    writeFile(copyOf(path, "999999999999"), bytesOf("old"));  // the name is 255 long
+    const auto before = entriesOf(dir_.path());
+    try {
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+        ADD_FAILURE() << "a copy was made";
+    } catch (const teamfile::SafetyCopyError& e) {
+        EXPECT_NE(std::string(e.what()).find("no copy number is left"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(entriesOf(dir_.path()), before);
+    EXPECT_TRUE(entriesOf(own_.root().path()).empty());
 }
 
 // The temporary name is our own short one: a team file whose name leaves no room for a
 // suffix is still copied when the copy's own name fits.
-TEST(SafetyCopies, LongFileNameStillGetsItsCopy) {
-    TempDir dir;
+TEST_F(SafetyCopies, LongFileNameStillGetsItsCopy) {
     const std::string name = std::string(250 - 4, 'x') + ".WWP";  // copy name: 254 bytes
-    const std::string path = dir.file(name);
+    const std::string path = dir_.file(name);
     writeFile(path, bytesOf("long"));
     teamfile::SafetyCopies copies;
-    EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, 1));
-    EXPECT_EQ(readFile(copyOf(path, 1)), bytesOf("long"));
+    EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, "1"));
+    EXPECT_EQ(readFile(copyOf(path, "1")), bytesOf("long"));
+}
+
+// A name taken after the numbers were counted (another process's copy of a file replaced
+// by rename, or anything else standing there) is never replaced: the copy takes the next.
+TEST_F(SafetyCopies, NameAlreadyTakenIsNeverReplaced) {
+    const std::string path = dir_.file("WG.WWP");
+    writeFile(path, bytesOf("team"));
+    std::filesystem::create_directory(copyOf(path, "1"));
+    writeFile(copyOf(path, "1") + "/inside", bytesOf("kept"));
+#ifndef _WIN32
+    ASSERT_EQ(::symlink("nowhere", copyOf(path, "2").c_str()), 0);
+    const std::string expected = copyOf(path, "3");
+#else
+    const std::string expected = copyOf(path, "2");
+#endif
+    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), expected);
+    EXPECT_EQ(readFile(expected), bytesOf("team"));
+    EXPECT_EQ(readFile(copyOf(path, "1") + "/inside"), bytesOf("kept"));
+#ifndef _WIN32
+    char target[16] = {};
+    EXPECT_EQ(::readlink(copyOf(path, "2").c_str(), target, sizeof target - 1), 7);
+#endif
+}
+
+// --- The user's own place, for a folder that cannot take a copy --------------------------
+
+TEST(OwnCopiesPlace, MirrorsTheFullPathBelowIt) {
+    struct Case {
+        const char* full;
+        const char* below;
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {"C:\\Games\\WG.WWP", "C\\Games\\WG.WWP"},
+        {"\\\\?\\D:\\Spiele\\\xC3\x89quipes\\WG.WWP", "D\\Spiele\\\xC3\x89quipes\\WG.WWP"},
+        {"\\\\server\\share\\WG.WWP", "UNC\\server\\share\\WG.WWP"},
+        {"\\\\?\\UNC\\server\\share\\WG.WWP", "UNC\\server\\share\\WG.WWP"},
+    };
+#else
+    const Case cases[] = {
+        {"/home/jos\xC3\xA9/games/WG.WWP", "home/jos\xC3\xA9/games/WG.WWP"},
+        {"/WG.WWP", "WG.WWP"},
+        {"//srv/WG.WWP", "srv/WG.WWP"},
+    };
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        EXPECT_EQ(teamfile::system_files::mirrored(c.full), c.below);
+    }
 }
 
 #ifndef _WIN32
-// Ctrl-C while a large file is copied: the process ends as interrupted, and no temporary
-// file is left behind.
-TEST(SafetyCopies, InterruptedCopyLeavesNoTemporaryFile) {
-    TempDir dir;
-    const std::string path = dir.file("WG.WWP");
-    {
-        writeFile(path, {});
-        ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);  // sparse: costs no disk
+std::string canonical(const std::string& path) {
+    return std::filesystem::canonical(path).string();
+}
+
+// A team file that may be written in a folder that may not: the copy goes to the user's
+// own place, under the file's full path, and is listed and pruned with the others.
+TEST_F(SafetyCopies, FolderThatTakesNoCopySendsItToTheUsersOwnPlace) {
+    rmtest::UnwritableFolder locked(dir_);
+    if (!locked.unavailable().empty()) GTEST_SKIP() << locked.unavailable();
+    const std::string& path = locked.teamFile();
+    writeFile(path, bytesOf("in a shared folder"));
+    const std::string stem = own_.copyStem(canonical(path));
+
+    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), copyOf(stem, "1"));
+    EXPECT_EQ(readFile(copyOf(stem, "1")), bytesOf("in a shared folder"));
+    EXPECT_EQ(entriesOf(locked.folder()), (std::vector<std::string>{"WG.WWP"}));
+    // Only this user may look into that place.
+    struct stat st {};
+    ASSERT_EQ(::stat(std::filesystem::path(stem).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    for (int run = 2; run <= 8; ++run) {
+        writeFile(path, bytesOf("state " + std::to_string(run)));
+        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), copyOf(stem, std::to_string(run)));
     }
+    const auto backups = teamfile::listBackups(path);
+    ASSERT_EQ(backups.size(), 6u);
+    EXPECT_EQ(backups.front().path, copyOf(stem, "1"));
+    EXPECT_EQ(backups.back().path, copyOf(stem, "8"));
+}
+
+TEST_F(SafetyCopies, NoPlaceForACopyRefusesNamingBoth) {
+    rmtest::UnwritableFolder locked(dir_);
+    if (!locked.unavailable().empty()) GTEST_SKIP() << locked.unavailable();
+    writeFile(locked.teamFile(), bytesOf("team"));
+    // The user's own place lies below a file, so it cannot be made either.
+    writeFile(own_.root().file("rostermill"), bytesOf("a file"));
+    const std::string stem = own_.copyStem(canonical(locked.teamFile()));
+    try {
+        teamfile::SafetyCopies().beforeFirstWrite(locked.teamFile());
+        ADD_FAILURE() << "a copy was made";
+    } catch (const teamfile::SafetyCopyError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot make the safety copy " + copyOf(locked.teamFile(), "1") + ": " +
+                      (::geteuid() == 0 ? "Read-only file system" : "Permission denied") +
+                      ", nor " + copyOf(stem, "1") + ": Not a directory");
+    }
+    EXPECT_EQ(entriesOf(locked.folder()), (std::vector<std::string>{"WG.WWP"}));
+}
+
+// A copy made by root of a user's file stays the user's, as `cp -p` would leave it.
+TEST_F(SafetyCopies, CopyTakesTheTeamFilesOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+    const std::string path = dir_.file("WG.WWP");
+    writeFile(path, bytesOf("a user's team"));
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const std::string copy = teamfile::SafetyCopies().beforeFirstWrite(path);
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+#endif
+
+// --- Temporary files that a copy cut short leaves -----------------------------------------
+
+// A temporary file of ours that another process is still writing, for as long as it lives.
+class TemporaryBeingWritten {
+  public:
+    explicit TemporaryBeingWritten(const std::string& path) {
+#ifdef _WIN32
+        handle_ = teamfile::win32::UniqueHandle(
+            ::CreateFileW(teamfile::win32::widePath(path).c_str(), GENERIC_WRITE | DELETE,
+                          FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        locked_ = static_cast<bool>(handle_);
+#else
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        locked_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &whole) == 0;
+#endif
+    }
+#ifndef _WIN32
+    ~TemporaryBeingWritten() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+#endif
+    TemporaryBeingWritten(const TemporaryBeingWritten&) = delete;
+    TemporaryBeingWritten& operator=(const TemporaryBeingWritten&) = delete;
+    bool locked() const { return locked_; }
+
+  private:
+#ifdef _WIN32
+    teamfile::win32::UniqueHandle handle_;
+#else
+    int fd_ = -1;
+#endif
+    bool locked_ = false;
+};
+
+// Left by a killed process, a temporary copy would stay forever: the next copy into that
+// folder removes ours that nobody writes any more, and nothing else.
+TEST_F(SafetyCopies, AbandonedTemporaryCopiesAreRemovedOnesBeingWrittenStay) {
+    const std::string path = dir_.file("WG.WWP");
+    writeFile(path, bytesOf("team"));
+    writeFile(dir_.file(".rostermill-a1B2c3"), bytesOf("abandoned"));
+    writeFile(dir_.file(".rostermill-ffffff"), bytesOf("abandoned too"));
+    const TemporaryBeingWritten busy(dir_.file(".rostermill-0d0d0d"));
+    ASSERT_TRUE(busy.locked());
+    // Not our names: someone else's.
+    for (const char* name : {".rostermill-1234567", ".rostermill-123", "rostermill-123456",
+                             ".rostermill-XXXXXX.keep"}) {
+        writeFile(dir_.file(name), bytesOf("not ours"));
+    }
+    teamfile::SafetyCopies().beforeFirstWrite(path);
+    EXPECT_EQ(entriesOf(dir_.path()),
+              (std::vector<std::string>{".rostermill-0d0d0d", ".rostermill-123",
+                                        ".rostermill-1234567", ".rostermill-XXXXXX.keep",
+                                        "WG.WWP", "WG.WWP.~1~", "rostermill-123456"}));
+}
+
+#ifndef _WIN32
+std::vector<std::string> temporariesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : entriesOf(folder)) {
+        if (entry.rfind(".rostermill-", 0) == 0) found.push_back(entry);
+    }
+    return found;
+}
+
+// Starts a child copying a large file and returns once its temporary file exists.
+pid_t startLargeCopy(const std::string& path, bool& seen) {
+    writeFile(path, {});
+    if (::truncate(path.c_str(), off_t{1} << 30) != 0) return -1;  // sparse: costs no disk
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        teamfile::SafetyCopies copies;
         try {
-            copies.beforeFirstWrite(path);
+            teamfile::SafetyCopies().beforeFirstWrite(path);
         } catch (...) {
         }
         ::_exit(0);
     }
-    // Interrupt once the temporary file exists.
-    bool seen = false;
-    for (int i = 0; i < 2000 && !seen; ++i) {
-        for (const auto& entry : entriesOf(dir.path())) {
-            if (entry.rfind(".rostermill-", 0) == 0 && !entry.ends_with("XXXXXX")) seen = true;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    seen = false;
+    for (int i = 0; i < 4000 && !seen; ++i) {
+        for (const auto& entry : temporariesIn(folder)) {
+            if (!entry.ends_with("XXXXXX")) seen = true;
         }
-        if (!seen) ::usleep(1000);
+        if (!seen) ::usleep(500);
     }
-    ::kill(child, SIGINT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    return child;
+}
+
+// Interrupted while a large file is copied, by any of the signals a save also holds: the
+// process ends as interrupted, and no temporary file is left behind.
+TEST_F(SafetyCopies, InterruptedCopyLeavesNoTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir dir;
+        bool seen = false;
+        const pid_t child = startLargeCopy(dir.file("WG.WWP"), seen);
+        ASSERT_GT(child, 0);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(seen) << "the copy never started";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP"}));
+    }
+}
+
+// SIGKILL cannot be caught: the temporary file stays until the next copy in its folder.
+TEST_F(SafetyCopies, KilledCopysTemporaryFileIsRemovedByTheNextCopy) {
+    const std::string path = dir_.file("WG.WWP");
+    bool seen = false;
+    const pid_t child = startLargeCopy(path, seen);
+    ASSERT_GT(child, 0);
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     ASSERT_TRUE(seen) << "the copy never started";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP"}));
+    ASSERT_EQ(temporariesIn(dir_.path()).size(), 1u);
+
+    writeFile(path, bytesOf("small now"));
+    teamfile::SafetyCopies().beforeFirstWrite(path);
+    EXPECT_EQ(entriesOf(dir_.path()), (std::vector<std::string>{"WG.WWP", "WG.WWP.~1~"}));
 }
 #endif
 
 // What the window does: the copy holds the file as it was before this run's first save,
 // and the run's own later saves make no new copy.
-TEST(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
-    TempDir dir;
-    const std::string path = dir.file("WG.WWP");
+TEST_F(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
+    const std::string path = dir_.file("WG.WWP");
     rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);
     f.setName(0, 0, "Before");
     for (teamfile::Counter c : teamfile::kCountersInWindowOrder) f.setCounter(0, c, {1, 0, 0});
@@ -292,38 +561,8 @@ TEST(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
     request.edits.names[0] = "Later";
     EXPECT_TRUE(teamfile::saveTeam(file, request).saved);
     ASSERT_EQ(teamfile::listBackups(path).size(), 1u);
-    EXPECT_EQ(readFile(copyOf(path, 1)), f.bytes);
+    EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);
     EXPECT_NE(readFile(path), f.bytes);
-}
-
-TEST(SafetyCopies, RestorePutsACopyBackInPlaceAfterCopyingTheCurrentState) {
-    TempDir dir;
-    const std::string path = dir.file("WG.WWP");
-    writeFile(path, bytesOf("the original, longer than what follows"));
-    teamfile::SafetyCopies copies;
-    copies.beforeFirstWrite(path);
-    writeFile(path, bytesOf("edited"));
-    const auto before = teamfile::system_files::stateOf(path);
-    ASSERT_TRUE(before);
-
-    SystemFile file;
-    EXPECT_EQ(teamfile::restoreBackup(file, path, 1), copyOf(path, 2));
-    EXPECT_EQ(readFile(path), bytesOf("the original, longer than what follows"));
-    EXPECT_EQ(readFile(copyOf(path, 2)), bytesOf("edited"));
-    const auto after = teamfile::system_files::stateOf(path);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(after->inode, before->inode);  // the same file: others' handles see it
-
-    // And back again, now to a shorter state: the file is cut to it.
-    teamfile::restoreBackup(file, path, 2);
-    EXPECT_EQ(readFile(path), bytesOf("edited"));
-    try {
-        teamfile::restoreBackup(file, path, 7);
-        ADD_FAILURE() << "restored a copy that does not exist";
-    } catch (const IoError& e) {
-        EXPECT_STREQ(e.what(), "File not found");
-    }
-    EXPECT_EQ(readFile(path), bytesOf("edited"));
 }
 
 }  // namespace

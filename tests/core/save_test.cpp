@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -159,7 +160,7 @@ TEST_P(SaveCounterChecks, RefuseWithoutOpeningTheFile) {
 
     if (c.conversionError) {
         try {
-            save(edits, team);
+            static_cast<void>(save(edits, team));
             ADD_FAILURE() << "no ConversionError";
         } catch (const teamfile::ConversionError& e) {
             EXPECT_EQ(e.what(), *c.conversionError);
@@ -185,7 +186,7 @@ TEST_F(SaveTest, MissingFile) {
     try {
         auto r = request(edits, position());
         r.path = dir_.file("other.wwp");
-        teamfile::saveTeam(file_, r);
+        static_cast<void>(teamfile::saveTeam(file_, r));
         ADD_FAILURE() << "save succeeded";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 2);
@@ -199,7 +200,7 @@ TEST_F(SaveTest, ReadOnlyFileIsRefusedEvenForRoot) {
     TeamEdits edits = shownEdits();
     edits.names[0] = "Changed";
     try {
-        save(edits, position());
+        static_cast<void>(save(edits, position()));
         ADD_FAILURE() << "save succeeded";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 5);
@@ -436,7 +437,7 @@ TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
 
         RecordingDisplay display;
         SystemFile loader;
-        teamfile::loadTeam(loader, path_, position(), display);
+        EXPECT_TRUE(teamfile::loadTeam(loader, path_, position(), display).loaded);
         SystemFile inner;
         FaultyFile file(inner);
         const TeamEdits shown = editsFromDisplay(display);
@@ -491,7 +492,7 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
         FaultyFile file(inner);
         file.failAt(c.op, c.nth, IoError(teamfile::io_code::kDiskFull));
         try {
-            teamfile::saveTeam(file, request(edits, position()));
+            static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const IoError& e) {
             EXPECT_EQ(e.code(), 101);
@@ -566,7 +567,7 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         FaultyFile file(inner);
         file.beforeOpen(c.open, c.change);
         try {
-            teamfile::saveTeam(file, request(edits, position()));
+            static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const teamfile::FileChangedError& e) {
             EXPECT_STREQ(e.what(), kChanged);
@@ -575,6 +576,67 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         EXPECT_FALSE(inner.isOpen());
         EXPECT_EQ(openDescriptorCount(), descriptorsBefore_);
     }
+}
+
+// The check and the write are two calls: a writer that cuts the file short between them
+// has our field land past its new end. The field is cut back off, so the file ends where
+// the field starts, and the save ends as changed, never as saved.
+TEST_F(SaveTest, FileCutShortDuringAFieldsWriteIsCutBackAndNotSaved) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Zed";
+    edits.names[4] = "Four";
+    const std::size_t p = record_.positions[0];
+    struct Case {
+        const char* name;
+        int write;          // the write before which the file is cut
+        std::size_t cutTo;  // after the team position
+        std::size_t endsAt;
+    };
+    const Case cases[] = {
+        {"into the team name's field", 1, 5, kNameAt[0]},
+        {"right before worm 4's field", 2, kNameAt[4], kNameAt[4]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path_, record_.bytes);
+        SystemFile inner;
+        FaultyFile file(inner);
+        file.beforeWrite(c.write, [&] { std::filesystem::resize_file(path_, p + c.cutTo); });
+        try {
+            static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
+            ADD_FAILURE() << "save succeeded";
+        } catch (const teamfile::FileChangedError& e) {
+            EXPECT_STREQ(e.what(), kChanged);
+        }
+        Bytes expected = c.write == 2 ? patched(record_.bytes, p, {{kNameAt[0], "Zed" + zeros(12)}})
+                                      : record_.bytes;
+        expected.resize(p + c.endsAt);
+        EXPECT_EQ(readFile(path_), expected);
+        EXPECT_FALSE(inner.isOpen());
+    }
+}
+
+// "Team saved!" means the bytes are on the disk: one flush after the last field, and a
+// flush that fails is a failure.
+TEST_F(SaveTest, SavedOnlyOnceTheFieldsAreFlushed) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Zed";
+    edits.counterTexts[0] = "7";
+    EXPECT_TRUE(save(shownEdits(), position()).saved);
+    EXPECT_EQ(file_.calls(FaultyFile::kFlush), 0);  // nothing written, nothing to flush
+    EXPECT_TRUE(save(edits, position()).saved);
+    EXPECT_EQ(file_.calls(FaultyFile::kFlush), 1);
+
+    writeFile(path_, record_.bytes);
+    file_.resetCounts();
+    file_.failAt(FaultyFile::kFlush, 1, IoError(5));
+    try {
+        static_cast<void>(save(edits, position()));
+        ADD_FAILURE() << "save succeeded";
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    expectClosed();
 }
 
 // --- The hook that runs before the first write ------------------------------------------
@@ -606,27 +668,28 @@ TEST_F(SaveTest, HookDoesNotRunWhenNothingIsWritten) {
         const char* name;
         std::function<void(TeamEdits&)> edit;
         std::optional<std::int32_t> team;
+        bool saved;  // nothing to write is a save all the same; the others are refusals
     };
     // Apart from the first case a name is changed too, so only the refusal keeps it from
     // being written.
     const auto changeName = [](TeamEdits& e) { e.names[0] = "Changed"; };
     const Case cases[] = {
-        {"every field already as shown", [](TeamEdits&) {}, position()},
+        {"every field already as shown", [](TeamEdits&) {}, position(), true},
         {"counter refused",
          [&](TeamEdits& e) {
              changeName(e);
              e.counterTexts[0] = "-1";
          },
-         position()},
-        {"no team", changeName, std::nullopt},
-        {"marker gone", changeName, position() + 1},
+         position(), false},
+        {"no team", changeName, std::nullopt, false},
+        {"marker gone", changeName, position() + 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TeamEdits edits = shownEdits();
         c.edit(edits);
         int calls = 0;
-        teamfile::saveTeam(file_, request(edits, c.team, [&] { ++calls; }));
+        EXPECT_EQ(teamfile::saveTeam(file_, request(edits, c.team, [&] { ++calls; })).saved, c.saved);
         EXPECT_EQ(calls, 0);
         expectUnchanged();
         expectClosed();

@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "teamfile/win32/wide_text.h"
 #else
 #include <dirent.h>
 #endif
@@ -41,6 +43,61 @@ TempDir::~TempDir() {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::optional<std::string> environmentVariable(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void setEnvironmentVariable(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // Through the wide function, which is what the program reads.
+    const std::wstring wideName = teamfile::win32::wideFromUtf8(name);
+    ::SetEnvironmentVariableW(wideName.c_str(),
+                              value ? teamfile::win32::wideFromUtf8(*value).c_str() : nullptr);
+    ::_putenv_s(name.c_str(), value ? value->c_str() : "");
+#else
+    if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+        ::unsetenv(name.c_str());
+    }
+#endif
+}
+
+#ifdef _WIN32
+constexpr const char* kOwnPlaceVariable = "LOCALAPPDATA";
+constexpr const char* kOwnCopiesBelow = "\\Rostermill\\Copies\\";
+#else
+constexpr const char* kOwnPlaceVariable = "XDG_STATE_HOME";
+constexpr const char* kOwnCopiesBelow = "/rostermill/copies/";
+#endif
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(const std::string& name, const std::optional<std::string>& value)
+    : name_(name), previous_(environmentVariable(name)) {
+    setEnvironmentVariable(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    setEnvironmentVariable(name_, previous_);
+}
+
+OwnCopiesFolder::OwnCopiesFolder() : variable_(kOwnPlaceVariable, dir_.path()) {}
+
+std::string OwnCopiesFolder::copyStem(const std::string& fullPath) const {
+#ifdef _WIN32
+    // C:\Games\WG.WWP lies below as C\Games\WG.WWP.
+    std::string below = fullPath.rfind("\\\\?\\", 0) == 0 ? fullPath.substr(4) : fullPath;
+    if (below.size() > 1 && below[1] == ':') below.erase(1, 1);
+#else
+    const std::string below = fullPath.substr(1);
+#endif
+    return dir_.path() + kOwnCopiesBelow + below;
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
@@ -312,10 +369,15 @@ void FaultyFile::beforeOpen(int nth, std::function<void()> action) {
     action_ = std::move(action);
 }
 
-void FaultyFile::open(const std::string& path) {
+void FaultyFile::beforeWrite(int nth, std::function<void()> action) {
+    actionWrite_ = nth;
+    writeAction_ = std::move(action);
+}
+
+void FaultyFile::open(const std::string& path, teamfile::Access access) {
     count(kOpen);
     if (calls_[kOpen] == actionOpen_) action_();
-    inner_.open(path);
+    inner_.open(path, access);
 }
 
 void FaultyFile::seek(std::int64_t offset) {
@@ -330,6 +392,7 @@ Byte FaultyFile::readByte() {
 
 void FaultyFile::write(const Byte* data, std::size_t size) {
     count(kWrite);
+    if (calls_[kWrite] == actionWrite_) writeAction_();
     const auto wanted = static_cast<int>(size);
     if (writeRoom_ && bytesWritten_ + wanted > *writeRoom_) {
         const int room = *writeRoom_ - bytesWritten_;
@@ -362,6 +425,21 @@ std::int64_t FaultyFile::size() {
     count(kSize);
     const std::int64_t real = inner_.size();
     return reportedSize_ ? *reportedSize_ : real;
+}
+
+void FaultyFile::truncate(std::int64_t size) {
+    count(kTruncate);
+    inner_.truncate(size);
+}
+
+void FaultyFile::reserve(std::int64_t size) {
+    count(kReserve);
+    inner_.reserve(size);
+}
+
+void FaultyFile::flush() {
+    count(kFlush);
+    inner_.flush();
 }
 
 void FaultyFile::close() {

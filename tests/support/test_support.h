@@ -39,6 +39,34 @@ class TempDir {
     std::string path_;
 };
 
+// Sets an environment variable for as long as it lives, then puts back what was there.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const std::string& name, const std::optional<std::string>& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+// A fresh folder as the user's own place for safety copies that the team file's folder
+// cannot take (XDG_STATE_HOME on Linux, LOCALAPPDATA on Windows), for as long as it lives.
+class OwnCopiesFolder {
+  public:
+    OwnCopiesFolder();
+    // Where the copies of the team file at `fullPath` (links resolved) go: the folder of
+    // the user's own, then the file's full path below it, as the README describes.
+    std::string copyStem(const std::string& fullPath) const;
+    const TempDir& root() const { return dir_; }
+
+  private:
+    TempDir dir_;
+    ScopedEnvironment variable_;
+};
+
 void writeFile(const std::string& path, const Bytes& bytes);
 // Takes the write permission away: the read-only attribute on Windows.
 void makeReadOnly(const std::string& path);
@@ -176,7 +204,10 @@ constexpr int ofListed(int k) {
 // size() can be made to answer a given value.
 class FaultyFile final : public teamfile::FileAccess {
   public:
-    enum Op { kOpen, kSeek, kReadByte, kWrite, kReadBlock, kSize, kClose, kLock, kOpCount };
+    enum Op {
+        kOpen, kSeek, kReadByte, kWrite, kReadBlock, kSize, kClose, kLock, kTruncate, kReserve,
+        kFlush, kOpCount
+    };
 
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
     // One to hand to an owner of its file access (a window); `kept` keeps sight of it.
@@ -200,15 +231,21 @@ class FaultyFile final : public teamfile::FileAccess {
     // Runs `action` right before the n-th open reaches the file: a file changed behind
     // the operation's back.
     void beforeOpen(int nth, std::function<void()> action);
+    // Runs `action` right before the n-th write reaches the file: a file changed between
+    // an operation's last check and its write.
+    void beforeWrite(int nth, std::function<void()> action);
     void reportSize(std::int64_t size) { reportedSize_ = size; }
     int calls(Op op) const { return calls_[op]; }
     int bytesWritten() const { return bytesWritten_; }
 
-    void open(const std::string& path) override;
+    using teamfile::FileAccess::open;
+    void open(const std::string& path, teamfile::Access access) override;
     void seek(std::int64_t offset) override;
     Byte readByte() override;
     void write(const Byte* data, std::size_t size) override;
-    void truncate(std::int64_t size) override { inner_.truncate(size); }
+    void truncate(std::int64_t size) override;
+    void reserve(std::int64_t size) override;
+    void flush() override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     std::int64_t size() override;
     void close() override;
@@ -233,6 +270,8 @@ class FaultyFile final : public teamfile::FileAccess {
     std::optional<std::int64_t> reportedSize_;
     int actionOpen_ = 0;
     std::function<void()> action_;
+    int actionWrite_ = 0;
+    std::function<void()> writeAction_;
 };
 
 }  // namespace rmtest

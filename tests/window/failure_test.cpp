@@ -130,8 +130,15 @@ enum class Sabotage {
     CutInsideRecord,
     CutAfterRecord,
     ShiftByOneByte,
-    CopyBlocked  // a folder where the safety copy would go
+    CopyBlocked  // a stray copy whose number leaves no longer name for the next
 };
+
+// "WG.WWP.~" and "~" around these digits make a name of 255 bytes, the longest there is.
+constexpr int kStrayDigits = 246;
+
+QString strayCopy(const QString& path) {
+    return path + ".~" + QString(kStrayDigits, '9') + "~";
+}
 
 }  // namespace
 
@@ -152,7 +159,9 @@ void WindowTest::saveFileFailures_data() {
         << QStringLiteral("The team file has changed since it was scanned!") << QString();
     QTest::newRow("safety copy cannot be made")
         << int(Sabotage::CopyBlocked) << QString()
-        << QStringLiteral("Cannot make the safety copy %1.~1~: Is a directory.");
+        << QStringLiteral("Cannot make the safety copy %1.~1") + QString(kStrayDigits, '0') +
+               QStringLiteral("~: no copy number is left, as a longer name does not fit; move "
+                              "the old copies elsewhere.");
     // The record fits exactly: the save goes through.
     QTest::newRow("file ends with the record")
         << int(Sabotage::CutAfterRecord) << QStringLiteral("Team saved!") << QString();
@@ -195,7 +204,7 @@ void WindowTest::saveFileFailures() {
             onDisk.prepend('\x01');
             break;
         case Sabotage::CopyBlocked:
-            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("WG.WWP.~1~")));
+            wt::writeFile(strayCopy(path), {});
             break;
     }
     if (onDisk != file.bytes) wt::writeFile(path, onDisk);
@@ -211,8 +220,9 @@ void WindowTest::saveFileFailures() {
     QStringList leftBehind = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QStringList expectedEntries;
     if (static_cast<Sabotage>(sabotage) != Sabotage::Delete) expectedEntries << "WG.WWP";
-    if (saved || static_cast<Sabotage>(sabotage) == Sabotage::CopyBlocked) {
-        expectedEntries << "WG.WWP.~1~";
+    if (saved) expectedEntries << "WG.WWP.~1~";
+    if (static_cast<Sabotage>(sabotage) == Sabotage::CopyBlocked) {
+        expectedEntries << QFileInfo(strayCopy(path)).fileName();
     }
     QCOMPARE(leftBehind, expectedEntries);
 

@@ -1,0 +1,196 @@
+// Putting a safety copy back: in place, refusing copies that hold no team, all or nothing,
+// and always with a copy of what it replaces, named in every message.
+#include "teamfile/restore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/system_file.h"
+#include "support/test_support.h"
+#include "teamfile/backups.h"
+#include "teamfile/io_error.h"
+#include "teamfile/system_files.h"
+
+namespace {
+
+using rmtest::Bytes;
+using rmtest::bytesOf;
+using rmtest::FaultyFile;
+using rmtest::readFile;
+using rmtest::SystemFile;
+using rmtest::TempDir;
+using rmtest::writeFile;
+
+std::string copyOf(const std::string& path, const std::string& number) {
+    return path + ".~" + number + "~";
+}
+
+// A team file: the marker and a record, so a copy of it is one to put back.
+Bytes teamFileBytes(std::size_t filler, std::uint32_t seed) {
+    rmtest::TeamFile f;
+    f.add(rmtest::pattern(filler, seed)).addMarker().add(rmtest::pattern(rmtest::kRecordBytes, seed + 1));
+    return f.bytes;
+}
+
+class Restore : public ::testing::Test {
+  protected:
+    void SetUp() override { path_ = dir_.file("WG.WWP"); }
+
+    // Copy 1 holds `old`, and the file `now`.
+    void copyThenChange(const Bytes& old, const Bytes& now) {
+        writeFile(path_, old);
+        teamfile::SafetyCopies().beforeFirstWrite(path_);
+        writeFile(path_, now);
+    }
+
+    TempDir dir_;
+    rmtest::OwnCopiesFolder own_;
+    std::string path_;
+    SystemFile file_;
+};
+
+TEST_F(Restore, PutsACopyBackInPlaceAfterCopyingTheCurrentState) {
+    const Bytes longer = teamFileBytes(3000, 1);
+    const Bytes shorter = teamFileBytes(10, 2);
+    copyThenChange(longer, shorter);
+    const auto before = teamfile::system_files::stateOf(path_);
+    ASSERT_TRUE(before);
+
+    const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false);
+    ASSERT_TRUE(result.restored) << result.refusal;
+    EXPECT_EQ(result.before, copyOf(path_, "2"));
+    EXPECT_EQ(readFile(path_), longer);
+    EXPECT_EQ(readFile(copyOf(path_, "2")), shorter);
+    const auto after = teamfile::system_files::stateOf(path_);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->inode, before->inode);  // the same file: others' handles see it
+
+    // And back again, now to a shorter state: the file is cut to it.
+    ASSERT_TRUE(teamfile::restoreBackup(file_, path_, copyOf(path_, "2"), false).restored);
+    EXPECT_EQ(readFile(path_), shorter);
+}
+
+// An empty file, one cut short before its first team or one that is no team file at all
+// is no state to go back to: restored only when the user insists.
+TEST_F(Restore, CopyThatHoldsNoTeamIsRefusedUnlessForced) {
+    struct Case {
+        const char* name;
+        Bytes copy;
+        const char* why;
+    };
+    const Bytes team = teamFileBytes(100, 5);
+    const Case cases[] = {
+        {"empty", {}, " is empty"},
+        {"cut before the marker's end", Bytes(team.begin(), team.begin() + 110), " holds no team"},
+        {"another kind of file", rmtest::pattern(5000, 9), " holds no team"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        writeFile(path, team);
+        writeFile(copyOf(path, "1"), c.copy);
+
+        const auto refused = teamfile::restoreBackup(file_, path, copyOf(path, "1"), false);
+        EXPECT_FALSE(refused.restored);
+        EXPECT_EQ(refused.refusal, "The safety copy " + copyOf(path, "1") + c.why);
+        EXPECT_EQ(readFile(path), team);
+        EXPECT_EQ(teamfile::listBackups(path).size(), 1u);  // not even a copy was made
+
+        const auto forced = teamfile::restoreBackup(file_, path, copyOf(path, "1"), true);
+        EXPECT_TRUE(forced.restored);
+        EXPECT_EQ(readFile(path), c.copy);
+        EXPECT_EQ(readFile(forced.before), team);
+    }
+}
+
+// With copies 1 to 6, restoring 2 makes copy 7; the pruning that follows spares both.
+TEST_F(Restore, NeverPrunesTheCopyRestoredFromNorTheOneJustMade) {
+    for (std::uint32_t state = 1; state <= 6; ++state) {
+        writeFile(path_, teamFileBytes(state, state));
+        teamfile::SafetyCopies().beforeFirstWrite(path_);
+    }
+    writeFile(path_, teamFileBytes(7, 7));
+    const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "2"), false);
+    ASSERT_TRUE(result.restored) << result.refusal;
+    EXPECT_EQ(result.before, copyOf(path_, "7"));
+    EXPECT_EQ(readFile(path_), teamFileBytes(2, 2));
+    EXPECT_EQ(readFile(copyOf(path_, "2")), teamFileBytes(2, 2));
+    EXPECT_EQ(readFile(copyOf(path_, "7")), teamFileBytes(7, 7));
+}
+
+// A write that fails part-way leaves neither a mix nor the copy: the state before is put
+// back from the copy made first, and the message says where that state is.
+TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
+    // More than one block of the restore's, so the failure comes after bytes were written.
+    const Bytes copy = teamFileBytes((std::size_t{1} << 20) + 5000, 3);
+    const Bytes now = teamFileBytes(200, 4);
+    struct Case {
+        const char* name;
+        FaultyFile::Op op;
+        int nth;
+    };
+    const Case cases[] = {
+        {"no room for the copy", FaultyFile::kReserve, 1},
+        {"the second block's write", FaultyFile::kWrite, 2},
+        {"the cut to the copy's size", FaultyFile::kTruncate, 1},
+        {"the flush", FaultyFile::kFlush, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        writeFile(path, copy);
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+        writeFile(path, now);
+        FaultyFile faulty(file_);
+        faulty.failAt(c.op, c.nth, teamfile::IoError(teamfile::io_code::kDiskFull));
+        try {
+            static_cast<void>(teamfile::restoreBackup(faulty, path, copyOf(path, "1"), false));
+            ADD_FAILURE() << "restored";
+        } catch (const teamfile::RestoreError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot restore " + copyOf(path, "1") +
+                          ": Disk full. The file is as it was before, as " + copyOf(path, "2") +
+                          " holds it too");
+        }
+        EXPECT_EQ(readFile(path), now);
+        EXPECT_EQ(readFile(copyOf(path, "2")), now);
+        EXPECT_FALSE(file_.isOpen());
+    }
+}
+
+TEST_F(Restore, FailureThatAlsoKeepsTheStateFromComingBackNamesWhereItIs) {
+    const Bytes copy = teamFileBytes((std::size_t{1} << 20) + 5000, 3);
+    copyThenChange(copy, teamFileBytes(200, 4));
+    FaultyFile faulty(file_);
+    faulty.failWritesAfter(1 << 20);  // the first block goes in, nothing after it
+    try {
+        static_cast<void>(teamfile::restoreBackup(faulty, path_, copyOf(path_, "1"), false));
+        ADD_FAILURE() << "restored";
+    } catch (const teamfile::RestoreError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot restore " + copyOf(path_, "1") +
+                      ": Disk full. Nor could the file be put back as it was (Disk full): " +
+                      copyOf(path_, "2") + " holds it as it was before");
+    }
+    EXPECT_EQ(readFile(copyOf(path_, "2")), teamFileBytes(200, 4));
+}
+
+// A copy it cannot read is named, not the team file.
+TEST_F(Restore, CopyThatCannotBeReadIsNamed) {
+    writeFile(path_, teamFileBytes(10, 1));
+    const std::string missing = copyOf(path_, "4");
+    try {
+        static_cast<void>(teamfile::restoreBackup(file_, path_, missing, false));
+        ADD_FAILURE() << "restored";
+    } catch (const teamfile::SafetyCopyError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot read the safety copy " + missing + ": ", 0), 0u)
+            << e.what();
+    }
+    EXPECT_EQ(readFile(path_), teamFileBytes(10, 1));
+    EXPECT_TRUE(teamfile::listBackups(path_).empty());
+}
+
+}  // namespace
