@@ -442,9 +442,20 @@ std::string localTime(std::chrono::system_clock::time_point when) {
     return text;
 }
 
+// A path in a line of text output. A POSIX name may hold a tab or a line end, which would
+// forge a column or a line: escaped as names are. Windows names hold no control character,
+// and the backslash there is the separator, so a path is printed as it is.
+std::string pathField(const std::string& path) {
+#ifdef _WIN32
+    return path;
+#else
+    return textField(path);
+#endif
+}
+
 int backups(const Arguments& arguments, Context& context) {
     for (const teamfile::Backup& b : teamfile::listBackups(arguments.operands[0])) {
-        context.out << b.number.digits << '\t' << localTime(b.madeAt) << '\t' << textField(b.path)
+        context.out << b.number.digits << '\t' << localTime(b.madeAt) << '\t' << pathField(b.path)
                     << '\n';
     }
     return exit_code::kDone;

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
+
 #include "sample_file.h"
+#include "support/test_support.h"
 #include "teamfile/layout.h"
 
 namespace {
@@ -48,16 +53,17 @@ pid_t start(const std::vector<std::string>& args, const std::string& folder, Out
     const int efd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(efd, 2);
     ::close(efd);
-    if (limitBlocks > 0) {
-        // The shell's ulimit -f, which also sends SIGXFSZ on a write past it.
-        ::execl("/bin/sh", "sh", "-c",
-                ("ulimit -f " + std::to_string(limitBlocks) + " && exec \"$0\" \"$@\"").c_str(),
-                ROSTERMILL_CLI, args[0].c_str(), args[1].c_str(), args[2].c_str(),
-                args[3].c_str(), args[4].c_str(), args[5].c_str(), nullptr);
-    }
     std::vector<char*> argv{const_cast<char*>(ROSTERMILL_CLI)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (limitBlocks > 0) {
+        // The shell's ulimit -f, which also sends SIGXFSZ on a write past it.
+        const std::string script = "ulimit -f " + std::to_string(limitBlocks) + " && exec \"$0\" \"$@\"";
+        std::vector<char*> shell{const_cast<char*>("sh"), const_cast<char*>("-c"),
+                                 const_cast<char*>(script.c_str())};
+        shell.insert(shell.end(), argv.begin(), argv.end());
+        ::execv("/bin/sh", shell.data());
+    }
     ::execv(ROSTERMILL_CLI, argv.data());
     ::_exit(127);
 }
@@ -224,6 +230,96 @@ TEST_F(CliProcessTest, FileSizeLimitIsDiskFullNotASignal) {
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "rostermill-cli: " + path_ + ": Disk full.\n");
     EXPECT_EQ(read(), before);
+}
+
+// Several saves at once on different teams while another process keeps replacing the file
+// by rename, as a game saving by write-and-rename does: each save locks whichever file it
+// found, so they run side by side, and each must still keep a copy of its own.
+TEST_F(CliProcessTest, EverySaveKeepsACopyOfItsOwnWhileTheFileIsReplaced) {
+    const Bytes sample = clitest::sampleFile().bytes;
+    constexpr int kRounds = 10;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        write(sample);
+        const pid_t renamer = ::fork();
+        ASSERT_GE(renamer, 0);
+        if (renamer == 0) {
+            const std::string next = dir_ + "/WG.WWP.next";
+            for (;;) {
+                const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0) {
+                    [[maybe_unused]] const ssize_t n = ::write(fd, sample.data(), sample.size());
+                    ::close(fd);
+                    ::rename(next.c_str(), path_.c_str());
+                }
+            }
+        }
+        const std::vector<std::vector<std::string>> saves = {
+            {"set", path_, "1", "--played", std::to_string(100 + round)},
+            {"set", path_, "2", "--killed", std::to_string(200 + round)},
+            {"set", path_, "1", "--name", "Round " + std::to_string(round)},
+            {"set", path_, "2", "--dm-won", std::to_string(300 + round)},
+        };
+        std::vector<pid_t> running;
+        for (const auto& args : saves) running.push_back(start(args, dir_, Output::kFile));
+        int saved = 0;
+        for (const pid_t pid : running) {
+            const Outcome o = finish(pid, dir_);
+            if (o.status == 0 && o.out == "Team saved!\n") ++saved;
+        }
+        ::kill(renamer, SIGKILL);
+        ::waitpid(renamer, nullptr, 0);
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("WG.WWP.~", 0) == 0 && name.back() == '~') {
+                ++copies;
+                EXPECT_EQ(fs::file_size(entry.path()), sample.size()) << name;
+            }
+        }
+        EXPECT_GT(saved, 0);
+        EXPECT_GE(copies, saved) << "a save's copy was replaced by another's";
+    }
+}
+
+// A restore that cannot fit, on a full disk or past a file-size limit, changes nothing,
+// and says where the state before it is kept.
+TEST_F(CliProcessTest, RestoreThatCannotFitChangesNothing) {
+    struct Case {
+        const char* name;
+        bool fullDisk;  // else a file-size limit
+    };
+    for (const Case c : {Case{"a full file system", true}, Case{"ulimit -f", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir_ + "/small";
+        fs::create_directory(folder);
+        if (c.fullDisk) {
+            if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+            ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+        }
+        const std::string path = folder + "/WG.WWP";
+        // The copy: a team file of 600 KiB; the file now: one of 200 KiB. Copy, file and the
+        // copy of the file made first fit the 1 MiB; the restore's 400 KiB more do not.
+        rmtest::TeamFile big = clitest::sampleFile();
+        big.add(rmtest::pattern(600 * 1024 - big.bytes.size(), 1));
+        rmtest::TeamFile now = clitest::sampleFile();
+        now.add(rmtest::pattern(200 * 1024 - now.bytes.size(), 2));
+        rmtest::writeFile(path + ".~1~", big.bytes);
+        rmtest::writeFile(path, now.bytes);
+
+        const pid_t pid = start({"restore", path}, dir_, Output::kFile, c.fullDisk ? 0 : 400);
+        const Outcome o = finish(pid, dir_);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "rostermill-cli: Cannot restore " + path + ".~1~: Disk full. The file is "
+                         "as it was before, as " + path + ".~2~ holds it too.\n");
+        EXPECT_EQ(rmtest::readFile(path), now.bytes);
+        EXPECT_EQ(rmtest::readFile(path + ".~2~"), now.bytes);
+        EXPECT_EQ(rmtest::readFile(path + ".~1~"), big.bytes);
+        if (c.fullDisk) ::umount2(folder.c_str(), MNT_DETACH);
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace
