@@ -49,6 +49,7 @@ expect "" "list" "--" "WG.WWP" "--"
 expect "" "frobnicate" "--x"
 expect "" "backups" "WG.WWP" ""
 expect "" "restore" "WG.WWP" ""
+expect "--force --help" "restore" "--"
 "$program" set WG.WWP 1 --played 5 >/dev/null
 "$program" set WG.WWP 1 --played 6 >/dev/null
 expect "1 2" "restore" "WG.WWP" ""

@@ -203,12 +203,13 @@ TEST(PosixFileLock, LeavesTheDataAndTheSizeAlone) {
 
 // --- Signals held while fields are written ----------------------------------------------
 
-// Ctrl-C or a terminate between two fields waits until the hold ends, then acts as it
-// would have: the process ends with that signal, after the work it held for.
+// Ctrl-C, a terminate, a user signal or an alarm between two fields waits until the hold
+// ends, then acts as it would have: the process ends with that signal, after the work it
+// held for.
 TEST(PosixFileInterruptions, SignalWaitsUntilTheHoldEnds) {
     TempDir dir;
     const std::string marks = dir.file("marks");
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) {
         SCOPED_TRACE(signal);
         writeFile(marks, {});
         const pid_t child = ::fork();
