@@ -123,8 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.teamPosition = team;
         request.edits = shown.edits;
         request.changed = teamfile::changedFields(shown.edits, shown.edits);
+        // Saved or refused, not a byte may change.
         try {
-            teamfile::saveTeam(file, request);
+            static_cast<void>(teamfile::saveTeam(file, request));
         } catch (const std::runtime_error&) {
         }
         require(file.bytes() == original);
