@@ -416,6 +416,10 @@ void TForm1::addTeam(const std::string& text) {
     cmbTeam->setCurrentIndex(-1);
 }
 
+void TForm1::renameTeam(int entry, const std::string& text) {
+    cmbTeam->setItemText(entry, QString::fromStdString(text));
+}
+
 std::string TForm1::filePath() const {
     return pathForFiles(editFile->text());
 }

@@ -111,6 +111,7 @@ class TForm1 : public QWidget, private editor::Face {
     int teamSelection() const override;
     void clearTeams() override;
     void addTeam(const std::string& text) override;
+    void renameTeam(int entry, const std::string& text) override;
     std::string filePath() const override;
     void setFilePath(const std::string& path) override;
     std::optional<std::string> chooseFile() override;

@@ -125,12 +125,17 @@ teamfile::TeamEdits Editor::boxContents() const {
 
 void Editor::save() {
     run([this] {
+        const int i = face_.teamSelection();
+        // Nothing to save into: said before the counters are looked at, whatever the boxes
+        // hold (empty ones would be refused as no numbers, which is beside the point).
+        if (i < 0) {
+            face_.information(std::string(teamfile::messages::kChooseTeamFirst));
+            return;
+        }
         teamfile::SaveRequest request;
         request.path = face_.filePath();
         request.edits = boxContents();
-        if (const int i = face_.teamSelection(); i >= 0) {
-            request.teamPosition = teamPos_[static_cast<std::size_t>(i + 1)];
-        }
+        request.teamPosition = teamPos_[static_cast<std::size_t>(i + 1)];
         if (loaded_ && request.teamPosition == loadedPosition_) {
             request.changed = teamfile::changedFields(*loaded_, request.edits);
         }
@@ -138,10 +143,20 @@ void Editor::save() {
         request.beforeFirstWrite = [&] { safetyCopies_.beforeFirstWrite(request.path); };
         request.afterLastWrite = [&] { safetyCopies_.afterWrites(request.path); };
         const auto result = teamfile::saveTeam(file_, request);
-        // What was saved now stands in the file as the user saw it loaded.
-        if (result.saved) loaded_ = request.edits;
+        if (result.saved) {
+            // What was saved now stands in the file as the user saw it loaded.
+            loaded_ = request.edits;
+            if (request.changed->names[0]) showSavedTeamName(i, request.edits.names[0]);
+        }
         face_.information(result.message);
     });
+}
+
+void Editor::showSavedTeamName(int entry, const std::string& name) {
+    const auto field = teamfile::encodeName(name);
+    std::string& listed = teamNames_[static_cast<std::size_t>(entry + 1)];
+    listed.assign(field.begin(), field.end());
+    face_.renameTeam(entry, teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(listed)));
 }
 
 }  // namespace editor

@@ -46,6 +46,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     void scan(const std::string& path);
     // What the boxes show, as a save reads it.
     teamfile::TeamEdits boxContents() const;
+    // After a save that renamed the team: the team table and the list show the new name.
+    void showSavedTeamName(int entry, const std::string& name);
 
     // ScanReceiver
     void scanStarted() override;

@@ -37,6 +37,8 @@ class Face {
     virtual void clearTeams() = 0;
     // Appends an entry without selecting it.
     virtual void addTeam(const std::string& text) = 0;
+    // Gives entry `entry` another text, keeping which entry is selected.
+    virtual void renameTeam(int entry, const std::string& text) = 0;
 
     // The path box: what the last scan opened.
     virtual std::string filePath() const = 0;

@@ -403,6 +403,17 @@ void TForm1::addTeam(const std::string& value) {
                  reinterpret_cast<LPARAM>(entry.c_str()));
 }
 
+void TForm1::renameTeam(int entry, const std::string& value) {
+    const HWND teams = control(Control::cmbTeam);
+    const LRESULT selected = SendMessageW(teams, CB_GETCURSEL, 0, 0);
+    const std::wstring renamed = wide(value);
+    // A list entry's text cannot be changed in place; none of these sends a notification.
+    SendMessageW(teams, CB_DELETESTRING, static_cast<WPARAM>(entry), 0);
+    SendMessageW(teams, CB_INSERTSTRING, static_cast<WPARAM>(entry),
+                 reinterpret_cast<LPARAM>(renamed.c_str()));
+    SendMessageW(teams, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
 std::string TForm1::filePath() const {
     return utf8FromWide(text(control(Control::editFile)));
 }

@@ -40,6 +40,9 @@ class FakeFace final : public editor::Face {
         team = -1;
     }
     void addTeam(const std::string& text) override { teams.push_back(text); }
+    void renameTeam(int entry, const std::string& text) override {
+        teams.at(static_cast<std::size_t>(entry)) = text;
+    }
     std::string filePath() const override { return path; }
     void setFilePath(const std::string& p) override { path = p; }
     std::optional<std::string> chooseFile() override { return answer; }
@@ -122,6 +125,31 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
     EXPECT_EQ(face.informations.back(),
               "The team has not been loaded completely; choose it again before saving!");
     EXPECT_EQ(std::filesystem::file_size(path), built.positions[0] + 100);
+}
+
+// A save that renamed the team shows the new name in the list and keeps it in the table,
+// as a new scan would find it; the entry stays chosen.
+TEST(Editor, RenamedTeamIsListedUnderItsNewName) {
+    rmtest::TeamFile built;
+    for (int t = 0; t < 3; ++t) {
+        built.add(rmtest::Bytes(5, 0x20)).addMarker().add(rmtest::Bytes(rmtest::kRecordBytes, 0x31));
+    }
+    const rmtest::TempDir folder;
+    const std::string path = folder.file("WG.WWP");
+    rmtest::writeFile(path, built.bytes);
+    rmtest::SystemFile file;
+    FakeFace face;
+    editor::Editor editor(face, file);
+    face.answer = path;
+    editor.browse();
+    face.team = 1;
+    editor.chooseTeam();
+    face.boxes[0] = "Caf\xC3\xA9";
+    editor.save();
+    EXPECT_EQ(face.informations, std::vector<std::string>{"Team saved!"});
+    EXPECT_EQ(face.teams, (std::vector<std::string>{"111111111111111", "Caf\xC3\xA9"}));
+    EXPECT_EQ(face.team, 1);
+    EXPECT_EQ(editor.teamName(2), std::string("Caf\xE9") + std::string(11, '\0'));
 }
 
 }  // namespace

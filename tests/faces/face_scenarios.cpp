@@ -145,6 +145,7 @@ const std::vector<Scenario>& scenarios() {
                    {Kind::ChooseRank, 19},
                    save()},
          .messages = {"information: Team saved!"},
+         // Once saved, the new name is the team's in the list as well.
          .fileChange =
              [](Bytes& b) {
                  putName(b, 0, 0, "Zo\xeb \x80");
@@ -152,7 +153,8 @@ const std::vector<Scenario>& scenarios() {
                  putCounter(b, 0, Counter::MatchKilled, 4321);
                  putCounter(b, 0, Counter::DMDied, 0);
                  putRank(b, 0, 38);
-             }},
+             },
+         .teamList = std::vector<std::string>{"Zo\u00eb \u20ac", "Blue Moon"}},
         {.name = "a save without edits writes nothing",
          .steps = {browse(), choose(1), save()},
          .messages = {"information: Team saved!"}},
@@ -162,9 +164,18 @@ const std::vector<Scenario>& scenarios() {
         {.name = "a counter that is no number is refused",
          .steps = {browse(), choose(0), typeInto(box(Counter::MatchPlayed), "12a"), save()},
          .messages = {"error: '12a' is not a valid integer value."}},
-        {.name = "a save before any team is chosen checks the empty boxes",
+        {.name = "a save before any team is chosen asks for one",
          .steps = {browse(), save()},
-         .messages = {"error: '' is not a valid integer value."}},
+         .messages = {"information: Choose a team first!"}},
+        {.name = "a save after another browse asks for a team again",
+         .steps = {browse(), choose(0), typeInto(0, "Other"), browse(), save()},
+         .messages = {"information: Choose a team first!"},
+         .teamList = std::vector<std::string>{"Red Squadron", "Blue Moon"}},
+        {.name = "a refused save keeps the listed name",
+         .steps = {browse(), choose(1), typeInto(0, "Renamed"),
+                   typeInto(box(Counter::MatchPlayed), "-1"), save()},
+         .messages = {"information: Numerical values must not be negative!"},
+         .teamList = std::vector<std::string>{"Red Squadron", "Blue Moon"}},
         {.name = "Backspace in the team list reloads the team",
          .steps = {browse(),
                    choose(0),

@@ -62,8 +62,9 @@ void WindowTest::saveRefusals_data() {
     const QString chooseFirst = QStringLiteral("Choose a team first!");
     const QStringList valid = {"1", "2", "3", "4", "5", "6"};
 
-    QTest::newRow("right after start-up") << false << false << QStringList() << QString()
-                                          << QStringLiteral("'' is not a valid integer value.");
+    // With no team chosen there is nothing to save into: said before the boxes are looked at.
+    QTest::newRow("right after start-up") << false << false << QStringList() << chooseFirst
+                                          << QString();
     QTest::newRow("no team, at start-up") << false << false << valid << chooseFirst << QString();
     QTest::newRow("no team chosen after a scan")
         << true << false << valid << chooseFirst << QString();
@@ -86,8 +87,10 @@ void WindowTest::saveRefusals_data() {
         << true << true << QStringList{"1", "2", "3", "-5", "20000000", "6"} << negative
         << QString();
     QTest::newRow("no team, too large")
-        << false << false << QStringList{"1", "2", "3", "4", "99999999", "6"} << tooLarge
+        << false << false << QStringList{"1", "2", "3", "4", "99999999", "6"} << chooseFirst
         << QString();
+    QTest::newRow("no team chosen after a scan, not a number")
+        << true << false << QStringList{"abc", "2", "3", "4", "5", "6"} << chooseFirst << QString();
 }
 
 void WindowTest::saveRefusals() {
