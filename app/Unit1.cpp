@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
@@ -91,6 +93,52 @@ class PickList final : public QComboBox {
     }
 };
 
+// Qt's own accessible drop-down list, on Linux, takes what it shows as its name, so a
+// screen reader announces "Blue Lagoon" with no word of what the list is for. This one is
+// named by its label, as the boxes are, and gives what it shows as its value; the open
+// list stays its child and "press" opens it.
+class PickListAccessible final : public QAccessibleWidget {
+  public:
+    explicit PickListAccessible(PickList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return list()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = list()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        return s;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == list()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction()) {
+            list()->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        auto* list = dynamic_cast<PickList*>(object);
+        return list != nullptr ? new PickListAccessible(list) : nullptr;
+    }
+
+  private:
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+};
+
 QWidget* makeLabel(const ControlRow& s, QWidget* parent) {
     auto* label = new QLabel(text(s.caption), parent);
     if (s.font == editor::ControlFont::Heading) {
@@ -136,7 +184,8 @@ QWidget* makeControl(const ControlRow& s, QWidget* parent) {
             return makeEditBox(s, parent);
         case ControlKind::Button: {
             auto* button = new QPushButton(text(s.caption), parent);
-            // Neither button answers Enter: there is no default button in this window.
+            // No default button in this window: Enter presses a button only when it has the
+            // focus (the window's event filter), never from elsewhere.
             button->setAutoDefault(false);
             return button;
         }
@@ -170,6 +219,11 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWi
       file_(std::move(file)),
       editor_(*this, *file_) {
     initWindowResources();
+    static const bool accessibleListsInstalled = [] {
+        QAccessible::installFactory(PickListAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessibleListsInstalled);
     buildControls();
     // The designed position where the window fits on its screen (at 200% the designed
     // position is scaled too); otherwise the least move that brings it on.
@@ -220,7 +274,10 @@ void TForm1::buildControls() {
     // `activated` comes only from the user, never from filling or emptying the list.
     connect(cmbTeam, &QComboBox::activated, this, &TForm1::cmbTeamChange);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    cmbTeam->installEventFilter(this);
+    for (QWidget* keyed : {static_cast<QWidget*>(cmbTeam), static_cast<QWidget*>(Button1),
+                           static_cast<QWidget*>(Button2)}) {
+        keyed->installEventFilter(this);
+    }
 }
 
 void TForm1::bindMembers() {
@@ -356,11 +413,19 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (qobject_cast<QLineEdit*>(watched) && handleFileDrag(event)) return true;
-    // Backspace in the team list reloads the selected team.
-    if (watched == cmbTeam && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-        cmbTeamChange();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Backspace in the team list reloads the selected team.
+        if (watched == cmbTeam && key == Qt::Key_Backspace) {
+            cmbTeamChange();
+            return true;
+        }
+        // Enter presses the button that has the focus, as Space does.
+        if ((watched == Button1 || watched == Button2) &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -12,8 +12,10 @@ struct StartRequest {
     QString error;  // UsageError: what is wrong, in one line
 };
 
-// `arguments` without the program name, after Qt has taken its own options. A word
-// after "--" is a file even when it starts with a dash.
+// `arguments` without the program name. Qt's own options (-platform X, -style=X, -reverse,
+// ...) are passed over with their values, as Qt takes them; read before Qt starts, so that
+// a command line the editor cannot use is refused without a display. A word after "--" is
+// a file even when it starts with a dash.
 StartRequest readCommandLine(const QStringList& arguments);
 
 QString helpText();

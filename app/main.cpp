@@ -23,25 +23,26 @@ void print(std::FILE* stream, const QString& text) {
 
 int main(int argc, char* argv[]) {
     teamfile::PosixFile::prepareProcess();
-    // --help and --version answer before Qt starts, so they need no display.
+    // The command line is read before Qt starts: --help, --version and a usage error
+    // need no display, and a wrong word never ends in the toolkit's own abort.
     QStringList words;
     for (int i = 1; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
-    const StartRequest early = readCommandLine(words);
-    if (early.kind == StartRequest::Kind::Help) {
-        print(stdout, helpText());
-        return 0;
-    }
-    if (early.kind == StartRequest::Kind::Version) {
-        print(stdout, versionText());
-        return 0;
+    const StartRequest request = readCommandLine(words);
+    switch (request.kind) {
+        case StartRequest::Kind::Help:
+            print(stdout, helpText());
+            return 0;
+        case StartRequest::Kind::Version:
+            print(stdout, versionText());
+            return 0;
+        case StartRequest::Kind::UsageError:
+            print(stderr, "rostermill: " + request.error + "; try 'rostermill --help'\n");
+            return kUsageError;
+        case StartRequest::Kind::Window:
+            break;
     }
 
-    QApplication app(argc, argv);  // takes Qt's own options out of the arguments
-    const StartRequest request = readCommandLine(QApplication::arguments().mid(1));
-    if (request.kind == StartRequest::Kind::UsageError) {
-        print(stderr, "rostermill: " + request.error + "; try 'rostermill --help'\n");
-        return kUsageError;
-    }
+    QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()));
 

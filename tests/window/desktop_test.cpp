@@ -96,6 +96,30 @@ void WindowTest::accessibleNames() {
         QCOMPARE(accessibleText(widget, QAccessible::Description), description);
 }
 
+// A list keeps the name of its label whatever it shows; what it shows is its value.
+void WindowTest::listsKeepTheirNamesWhenAnEntryIsShown() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("WG.WWP"));
+    rmtest::TeamFile file;
+    for (int t = 0; t < 3; ++t) {
+        file.add(rmtest::Bytes(5, 0x20)).addMarker().add(rmtest::Bytes(rmtest::kRecordBytes, 0));
+    }
+    file.setName(0, 0, "Blue Lagoon");
+    file.setRank(0, 6);
+    wt::writeFile(path, QByteArray(reinterpret_cast<const char*>(file.bytes.data()),
+                                   static_cast<qsizetype>(file.bytes.size())));
+    wt::Window w;
+    w.browse(path);
+    QVERIFY(w.chooseTeam(0));
+    QCOMPARE(accessibleText(w.form.cmbTeam, QAccessible::Name), QStringLiteral("Team"));
+    QCOMPARE(accessibleText(w.form.cmbTeam, QAccessible::Value), QStringLiteral("Blue Lagoon"));
+    QCOMPARE(accessibleText(w.form.cmbDMRank, QAccessible::Name), QStringLiteral("Rank"));
+    QCOMPARE(accessibleText(w.form.cmbDMRank, QAccessible::Value),
+             QString::fromLatin1(teamfile::kRankNames[3].data(),
+                                 static_cast<qsizetype>(teamfile::kRankNames[3].size())));
+}
+
 void WindowTest::droppedFileIsBrowsed_data() {
     QTest::addColumn<QString>("target");
     QTest::newRow("on the window") << "form";

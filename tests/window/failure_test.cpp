@@ -477,23 +477,28 @@ void WindowTest::backspaceWithoutTeamDoesNothing() {
     QCOMPARE(window.shown(), shown);
 }
 
-void WindowTest::enterAndEscapeStartNothing_data() {
+// Enter presses a button that has the focus, as buttons do on both platforms; neither is
+// a default button, so Enter anywhere else starts nothing, and Esc nothing at all.
+void WindowTest::enterPressesOnlyTheFocusedButton_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");  // "Button1", "Button2" or nothing
 
     const std::pair<QString, Qt::Key> keys[] = {
         {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}, {"Esc", Qt::Key_Escape}};
     for (const QString target : {"window", "Button1", "Button2", "editTeam", "editMPlay"}) {
         for (const auto& [keyName, key] : keys) {
             const QString row = keyName + QStringLiteral(" on ") + target;
-            QTest::newRow(qPrintable(row)) << target << int(key);
+            const bool presses = target.startsWith("Button") && key != Qt::Key_Escape;
+            QTest::newRow(qPrintable(row)) << target << int(key) << (presses ? target : QString());
         }
     }
 }
 
-void WindowTest::enterAndEscapeStartNothing() {
+void WindowTest::enterPressesOnlyTheFocusedButton() {
     QFETCH(QString, target);
     QFETCH(int, key);
+    QFETCH(QString, pressed);
 
     wt::Window window;
     QApplication::setActiveWindow(&window.form);
@@ -507,8 +512,12 @@ void WindowTest::enterAndEscapeStartNothing() {
 
     QTest::keyClick(widget, static_cast<Qt::Key>(key));
     QCoreApplication::processEvents();
-    QCOMPARE(window.dialogs.chooseCalls, 0);
-    QVERIFY(window.dialogs.nothingShown());
+    // Browse opens the dialog; Save with no team chosen says so.
+    QCOMPARE(window.dialogs.chooseCalls, pressed == "Button1" ? 1 : 0);
+    QCOMPARE(window.dialogs.informations, pressed == "Button2"
+                                              ? QStringList{QStringLiteral("Choose a team first!")}
+                                              : QStringList());
+    QVERIFY(window.dialogs.errors.isEmpty());
     QCOMPARE(window.opens(), 0);
     QVERIFY(window.form.isVisible());
 }

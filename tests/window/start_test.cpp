@@ -2,6 +2,7 @@
 // drop-down lists' open lists, and dialogs and the path box that read as one program.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -42,6 +43,14 @@ void WindowTest::commandLine_data() {
         << QStringList{"--bad", "WG.WWP"} << Kind::UsageError << "unknown option --bad";
     QTest::newRow("two files") << QStringList{"a.wwp", "b.wwp"} << Kind::UsageError
                                << "one team file at most";
+    // Qt's own options are passed over with their values, as Qt itself takes them.
+    QTest::newRow("Qt's options and a file")
+        << QStringList{"-platform", "offscreen", "-style=fusion", "--reverse", "WG.WWP"}
+        << Kind::Window << "WG.WWP";
+    QTest::newRow("a Qt option's value is no file")
+        << QStringList{"--stylesheet", "look.qss"} << Kind::Window << QString();
+    QTest::newRow("unknown option among Qt's")
+        << QStringList{"-platform", "xcb", "-x"} << Kind::UsageError << "unknown option -x";
 }
 
 void WindowTest::commandLine() {
@@ -178,4 +187,26 @@ void WindowTest::disabledPathIsReadable() {
     QVERIFY2(contrast(text, base) >= 4.5, qPrintable(QString::number(contrast(text, base))));
     // Still dimmer than enabled text, so the box does not look editable.
     QVERIFY(contrast(text, base) < contrast(palette.color(QPalette::Active, QPalette::Text), base));
+}
+
+// A path longer than the box shows its end, the file's name, not its start.
+void WindowTest::longPathShowsTheFileName() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QString(60, 'f') + "/" + QString(60, 'g'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/WG.WWP";
+    wt::writeFile(path, QByteArray(3000, '\0'));
+    wt::Window w;
+    w.browse(path);
+    QLineEdit* box = w.form.editFile;
+    QCOMPARE(box->text(), path);
+    QVERIFY(box->fontMetrics().horizontalAdvance(path) > box->width());
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    box->grab();  // laid out and painted, as on a screen
+    const QRect shownEnd = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QCOMPARE(box->cursorPosition(), path.size());
+    QVERIFY2(box->rect().contains(shownEnd.center()),
+             qPrintable(QString("the end at x %1 of a box %2 wide").arg(shownEnd.center().x()).arg(box->width())));
 }

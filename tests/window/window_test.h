@@ -39,6 +39,7 @@ class WindowTest : public QObject {
     void listsOpenWithEightRowsAndWholeEntries();
     void dialogsUseTheWindowFont();
     void disabledPathIsReadable();
+    void longPathShowsTheFileName();
 
     // input_test.cpp: what the boxes let a user type
     void typingStopsAtMaxLength_data();
@@ -83,8 +84,8 @@ class WindowTest : public QObject {
     void backspaceReloadsTeam();
     void backspaceWithoutTeamDoesNothing_data();
     void backspaceWithoutTeamDoesNothing();
-    void enterAndEscapeStartNothing_data();
-    void enterAndEscapeStartNothing();
+    void enterPressesOnlyTheFocusedButton_data();
+    void enterPressesOnlyTheFocusedButton();
 
     // sharing_test.cpp: other writers of the same file
     void changesByOtherWritersStay_data();
@@ -95,6 +96,7 @@ class WindowTest : public QObject {
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
     void accessibleNames();
+    void listsKeepTheirNamesWhenAnEntryIsShown();
     void droppedFileIsBrowsed_data();
     void droppedFileIsBrowsed();
     void otherDragsAreRefused();
