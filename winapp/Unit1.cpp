@@ -10,6 +10,7 @@
 
 #include "control_styles.h"
 #include "dpi.h"
+#include "gdi_handles.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
 #include "teamfile/messages.h"
@@ -32,6 +33,8 @@ using winapp::scaled;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = WS_EX_ACCEPTFILES;
 constexpr UINT_PTR kTeamListSubclass = 1;
+// Pixels at 96 dpi between an open list's edge and its entries' text.
+constexpr int kOpenListTextInset = 3;
 
 std::wstring wide(std::string_view text) {
     return wideFromUtf8(text);
@@ -200,6 +203,13 @@ void TForm1::onDpiChanged(int dpi, const RECT& suggested) {
 bool TForm1::preTranslateMessage(MSG& message) {
     if (window_ == nullptr) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+        (message.hwnd == control(Control::Button1) || message.hwnd == control(Control::Button2))) {
+        // Enter presses the button that has the focus, as Space does; neither is a
+        // default button, so Enter elsewhere presses nothing.
+        SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+        return true;
+    }
     if (message.message == WM_KEYDOWN &&
         (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
         // An open drop-down list takes Enter and Esc to close itself; nothing else in the
@@ -286,7 +296,33 @@ void TForm1::layout() {
         SetWindowPos(c, nullptr, scaled(at.x, dpi_), scaled(at.y, dpi_), width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    fitOpenList(Control::cmbTeam);
+    fitOpenList(Control::cmbDMRank);
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::fitOpenList(Control id) {
+    // An open list as wide as its longest entry, scroll bar included, however narrow the
+    // closed box; the list never narrows below the box itself.
+    HWND list = control(id);
+    const auto count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+    const winapp::ScreenDc screen(nullptr);
+    const HGDIOBJ previous = SelectObject(screen.get(), font_.get());
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto length = static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0));
+        std::wstring entry(length + 1, L'\0');
+        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
+        SIZE extent{0, 0};
+        GetTextExtentPoint32W(screen.get(), entry.c_str(), static_cast<int>(length), &extent);
+        widest = std::max(widest, static_cast<int>(extent.cx));
+    }
+    SelectObject(screen.get(), previous);
+    const int scrollBar =
+        count > editor::kListRowsShown ? winapp::systemMetric(SM_CXVSCROLL, dpi_) : 0;
+    // The entry's inset on both sides and the list's border.
+    const int frame = scaled(2 * kOpenListTextInset, dpi_) + 2 * winapp::systemMetric(SM_CXBORDER, dpi_);
+    SendMessageW(list, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + scrollBar + frame), 0);
 }
 
 void TForm1::placeWindow() {
@@ -349,6 +385,7 @@ void TForm1::FormCreate() {
         SendMessageW(ranks, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rankNames[i].c_str()));
     }
     SendMessageW(ranks, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    fitOpenList(Control::cmbDMRank);
 }
 
 void TForm1::openFile(const std::wstring& path) {
@@ -401,6 +438,7 @@ void TForm1::addTeam(const std::string& value) {
     const std::wstring entry = wide(value);
     SendMessageW(control(Control::cmbTeam), CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(entry.c_str()));
+    fitOpenList(Control::cmbTeam);
 }
 
 void TForm1::renameTeam(int entry, const std::string& value) {
@@ -412,6 +450,7 @@ void TForm1::renameTeam(int entry, const std::string& value) {
     SendMessageW(teams, CB_INSERTSTRING, static_cast<WPARAM>(entry),
                  reinterpret_cast<LPARAM>(renamed.c_str()));
     SendMessageW(teams, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    fitOpenList(Control::cmbTeam);
 }
 
 std::string TForm1::filePath() const {
@@ -419,7 +458,12 @@ std::string TForm1::filePath() const {
 }
 
 void TForm1::setFilePath(const std::string& path) {
-    SetWindowTextW(control(Control::editFile), wide(path).c_str());
+    HWND box = control(Control::editFile);
+    const std::wstring shown = wide(path);
+    SetWindowTextW(box, shown.c_str());
+    // A path longer than the box shows its end, the file's name.
+    SendMessageW(box, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 std::optional<std::string> TForm1::chooseFile() {

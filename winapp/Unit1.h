@@ -75,6 +75,8 @@ class TForm1 final : private editor::Face {
     HWND makeControl(const editor::ControlRow& row);
     // Positions, sizes, fonts and the picture for the current dpi.
     void layout();
+    // The open list of a drop-down list as wide as its longest entry needs.
+    void fitOpenList(editor::Control list);
     void placeWindow();
     // A name box changed: kept when every character has a byte in the file's names,
     // otherwise put back as it was.

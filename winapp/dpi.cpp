@@ -26,6 +26,16 @@ int windowDpi(HWND window) {
     return dpi > 0 ? dpi : kDesignDpi;
 }
 
+int systemMetric(int index, int dpi) {
+    using MetricFunction = int(WINAPI*)(int, UINT);
+    static const auto metricForDpi = user32<MetricFunction>("GetSystemMetricsForDpi");
+    if (metricForDpi != nullptr) return metricForDpi(index, static_cast<UINT>(dpi));
+    // Before Windows 10 every metric is the system's own dpi's.
+    const ScreenDc screen(nullptr);
+    const int systemDpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    return MulDiv(GetSystemMetrics(index), dpi, systemDpi > 0 ? systemDpi : kDesignDpi);
+}
+
 RECT frameForClient(int width, int height, DWORD style, DWORD exStyle, int dpi) {
     using AdjustFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     static const auto adjustForDpi = user32<AdjustFunction>("AdjustWindowRectExForDpi");

@@ -15,6 +15,8 @@ inline int scaled(int pixels, int dpi) {
 }
 
 int windowDpi(HWND window);
+// A system metric (a scroll bar's width, ...) as it is at `dpi`.
+int systemMetric(int index, int dpi);
 // The outer rectangle of a window whose client area is `width` x `height` at `dpi`.
 RECT frameForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "control_styles.h"
 #include "dpi.h"
 #include "teamfile/io_error.h"
 #include "teamfile/win32/wide_text.h"
@@ -200,20 +202,86 @@ TEST(WinWindow, TabCyclesFromBrowseToSaveAndBack) {
     EXPECT_EQ(GetFocus(), w.control(Control::Button2)) << "Shift+Tab from Browse";
 }
 
-TEST(WinWindow, EnterAndEscapeStartNothing) {
+// Enter presses a button that has the focus, as buttons do; neither is a default button,
+// so Enter anywhere else presses nothing, and Esc nothing at all.
+TEST(WinWindow, EnterPressesOnlyTheFocusedButton) {
     rmtest::TempDir dir;
     wwt::Window w;
     sampleFile(dir, w);
-    for (Control c : {Control::Button1, Control::Button2, Control::editTeam, Control::cmbTeam,
-                      Control::cmbDMRank}) {
-        for (UINT key : {VK_RETURN, VK_ESCAPE}) {
-            SetFocus(w.control(c));
-            w.key(key);
-            EXPECT_TRUE(IsWindow(w.form.handle()));
-        }
+    struct Case {
+        Control control;
+        UINT key;
+        int browses;
+        std::vector<std::string> shown;
+    };
+    const std::vector<std::string> saved = {"information: Team saved!"};
+    const Case cases[] = {
+        {Control::Button1, VK_RETURN, 1, {}}, {Control::Button1, VK_ESCAPE, 0, {}},
+        {Control::Button2, VK_RETURN, 0, saved}, {Control::Button2, VK_ESCAPE, 0, {}},
+        {Control::editTeam, VK_RETURN, 0, {}},   {Control::editTeam, VK_ESCAPE, 0, {}},
+        {Control::cmbTeam, VK_RETURN, 0, {}},    {Control::cmbTeam, VK_ESCAPE, 0, {}},
+        {Control::cmbDMRank, VK_RETURN, 0, {}},  {Control::cmbDMRank, VK_ESCAPE, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(editor::row(c.control).name) + (c.key == VK_RETURN ? " Enter" : " Esc"));
+        const int browsesBefore = w.dialogs.chooseCalls;
+        w.dialogs.shown.clear();
+        SetFocus(w.control(c.control));
+        w.key(c.key);
+        EXPECT_TRUE(IsWindow(w.form.handle()));
+        EXPECT_EQ(w.dialogs.chooseCalls - browsesBefore, c.browses);
+        EXPECT_EQ(w.dialogs.shown, c.shown);
     }
-    EXPECT_EQ(w.dialogs.chooseCalls, 1);  // the sample's own Browse
-    EXPECT_TRUE(w.dialogs.shown.empty());
+}
+
+// The rank list opens as wide as its longest rank ("Highly Distinguished") needs, at any
+// dpi, though its closed box is narrower.
+TEST(WinWindow, RankListOpensAsWideAsItsLongestRank) {
+    wwt::Window w;
+    HWND ranks = w.control(Control::cmbDMRank);
+    for (const int dpi : {w.form.dpi(), 2 * w.form.dpi()}) {
+        SCOPED_TRACE(dpi);
+        if (dpi != w.form.dpi()) {
+            RECT suggested;
+            GetWindowRect(w.form.handle(), &suggested);
+            SendMessageW(w.form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+        }
+        const auto listFont = reinterpret_cast<HFONT>(SendMessageW(ranks, WM_GETFONT, 0, 0));
+        int widest = 0;
+        for (std::string_view rank : teamfile::kRankNames) {
+            widest = std::max(widest, static_cast<int>(winapp::textExtent(ranks, listFont, wide(rank)).cx));
+        }
+        const int opened = static_cast<int>(SendMessageW(ranks, CB_GETDROPPEDWIDTH, 0, 0));
+        const RECT box = clientRect(w.form.handle(), ranks);
+        EXPECT_GT(widest, box.right - box.left);  // what made it worth doing
+        // The text, a scroll bar (20 ranks, 8 rows shown) and a margin.
+        EXPECT_GE(opened, widest + GetSystemMetrics(SM_CXVSCROLL) * dpi / 96);
+        EXPECT_LE(opened, widest + GetSystemMetrics(SM_CXVSCROLL) * dpi / 96 + winapp::scaled(12, dpi));
+    }
+}
+
+// A path longer than the box shows its end, the file's name.
+TEST(WinWindow, LongPathShowsTheFileName) {
+    rmtest::TempDir dir;
+    const std::string folder = faces::inFolder(dir.path(), std::string(40, 'f'));
+    ASSERT_TRUE(CreateDirectoryW(teamfile::win32::widePath(folder).c_str(), nullptr));
+    const std::string path = faces::inFolder(folder, "WG.WWP");
+    rmtest::writeFile(path, rmtest::Bytes(100, 0));
+    wwt::Window w;
+    w.browse(path);
+    HWND box = w.control(Control::editFile);
+    const std::wstring shown = w.text(box);
+    ASSERT_EQ(shown, wide(path));
+    RECT client;
+    GetClientRect(box, &client);
+    const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
+    const LRESULT last = SendMessageW(box, EM_POSFROMCHAR, shown.size() - 1, 0);
+    // The first character scrolled out to the left (-1 or a negative x), the last one in.
+    EXPECT_TRUE(first == -1 || static_cast<short>(LOWORD(first)) < 0) << static_cast<short>(LOWORD(first));
+    ASSERT_NE(last, -1);
+    EXPECT_GE(static_cast<short>(LOWORD(last)), 0);
+    EXPECT_LT(static_cast<short>(LOWORD(last)), client.right);
 }
 
 TEST(WinWindow, BoxesStopAtTheirLimits) {
