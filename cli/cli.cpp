@@ -32,6 +32,10 @@ namespace {
 using teamfile::Counter;
 using messages::kProgram;
 
+std::string withProgram(const std::string& message) {
+    return std::string(kProgram) + ": " + message + '\n';
+}
+
 // A refusal is said and ends the command with exit status 1, as the window's information
 // message ends a save.
 struct Refusal : std::runtime_error {
@@ -40,6 +44,7 @@ struct Refusal : std::runtime_error {
 
 struct Context {
     std::ostream& out;
+    std::ostream& err;  // notes that are not failures
     teamfile::FileAccess& file;
 };
 
@@ -220,6 +225,8 @@ int list(const Arguments& arguments, Context& context) {
     const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
     const std::vector<int> numbers = choice.in(teams);
     const bool json = arguments.has("--json");
+    // Nothing listed is an answer for a script, not a failure; a person is told why.
+    if (teams.names.empty()) context.err << withProgram(path + ": " + std::string(messages::kNoTeamFound));
     if (json) context.out << '[';
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const int n = numbers[i];
@@ -578,16 +585,42 @@ std::string helpText() {
     return text + rankNameLines();
 }
 
+// -h and --help stand anywhere before "--", as in well-kept tools.
+bool asksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& word : args) {
+        if (word == "--") return false;
+        if (word == "-h" || word == "--help") return true;
+    }
+    return false;
+}
+
+// `--rank Absolute Beginner` without quotes leaves "Beginner" as an operand: said as the
+// missing quotes rather than as too many operands.
+void refuseRankInPieces(const Arguments& arguments) {
+    for (const GivenOption& given : arguments.options) {
+        if (given.name != kRankOption) continue;
+        for (const std::string& operand : arguments.operands) {
+            const std::string joined = given.values[0] + ' ' + operand;
+            const bool isRank = std::any_of(
+                teamfile::kRankNames.begin(), teamfile::kRankNames.end(), [&](std::string_view rank) {
+                    return rank.size() == joined.size() &&
+                           std::equal(rank.begin(), rank.end(), joined.begin(), [](char a, char b) {
+                               return std::tolower(static_cast<unsigned char>(a)) ==
+                                      std::tolower(static_cast<unsigned char>(b));
+                           });
+                });
+            if (isRank) throw UsageError(messages::rankInPieces(joined));
+        }
+    }
+}
+
 const Command& command(const std::string& name) {
+    if (name.size() > 1 && name[0] == '-') throw UsageError(messages::unknownOption(name));
     const auto& table = commands();
     const auto found =
         std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
     if (found == table.end()) throw UsageError(messages::unknownCommand(name));
     return *found;
-}
-
-std::string withProgram(const std::string& message) {
-    return std::string(kProgram) + ": " + message + '\n';
 }
 
 }  // namespace
@@ -602,7 +635,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     };
     try {
         if (args.empty()) throw UsageError(std::string(messages::kCommandNeeded));
-        if (args[0] == "--help" || args[0] == "-h") {
+        if (asksForHelp(args)) {
             out << helpText();
             return exit_code::kDone;
         }
@@ -613,16 +646,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const Command& c = command(args[0]);
         const Arguments arguments =
             parseArguments(std::span<const std::string>(args).subspan(1), c.options);
-        if (arguments.has("--help")) {
-            out << helpText();
-            return exit_code::kDone;
-        }
         if (arguments.operands.size() < c.minOperands ||
             arguments.operands.size() > c.maxOperands) {
+            refuseRankInPieces(arguments);
             throw UsageError(messages::takesOperands(c.name, c.operands));
         }
         path = arguments.operands[0];
-        Context context{out, file};
+        Context context{out, err, file};
         return c.run(arguments, context);
     } catch (const UsageError& e) {
         if (e.details().empty()) {

@@ -30,6 +30,9 @@ inline std::string nameNotStorable(const std::string& utf8) {
 // What `set` says when every value given is what the file holds already.
 inline constexpr std::string_view kNothingToChange = "Nothing to change.";
 
+// A note beside an empty listing, which is no failure.
+inline constexpr std::string_view kNoTeamFound = "no team found.";
+
 // What `restore` did.
 inline std::string restored(const std::string& copy, const std::string& before) {
     return "Restored " + copy + "; the file as it was is in " + before + ".";
@@ -62,6 +65,9 @@ inline std::string notACopyNumber(const std::string& text) {
 inline std::string notAWormNumber(std::string_view option, const std::string& text) {
     return std::string(option) + " takes K from 1 to " + std::to_string(teamfile::kWormCount) +
            ", not '" + text + "'";
+}
+inline std::string rankInPieces(const std::string& rank) {
+    return "'" + rank + "' is one rank: put it in quotes, as --rank '" + rank + "'";
 }
 // Followed by the rank names instead of the pointer to --help.
 inline std::string notARankName(const std::string& name) {

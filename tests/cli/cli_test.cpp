@@ -79,10 +79,29 @@ TEST_F(CliTest, ListShowsTheListedTeamsByPositionAndShownName) {
     EXPECT_EQ(err_, "");
 }
 
-TEST_F(CliTest, ListOfAFileWithoutListedTeamsPrintsNothing) {
-    write(rmtest::markerBytes());
-    EXPECT_EQ(run({"list", "FILE"}), 0);
-    EXPECT_EQ(out_, "");
+// Nothing to list is an answer for a script; a person is told why on standard error.
+TEST_F(CliTest, ListOfAFileWithoutListedTeamsPrintsNothingAndSaysSo) {
+    for (const rmtest::Bytes& bytes : {rmtest::markerBytes(), rmtest::pattern(300, 1)}) {
+        write(bytes);
+        EXPECT_EQ(run({"list", "FILE"}), 0);
+        EXPECT_EQ(out_, "");
+        EXPECT_EQ(err_, "rostermill-cli: " + path_ + ": no team found.\n");
+    }
+    EXPECT_EQ(run({"list", "FILE", "--json"}), 0);
+    EXPECT_EQ(out_, "[]\n");
+}
+
+// -h and --help stand anywhere before "--", and do nothing else.
+TEST_F(CliTest, HelpIsTakenAnywhereOnTheLine) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", "FILE", "-h"}, {"show", "--help", "FILE", "1"},
+          {"set", "FILE", "1", "--played", "3", "--help"}, {"restore", "FILE", "-h"}}) {
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(run(args), 0);
+        EXPECT_EQ(out_.rfind("usage: rostermill-cli list", 0), 0u) << out_;
+        EXPECT_EQ(err_, "");
+        EXPECT_EQ(read(path_), original_);
+    }
 }
 
 TEST_F(CliTest, ShowPrintsEveryFieldAsTheWindowLoadsIt) {
@@ -198,7 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"OptionBeforeTheCommand",
                    {"--json", "list", "FILE"},
                    64,
-                   usage("unknown command '--json'")},
+                   usage("unknown option --json")},
+        StatusCase{"UnknownOptionAlone", {"--frobnicate"}, 64, usage("unknown option --frobnicate")},
+        StatusCase{"RankOfTwoWordsWithoutQuotes",
+                   {"set", "FILE", "1", "--rank", "absolute", "Beginner"},
+                   64,
+                   usage("'absolute Beginner' is one rank: put it in quotes, as --rank "
+                         "'absolute Beginner'")},
         StatusCase{"BadTeamNumber",
                    {"show", "FILE", "x1"},
                    64,
