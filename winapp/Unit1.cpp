@@ -13,6 +13,7 @@
 #include "gdi_handles.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
+#include "virtual_store.h"
 #include "teamfile/messages.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
@@ -389,7 +390,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::openFile(const std::wstring& path) {
-    editor_.open(utf8FromWide(path));
+    editor_.open(utf8FromWide(winapp::fileTheGameUses(path)));
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.
@@ -470,7 +471,8 @@ std::optional<std::string> TForm1::chooseFile() {
     auto chosen = dialogs_.chooseFile(window_, openMainFileName_, openMainFilter_);
     if (!chosen) return std::nullopt;
     openMainFileName_ = *chosen;
-    return utf8FromWide(*chosen);
+    // Under Program Files an older game uses its per-user copy: that is the file to edit.
+    return utf8FromWide(winapp::fileTheGameUses(*chosen));
 }
 
 void TForm1::setDialogFileName(const std::string& path) {

@@ -1,0 +1,84 @@
+#include "virtual_store.h"
+
+#include <windows.h>
+
+#include <array>
+
+#include "teamfile/io_error.h"
+#include "teamfile/win32/wide_text.h"
+
+namespace winapp {
+
+namespace {
+
+bool sameLetters(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() &&
+           CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// True when `path` is `folder` or lies below it.
+bool liesUnder(std::wstring_view path, std::wstring folder) {
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    if (folder.empty() || path.size() <= folder.size()) return false;
+    return sameLetters(path.substr(0, folder.size()), folder) &&
+           (path[folder.size()] == L'\\' || path[folder.size()] == L'/');
+}
+
+std::optional<std::wstring> fromProcess(const wchar_t* name) {
+    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
+    if (needed == 0) return std::nullopt;
+    std::wstring value(needed, L'\0');
+    const DWORD n = GetEnvironmentVariableW(name, value.data(), needed);
+    if (n == 0 || n >= needed) return std::nullopt;
+    value.resize(n);
+    return value;
+}
+
+std::wstring fullPathOf(const std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD n = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (n == 0 || n >= needed) return path;
+    full.resize(n);
+    return full;
+}
+
+}  // namespace
+
+std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
+                                               const Environment& environment) {
+    std::wstring_view path = fullPath;
+    if (path.substr(0, 4) == L"\\\\?\\") path.remove_prefix(4);
+    // Only a path on a drive is redirected.
+    if (path.size() < 3 || path[1] != L':' || (path[2] != L'\\' && path[2] != L'/')) return std::nullopt;
+    const auto local = environment(L"LOCALAPPDATA");
+    if (!local || local->empty()) return std::nullopt;
+    for (const wchar_t* redirected : {L"ProgramFiles", L"ProgramFiles(x86)", L"SystemRoot"}) {
+        const auto folder = environment(redirected);
+        if (folder && liesUnder(path, *folder)) {
+            std::wstring copy = *local;
+            if (copy.back() != L'\\') copy += L'\\';
+            return copy + L"VirtualStore" + std::wstring(path.substr(2));
+        }
+    }
+    return std::nullopt;
+}
+
+std::wstring fileTheGameUses(const std::wstring& path) {
+    const auto copy = virtualStoreCopyOf(fullPathOf(path), fromProcess);
+    if (!copy) return path;
+    try {
+        const DWORD attributes = GetFileAttributesW(
+            teamfile::win32::widePath(teamfile::win32::utf8FromWide(*copy)).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return *copy;
+        }
+    } catch (const teamfile::IoError&) {
+        // A path that is no text has no copy either.
+    }
+    return path;
+}
+
+}  // namespace winapp

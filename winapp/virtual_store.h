@@ -1,0 +1,27 @@
+// An older game without a manifest writes its team file under Program Files or the Windows
+// folder through the per-user copy Windows keeps for it in %LOCALAPPDATA%\VirtualStore: the
+// file a player browses to there is not the one the game reads and writes. The window opens
+// that copy instead, where there is one.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace winapp {
+
+// The environment's value of a variable, or nothing.
+using Environment = std::function<std::optional<std::wstring>(const wchar_t* name)>;
+
+// Where Windows keeps the per-user copy of the file at `fullPath`, when the path lies under
+// %ProgramFiles%, %ProgramFiles(x86)% or %SystemRoot% (letters in any case); nothing
+// otherwise. The copy has the path's folders below %LOCALAPPDATA%\VirtualStore, its drive
+// left out: C:\Program Files\Game\WG.WWP is ...\VirtualStore\Program Files\Game\WG.WWP.
+std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
+                                               const Environment& environment);
+
+// The file to open for `path`: its per-user copy when that exists, else `path` itself.
+std::wstring fileTheGameUses(const std::wstring& path);
+
+}  // namespace winapp
