@@ -1,19 +1,20 @@
 // Renders the Windows window to a bitmap file, for the README and for checking the layout
-// by eye under Wine: the window as it opens, or with the first team of TEAM_FILE loaded.
-// Usage: grab_window OUTPUT.bmp [TEAM_FILE]
+// by eye under Wine: the window as it opens, or with the first team of TEAM_FILE loaded;
+// that team renamed and saved (TEAM_FILE changes), and the rank list open over it.
+// Usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] [--rank-list]]
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "Unit1.h"
 #include "dialogs.h"
+#include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/win32_file.h"
 
 namespace {
@@ -61,40 +62,84 @@ bool saveScreenArea(const RECT& area, const std::wstring& path) {
     GdiFlush();
     const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
     const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
-    BITMAPFILEHEADER file{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    file.bfSize = file.bfOffBits + imageBytes;
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), imageBytes);
+    BITMAPFILEHEADER header{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    header.bfSize = header.bfOffBits + imageBytes;
+    const teamfile::win32::UniqueHandle out(CreateFileW(
+        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    const bool saved = out && WriteFile(out.get(), &header, sizeof header, &written, nullptr) &&
+                       WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
+                       WriteFile(out.get(), bits, imageBytes, &written, nullptr);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return static_cast<bool>(out);
+    return saved;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-    if (argc < 2) {
-        std::fputs("usage: grab_window OUTPUT.bmp [TEAM_FILE]\n", stderr);
+    std::vector<std::wstring> words(argv + 1, argv + argc);
+    std::optional<std::wstring> renamed;
+    bool rankList = false;
+    for (std::size_t i = 0; i < words.size();) {
+        if (words[i] == L"--rank-list") {
+            rankList = true;
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (words[i] == L"--rename" && i + 1 < words.size()) {
+            renamed = words[i + 1];
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                        words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        } else {
+            ++i;
+        }
+    }
+    if (words.empty() || words.size() > 2 || ((renamed || rankList) && words.size() < 2)) {
+        std::fputs("usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] [--rank-list]]\n",
+                   stderr);
         return 64;
     }
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    ScriptedDialogs dialogs(argc > 2 ? argv[2] : L"");
+    ScriptedDialogs dialogs(words.size() > 1 ? words[1] : L"");
     TForm1 form(dialogs, std::make_unique<teamfile::Win32File>());
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
-    if (argc > 2) {
+    if (words.size() > 1) {
         form.Button1Click();
         SendMessageW(form.control(editor::Control::cmbTeam), CB_SETCURSEL, 0, 0);
         form.cmbTeamChange();
     }
+    if (renamed) {
+        SetWindowTextW(form.control(editor::Control::editTeam), renamed->c_str());
+        form.Button2Click();
+    }
     SetForegroundWindow(form.handle());
-    pump(1500);
     RECT area;
     GetWindowRect(form.handle(), &area);
-    return saveScreenArea(area, argv[1]) ? 0 : 1;
+    if (rankList) {
+        HWND ranks = form.control(editor::Control::cmbDMRank);
+        SetFocus(ranks);
+        SendMessageW(ranks, CB_SETCURSEL, 12, 0);  // "Distinguished": the widest rank shows below it
+        SendMessageW(ranks, CB_SHOWDROPDOWN, TRUE, 0);
+        pump(500);
+        // The open list may reach past the window's frame.
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        RECT open{};
+        if (GetComboBoxInfo(ranks, &parts)) {
+            // Wine's virtual desktop can leave the open list behind its window.
+            SetWindowPos(parts.hwndList, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            pump(300);
+            GetWindowRect(parts.hwndList, &open);
+        }
+        UnionRect(&area, &area, &open);
+        // Never past the screen, which the copy below cannot read.
+        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        IntersectRect(&area, &area, &screen);
+    }
+    pump(1500);
+    return saveScreenArea(area, words[0]) ? 0 : 1;
 }
