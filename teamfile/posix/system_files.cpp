@@ -50,11 +50,16 @@ bool isTemporaryName(std::string_view name) {
 
 // The whole file, for as long as the descriptor is open; an open-file-description lock, so
 // it belongs to this descriptor alone and no other open or close in the process drops it.
-bool tryLockWhole(int fd, short type) {
+enum class WholeLock { kTaken, kHeldByAnother, kNotOffered };
+
+WholeLock tryLockWhole(int fd, short type) {
     struct flock whole {};
     whole.l_type = type;
     whole.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return WholeLock::kTaken;
+    // A file system without such locks (some network ones) offers none to anybody: the
+    // copy is written unlocked there, and no clean-up ever takes it for abandoned.
+    return errno == EAGAIN || errno == EACCES ? WholeLock::kHeldByAnother : WholeLock::kNotOffered;
 }
 
 // The name still stands for the file the descriptor holds.
@@ -178,7 +183,7 @@ NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile& like)
         h.path = temporaryBeingWritten;
         // Another run's clean-up may have found the file between its making and the lock
         // and taken it away: then it is no longer ours, and another name is tried.
-        if (!tryLockWhole(h.fd, F_WRLCK) || !stillNamed(h.fd, h.path)) {
+        if (tryLockWhole(h.fd, F_WRLCK) == WholeLock::kHeldByAnother || !stillNamed(h.fd, h.path)) {
             h.forget();
             if (attempt == 100) fail(EAGAIN);
         }
@@ -229,7 +234,9 @@ void removeAbandonedCopies(const std::string& folder) {
         if (fd < 0) continue;
         // Unlocked: its writer is gone. Removed while we hold the lock ourselves, and only
         // if the name still stands for the file we locked.
-        if (tryLockWhole(fd, F_RDLCK) && stillNamed(fd, path)) ::unlink(path.c_str());
+        if (tryLockWhole(fd, F_RDLCK) == WholeLock::kTaken && stillNamed(fd, path)) {
+            ::unlink(path.c_str());
+        }
         ::close(fd);
     }
 }
