@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -28,29 +25,16 @@ namespace {
 using clitest::sampleFile;
 using rmtest::Bytes;
 using rmtest::TeamFile;
-namespace fs = std::filesystem;
 
 class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static std::mt19937_64 random{std::random_device{}()};
-        dir_ = (fs::temp_directory_path() / ("rostermill-cli-" + std::to_string(random()))).string();
-        ASSERT_TRUE(fs::create_directory(dir_));
-        path_ = dir_ + "/WG.WWP";
         original_ = sampleFile().bytes;
         write(original_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    void write(const Bytes& bytes) {
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes read(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
+    void write(const Bytes& bytes) { rmtest::writeFile(path_, bytes); }
+    Bytes read(const std::string& path) const { return rmtest::readFile(path); }
     // Runs with "FILE" standing for the team file's path and "DIR/" for its folder.
     int run(std::vector<std::string> args) {
         for (auto& a : args) {
@@ -66,7 +50,9 @@ class CliTest : public ::testing::Test {
         return status;
     }
 
-    std::string dir_, path_;
+    rmtest::TempDir folder_;
+    const std::string dir_ = folder_.path();
+    const std::string path_ = dir_ + "/WG.WWP";
     Bytes original_;
     std::string out_, err_;
 };
@@ -154,7 +140,7 @@ TEST_P(CliStatusTest, EndsWithItsStatusAndMessageAndLeavesTheFileAlone) {
     }
     EXPECT_EQ(out_, "");
     EXPECT_EQ(read(path_), original_);
-    EXPECT_FALSE(fs::exists(path_ + ".~1~"));
+    EXPECT_FALSE(rmtest::exists(path_ + ".~1~"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,7 +389,7 @@ TEST_F(CliTest, SetWritesOnlyTheChangedFieldsAfterASafetyCopy) {
           {"set", "--rank=eLiTe", "--worm=3", "-Zed", "FILE", "--played=$FF", "1",
            "--name=Caf\xC3\xA9"}}) {
         write(original_);
-        fs::remove(path_ + ".~1~");
+        rmtest::removeFile(path_ + ".~1~");
         EXPECT_EQ(run(args), 0) << args[1];
         EXPECT_EQ(out_, "Team saved!\n");
         EXPECT_EQ(err_, "");
@@ -414,7 +400,7 @@ TEST_F(CliTest, SetWritesOnlyTheChangedFieldsAfterASafetyCopy) {
 
 TEST_F(CliTest, SetWithoutBackupMakesNoCopy) {
     EXPECT_EQ(run({"set", "FILE", "2", "--killed", "9", "--no-backup"}), 0);
-    EXPECT_FALSE(fs::exists(path_ + ".~1~"));
+    EXPECT_FALSE(rmtest::exists(path_ + ".~1~"));
     EXPECT_NE(read(path_), original_);
 }
 
@@ -428,7 +414,7 @@ TEST_F(CliTest, SetWithNothingChangedWritesNothingAndMakesNoCopy) {
                   0);
         EXPECT_EQ(out_, "Nothing to change.\n");
         EXPECT_EQ(read(path_), original_);
-        EXPECT_FALSE(fs::exists(path_ + ".~1~"));
+        EXPECT_FALSE(rmtest::exists(path_ + ".~1~"));
     }
 }
 
@@ -583,7 +569,7 @@ TEST_F(CliTest, RestoreRefusesACopyWithoutATeamUnlessForced) {
 // A folder name with a tab or a line end would forge a column or a line of the listing.
 TEST_F(CliTest, BackupsEscapesPathsAsNamesAre) {
     const std::string folder = dir_ + "/a\tb\nc";
-    ASSERT_TRUE(fs::create_directory(folder));
+    ASSERT_TRUE(rmtest::makeFolder(folder));
     rmtest::writeFile(folder + "/WG.WWP", original_);
     ASSERT_EQ(run({"set", folder + "/WG.WWP", "1", "--played", "3"}), 0) << err_;
     EXPECT_EQ(run({"backups", folder + "/WG.WWP"}), 0);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,6 +20,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "support/unwritable_folder.h"
 #endif
@@ -36,20 +35,12 @@ namespace {
 
 using rmtest::Bytes;
 using rmtest::bytesOf;
+using rmtest::entriesOf;
 using rmtest::readFile;
 using rmtest::SystemFile;
 using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::CopyNumber;
-
-std::vector<std::string> entriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The copy's name as the README gives it, written out here on its own.
 std::string copyOf(const std::string& path, const std::string& number) {
@@ -142,7 +133,7 @@ TEST_F(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
     const Case cases[] = {
         {"deleted and created again",
          [](const std::string& p) {
-             ASSERT_TRUE(std::filesystem::remove(p));
+             ASSERT_TRUE(rmtest::removeFile(p));
              writeFile(p, bytesOf("new file"));
          }},
         {"cut to nothing and written again", [](const std::string& p) {
@@ -237,7 +228,7 @@ TEST_F(SafetyCopies, ListingReadsNumbersOfAnyLengthAndIgnoresLookalikes) {
                              "WG.WWP.~~", "WG.WWP.~123456789012345678901234567890~"}) {
         writeFile(dir_.file(name), bytesOf("x"));
     }
-    std::filesystem::create_directory(dir_.file("WG.WWP.~7~"));  // a folder is no copy
+    ASSERT_TRUE(rmtest::makeFolder(dir_.file("WG.WWP.~7~")));  // a folder is no copy
     std::vector<std::string> listed;
     for (const auto& backup : teamfile::listBackups(path)) listed.push_back(backup.path);
     EXPECT_EQ(listed, (std::vector<std::string>{copyOf(path, "2"), copyOf(path, "10"),
@@ -295,7 +286,7 @@ TEST_F(SafetyCopies, LongFileNameStillGetsItsCopy) {
 TEST_F(SafetyCopies, NameAlreadyTakenIsNeverReplaced) {
     const std::string path = dir_.file("WG.WWP");
     writeFile(path, bytesOf("team"));
-    std::filesystem::create_directory(copyOf(path, "1"));
+    ASSERT_TRUE(rmtest::makeFolder(copyOf(path, "1")));
     writeFile(copyOf(path, "1") + "/inside", bytesOf("kept"));
 #ifndef _WIN32
     ASSERT_EQ(::symlink("nowhere", copyOf(path, "2").c_str()), 0);

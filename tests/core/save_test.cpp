@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -601,7 +600,8 @@ TEST_F(SaveTest, FileCutShortDuringAFieldsWriteIsCutBackAndNotSaved) {
         writeFile(path_, record_.bytes);
         SystemFile inner;
         FaultyFile file(inner);
-        file.beforeWrite(c.write, [&] { std::filesystem::resize_file(path_, p + c.cutTo); });
+        file.beforeWrite(
+            c.write, [&] { rmtest::resizeFile(path_, static_cast<std::int64_t>(p + c.cutTo)); });
         try {
             static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
             ADD_FAILURE() << "save succeeded";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -291,7 +290,7 @@ TEST(ScanFailures, FileLargerThanOffsetsCanHoldIsRefusedBeforeStarting) {
     putMarker(start, 0);
     writeFile(path, start);
     // Sparse: the size is there, the disk space is not.
-    std::filesystem::resize_file(path, 2147483648LL + 100);
+    rmtest::resizeFile(path, 2147483648LL + 100);
 
     const int before = openDescriptorCount();
     SystemFile file;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "support/test_support.h"
@@ -95,26 +93,25 @@ TEST(Win32FileOpen, SharesReadingAndWritingWithTheGame) {
 
 TEST(Win32FileOpen, AnyPathOpens) {
     TempDir dir;
-    // Letters outside every single-byte code page, and a path past the classic limit.
+    // Letters outside every single-byte code page, and a path past the classic limit
+    // whatever the temporary folder's own length.
     const std::string unicode = dir.file("\xC3\x9Cn\xC3\xAF \xCE\xA9 \xE2\x9C\x93 \xE6\x97\xA5");
     const std::string longFolder = dir.file(std::string(120, 'a')) + "/" + std::string(120, 'b');
+    ASSERT_TRUE(rmtest::makeFolder(unicode));
+    ASSERT_TRUE(rmtest::makeFolder(dir.file(std::string(120, 'a'))));
+    ASSERT_TRUE(rmtest::makeFolder(longFolder));
     for (const std::string& folder : {unicode, longFolder}) {
         SCOPED_TRACE(folder.size());
-        std::filesystem::create_directories(teamfile::win32::widePath(folder));
         const std::string path = folder + "/WG.WWP";
         ASSERT_GT(path.size(), folder == longFolder ? std::size_t{MAX_PATH} : 0);
-        const std::filesystem::path wide = teamfile::win32::widePath(path);
-        std::ofstream(wide) << "team";
+        writeFile(path, bytesOf("team"));
         Win32File file;
         file.open(path);
         file.seek(1);
         file.write(bytesOf("EA").data(), 2);
         EXPECT_EQ(file.size(), 4);
         file.close();
-        std::ifstream in(wide);
-        std::string text;
-        in >> text;
-        EXPECT_EQ(text, "tEAm");
+        EXPECT_EQ(readFile(path), bytesOf("tEAm"));
     }
 }
 

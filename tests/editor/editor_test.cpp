@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -116,7 +115,7 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
 
     // The file cut inside team 1's record: its load fails part-way, and the boxes holding
     // a mix of two teams are not saved.
-    std::filesystem::resize_file(path, built.positions[0] + 100);
+    rmtest::resizeFile(path, static_cast<std::int64_t>(built.positions[0] + 100));
     face.team = 0;
     editor.chooseTeam();
     EXPECT_EQ(face.errors, std::vector<std::string>{"Read beyond end of file."});
@@ -124,7 +123,7 @@ TEST(Editor, SavesOnlyWhatChangedAndNeverAHalfLoadedTeam) {
     editor.save();
     EXPECT_EQ(face.informations.back(),
               "The team has not been loaded completely; choose it again before saving!");
-    EXPECT_EQ(std::filesystem::file_size(path), built.positions[0] + 100);
+    EXPECT_EQ(rmtest::fileSize(path), static_cast<std::int64_t>(built.positions[0] + 100));
 }
 
 // A save that renamed the team shows the new name in the list and keeps it in the table,

@@ -1,7 +1,6 @@
 #include "face_scenarios.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <sstream>
 
 namespace faces {
@@ -245,8 +244,9 @@ std::vector<std::string> run(const Scenario& scenario, Driver& driver, const std
 
     // Each window's suite can leave its files side by side for a byte comparison of the
     // two windows (tests/winwindow/same_bytes_test.sh).
-    if (const char* results = std::getenv("ROSTERMILL_FACE_RESULTS"); results && *results) {
-        rmtest::writeFile(inFolder(results, identifierOf(scenario) + ".WWP"),
+    if (const auto results = rmtest::environmentVariable("ROSTERMILL_FACE_RESULTS");
+        results && !results->empty()) {
+        rmtest::writeFile(inFolder(*results, identifierOf(scenario) + ".WWP"),
                           rmtest::readFile(file));
     }
 

@@ -11,10 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <random>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -23,42 +20,31 @@ namespace rmtest {
 
 using teamfile::Counter;
 
-TempDir::TempDir() {
-    static std::mt19937_64 random{std::random_device{}()};
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto folder = base / ("rostermill-" + std::to_string(random() % 1000000000));
-        // create_directory is false when the folder was there already: someone else's.
-        if (std::filesystem::create_directory(folder)) {
-            path_ = folder.string();
-            return;
-        }
-    }
-    throw std::runtime_error("cannot make a temporary folder");
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    // A read-only file left by a test must not keep its folder alive.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
+std::optional<std::string> environmentVariable(const std::string& name) {
+#ifdef _WIN32
+    // Through the wide function: the narrow one gives the ANSI code page's bytes, not UTF-8.
+    const std::wstring wideName = teamfile::win32::wideFromUtf8(name);
+    const DWORD needed = ::GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    if (needed == 0) return std::nullopt;
+    std::wstring value(needed, L'\0');
+    const DWORD n = ::GetEnvironmentVariableW(wideName.c_str(), value.data(), needed);
+    value.resize(n < needed ? n : 0);
+    return teamfile::win32::utf8FromWide(value);
+#else
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+#endif
 }
 
 namespace {
 
-std::optional<std::string> environmentVariable(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 void setEnvironmentVariable(const std::string& name, const std::optional<std::string>& value) {
 #ifdef _WIN32
-    // Through the wide function, which is what the program reads.
+    // Through the wide function alone, which is what the program reads: the runtime's
+    // narrow copy would take UTF-8 for the ANSI code page and could pass that on.
     const std::wstring wideName = teamfile::win32::wideFromUtf8(name);
     ::SetEnvironmentVariableW(wideName.c_str(),
                               value ? teamfile::win32::wideFromUtf8(*value).c_str() : nullptr);
-    ::_putenv_s(name.c_str(), value ? value->c_str() : "");
 #else
     if (value) {
         ::setenv(name.c_str(), value->c_str(), 1);
@@ -98,25 +84,6 @@ std::string OwnCopiesFolder::copyStem(const std::string& fullPath) const {
     const std::string below = fullPath.substr(1);
 #endif
     return dir_.path() + kOwnCopiesBelow + below;
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void makeReadOnly(const std::string& path) {
-    namespace fs = std::filesystem;
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
 }
 
 #ifdef _WIN32

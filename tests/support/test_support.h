@@ -1,6 +1,6 @@
-// Shared helpers for every suite: temp folders, team files built byte by byte, the plain
-// marker search, recorders for what an operation reports, and a FileAccess that counts and
-// fails calls.
+// Shared helpers for every suite: temp folders and files (files.h), team files built byte
+// by byte, the plain marker search, recorders for what an operation reports, and a
+// FileAccess that counts and fails calls.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/files.h"
 #include "teamfile/file_access.h"
 #include "teamfile/io_error.h"
 #include "teamfile/layout.h"
@@ -22,22 +23,10 @@
 namespace rmtest {
 
 using teamfile::Byte;
-using Bytes = std::vector<Byte>;
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-  private:
-    std::string path_;
-};
+// An environment variable's value as UTF-8 (on Windows read as UTF-16, whatever the code
+// page); nothing when it is not set.
+std::optional<std::string> environmentVariable(const std::string& name);
 
 // Sets an environment variable for as long as it lives, then puts back what was there.
 class ScopedEnvironment {
@@ -66,11 +55,6 @@ class OwnCopiesFolder {
     TempDir dir_;
     ScopedEnvironment variable_;
 };
-
-void writeFile(const std::string& path, const Bytes& bytes);
-// Takes the write permission away: the read-only attribute on Windows.
-void makeReadOnly(const std::string& path);
-Bytes readFile(const std::string& path);
 
 // Entries in /proc/self/fd, or the process's handles on disk files on Windows: a leaked
 // descriptor or file handle shows up as one more.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "Unit1.h"
@@ -57,8 +56,8 @@ bool within(int seconds, Ready ready) {
 }
 
 TEST(WinProgram, OpensTheFileItIsGivenAndEndsWhenClosed) {
-    const char* exe = std::getenv("ROSTERMILL_EXE");
-    ASSERT_NE(exe, nullptr) << "ROSTERMILL_EXE names rostermill.exe";
+    const auto exe = rmtest::environmentVariable("ROSTERMILL_EXE");
+    ASSERT_TRUE(exe) << "ROSTERMILL_EXE names rostermill.exe";
     rmtest::TempDir dir;
     const std::string path = dir.file("WG.WWP");
     rmtest::TeamFile file;
@@ -67,7 +66,7 @@ TEST(WinProgram, OpensTheFileItIsGivenAndEndsWhenClosed) {
     file.setName(0, 0, "Only Listed");
     rmtest::writeFile(path, file.bytes);
 
-    std::wstring commandLine = L"\"" + wideFromUtf8(exe) + L"\" \"" + wideFromUtf8(path) + L"\"";
+    std::wstring commandLine = L"\"" + wideFromUtf8(*exe) + L"\" \"" + wideFromUtf8(path) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ProcessHandles process;
