@@ -34,11 +34,12 @@ std::string utf8FromWide(std::wstring_view text) {
 
 std::wstring widePath(const std::string& path) {
     std::wstring wide = wideFromUtf8(path);
-    // CreateDirectoryW keeps room for an 8.3 name below the limit.
+    if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+    // CreateDirectoryW keeps room for an 8.3 name below the limit. The limit holds for the
+    // full path, so a short relative path in a deep current folder passes it too.
     constexpr std::size_t kClassicLimit = MAX_PATH - 12;
-    if (wide.size() < kClassicLimit || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
     const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return wide;
+    if (needed == 0 || needed - 1 < kClassicLimit) return wide;  // `needed` counts the end zero
     std::wstring full(needed, L'\0');
     const DWORD written = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
     if (written == 0 || written >= needed) return wide;

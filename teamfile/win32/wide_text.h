@@ -12,8 +12,9 @@ std::wstring wideFromUtf8(std::string_view text);
 std::string utf8FromWide(std::wstring_view text);
 
 // `path` for the wide file functions: the one place a path of ours becomes the system's.
-// A path too long for the classic limits (260 for a file, 248 for a folder to be made) is
-// made absolute and given the \\?\ prefix that lifts them.
+// A path whose full path is too long for the classic limits (260 for a file, 248 for a
+// folder to be made), relative ones included, is made absolute and given the \\?\ prefix
+// that lifts them.
 std::wstring widePath(const std::string& path);
 
 }  // namespace teamfile::win32

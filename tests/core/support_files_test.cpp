@@ -112,4 +112,41 @@ TEST(TestFiles, FoldersAreMadeListedAndRemoved) {
     EXPECT_TRUE(rmtest::entriesOf(dir.path()).empty());
 }
 
+#ifdef _WIN32
+// Windows' classic calls take at most 260 characters; the limit counts the full path, so a
+// short relative path below a deep current folder passes it as well and must get the
+// prefix that lifts it, made absolute.
+TEST(WidePath, LiftsTheLimitWhenTheFullPathPassesIt) {
+    std::wstring current(GetCurrentDirectoryW(0, nullptr), L'\0');
+    current.resize(GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));
+    ASSERT_FALSE(current.empty());
+    if (current.back() == L'\\') current.pop_back();
+    // A relative path shorter than the limit whose full path is longer than it.
+    const std::size_t tail = current.size() < 230 ? 260 - current.size() : 20;
+    const std::string relative = "sub/" + std::string(tail, 'r');
+    const std::wstring wideRelative = L"sub\\" + std::wstring(tail, L'r');
+    struct Case {
+        const char* name;
+        std::string path;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"short absolute path, as it is", "C:\\Games\\WG.WWP", L"C:\\Games\\WG.WWP"},
+        {"short relative path, as it is", "WG.WWP", L"WG.WWP"},
+        {"long absolute path, prefixed", "C:/" + std::string(300, 'a'),
+         L"\\\\?\\C:\\" + std::wstring(300, L'a')},
+        {"relative path with a long full path, prefixed", relative,
+         L"\\\\?\\" + current + L"\\" + wideRelative},
+        {"a share's long path, prefixed as one", "\\\\server\\share\\" + std::string(300, 's'),
+         L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L's')},
+        {"prefixed path, as it is", "\\\\?\\C:\\" + std::string(300, 'p'),
+         L"\\\\?\\C:\\" + std::wstring(300, L'p')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(teamfile::win32::widePath(c.path), c.expected);
+    }
+}
+#endif
+
 }  // namespace
