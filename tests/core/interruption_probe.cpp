@@ -5,23 +5,22 @@
 //   interruption_probe copy   Ctrl-C while a safety copy of a large file is written
 #include <windows.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
+#include "support/files.h"
 #include "teamfile/safety_copy.h"
 #include "teamfile/win32/win32_file.h"
 
 namespace {
 
-void leaveMarker(const char* name) {
-    std::ofstream(name) << name;
+void leaveMarker(const std::string& name) {
+    rmtest::writeFile(name, rmtest::Bytes(name.begin(), name.end()));
 }
 
 bool temporaryCopyExists() {
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.path().filename().string().rfind(".rostermill-", 0) == 0) return true;
+    for (const std::string& name : rmtest::entriesOf(".")) {
+        if (name.rfind(".rostermill-", 0) == 0) return true;
     }
     return false;
 }
@@ -39,10 +38,8 @@ int holdThenRelease() {
 }
 
 int interruptCopy() {
-    {
-        std::ofstream("WG.WWP");
-        std::filesystem::resize_file("WG.WWP", std::uintmax_t{1} << 30);
-    }
+    rmtest::writeFile("WG.WWP", {});
+    rmtest::resizeFile("WG.WWP", std::int64_t{1} << 30);
     std::thread interrupter([] {
         for (int i = 0; i < 20000 && !temporaryCopyExists(); ++i) ::Sleep(1);
         leaveMarker("interrupting");

@@ -5,7 +5,8 @@
 # Usage: interruption_test.sh WINDOWS_COMMAND... PROBE.exe
 set -uo pipefail
 command=("$@")
-work="$(mktemp -d "${TMPDIR:-/tmp}/rostermill-interrupt.XXXXXX")"
+# Below the current folder, which the test's entry names in letters outside ASCII.
+work="$(mktemp -d "$PWD/rostermill-interrupt.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() {
