@@ -22,43 +22,73 @@ fail() {
     failures=$((failures + 1))
 }
 
-# check NAME STATUS FOLDER ARGS... : FOLDER (relative, may be empty) holds WG.WWP; every
-# side runs in a folder of its own with the same relative paths, so messages match.
-check() {
-    case_name="$1"
-    local expected="$2" folder="$3"
-    shift 3
+# fresh FOLDER: each side gets a folder of its own, where FOLDER (relative, may be empty)
+# holds a copy of the sample as WG.WWP; every side runs there with the same relative
+# paths, so messages match.
+fresh() {
     local side
     for side in linux windows; do
         rm -rf "${work:?}/$side"
-        mkdir -p "$work/$side/$folder"
-        cp "$work/sample.wwp" "$work/$side/$folder/WG.WWP"
+        mkdir -p "$work/$side/$1"
+        cp "$work/sample.wwp" "$work/$side/$1/WG.WWP"
     done
+}
+
+# step [--columns LIST] STATUS ARGS...: runs one command on each side in its folder as it
+# stands, and compares. --columns compares only those tab-separated columns of standard
+# output (cut -f LIST), for output that holds the time of day.
+step() {
+    local columns=""
+    if [ "$1" = "--columns" ]; then
+        columns="$2"
+        shift 2
+    fi
+    local expected="$1"
+    shift
+    rm -rf "${work:?}/windows.before"
+    cp -a "$work/windows" "$work/windows.before"
     (cd "$work/linux" && "$linux_cli" "$@" >"$work/linux.out" 2>"$work/linux.err")
     echo $? >"$work/linux.status"
     (cd "$work/windows" && timeout 120 "${windows_cli[@]}" "$@" >"$work/windows.out" 2>"$work/windows.err")
     echo $? >"$work/windows.status"
     # Under parallel tests Wine has been seen, once in a dozen suites, to end a program
-    # with neither output nor message. Such a run is made once more, and said so; a
-    # program that really says nothing says nothing twice.
+    # with neither output nor message. Such a run is made once more on the folder as it
+    # was before, and said so; a program that really says nothing says nothing twice.
     if [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ] &&
         { [ -s "$work/linux.out" ] || [ -s "$work/linux.err" ]; }; then
         echo "note: $case_name: the Windows run gave no output at all; running it again" >&2
         rm -rf "${work:?}/windows"
-        mkdir -p "$work/windows/$folder"
-        cp "$work/sample.wwp" "$work/windows/$folder/WG.WWP"
+        cp -a "$work/windows.before" "$work/windows"
         (cd "$work/windows" && timeout 120 "${windows_cli[@]}" "$@" >"$work/windows.out" 2>"$work/windows.err")
         echo $? >"$work/windows.status"
     fi
+    rm -rf "${work:?}/windows.before"
 
     [ "$(cat "$work/linux.status")" = "$expected" ] || fail "Linux exit status $(cat "$work/linux.status"), expected $expected"
     [ "$(cat "$work/windows.status")" = "$expected" ] || fail "Windows exit status $(cat "$work/windows.status"), expected $expected"
-    cmp -s "$work/linux.out" "$work/windows.out" ||
-        fail "standard output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -5)"
+    local side
+    for side in linux windows; do
+        if [ -n "$columns" ]; then
+            cut -f "$columns" "$work/$side.out" >"$work/$side.compared"
+        else
+            cp "$work/$side.out" "$work/$side.compared"
+        fi
+    done
+    cmp -s "$work/linux.compared" "$work/windows.compared" ||
+        fail "standard output differs: $(diff <(od -c "$work/linux.compared") <(od -c "$work/windows.compared") | head -5)"
     cmp -s "$work/linux.err" "$work/windows.err" ||
         fail "messages differ: [$(cat "$work/linux.err")] [$(cat "$work/windows.err")]"
     # Every file either side left: the team file and any safety copy, byte for byte.
     diff -r "$work/linux" "$work/windows" >/dev/null || fail "files differ: $(diff -rq "$work/linux" "$work/windows")"
+}
+
+# check NAME STATUS FOLDER ARGS...: one command on a fresh copy of the sample in FOLDER.
+check() {
+    case_name="$1"
+    local expected="$2" folder="$3"
+    shift 3
+    fresh "$folder"
+    step "$expected" "$@"
 }
 
 # Expects text in the last run's output (both sides print the same, as checked above).
@@ -88,6 +118,33 @@ check "a name with no windows-1252 byte is refused" 1 "" set WG.WWP 1 --name "Ω
 check "a folder named in letters of several scripts" 0 "Ünï Ω ✓ 日本" \
     set "Ünï Ω ✓ 日本/WG.WWP" 1 --worm 8 "Žofie" --no-backup
 expect_output "Team saved!" out
+
+# A player's folder with letters outside ASCII, so deep that its full path as Windows
+# sees it (Z: and $work/windows before it) is longer than 260 characters while the
+# relative path stays shorter: two sets make two copies holding the two earlier states,
+# both are listed, and the first is put back.
+case_name="copies in a long folder named in letters outside ASCII"
+deep="Équipes ü 日本"
+seen_by_windows="Z:$work/windows/"
+while [ $((${#seen_by_windows} + ${#deep})) -le 260 ]; do
+    deep="$deep/Équipes ü 日本 $(printf '%040d' ${#deep})"
+done
+fresh "$deep"
+step 0 set "$deep/WG.WWP" 1 --played 3
+cp "$work/linux/$deep/WG.WWP" "$work/after-first-set.wwp"
+step 0 set "$deep/WG.WWP" 1 --played 4
+for side in linux windows; do
+    cmp -s "$work/$side/$deep/WG.WWP.~1~" "$work/sample.wwp" ||
+        fail "on $side copy 1 does not hold the file before the first set"
+    cmp -s "$work/$side/$deep/WG.WWP.~2~" "$work/after-first-set.wwp" ||
+        fail "on $side copy 2 does not hold the file before the second set"
+done
+step --columns 1,3 0 backups "$deep/WG.WWP"
+listed="$(printf '1\t%s\n2\t%s' "$deep/WG.WWP.~1~" "$deep/WG.WWP.~2~")"
+[ "$(cat "$work/windows.compared")" = "$listed" ] || fail "backups listed [$(cat "$work/windows.out")]"
+step 0 restore "$deep/WG.WWP" 1
+expect_output "Restored $deep/WG.WWP.~1~" out
+cmp -s "$work/windows/$deep/WG.WWP" "$work/sample.wwp" || fail "restore did not put copy 1 back"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures contract check(s) failed" >&2
