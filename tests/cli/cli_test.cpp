@@ -541,8 +541,6 @@ TEST_F(CliTest, ReadingCommandsNeedNoWriteAccess) {
         EXPECT_EQ(err_, "rostermill-cli: " + path_ + ": File access denied.\n");
     }
     EXPECT_EQ(read(path_), saved);
-    // Windows will not remove a read-only file with its folder.
-    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Copies that are no team file are put back only when asked to; numbers of any length are
