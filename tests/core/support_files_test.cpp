@@ -104,6 +104,12 @@ TEST(TestFiles, FoldersAreMadeListedAndRemoved) {
     EXPECT_EQ(rmtest::entriesOf(folder),
               (std::vector<std::string>{"a", "b", "sub", kName + ".~1~"}));
 
+    const std::string deep = folder + "/sub/" + kName + "/" + kName + "/" + kName;
+    rmtest::makeFolders(deep);
+    EXPECT_TRUE(rmtest::entriesOf(deep).empty());
+    rmtest::makeFolders(deep);  // there already: nothing to do
+    EXPECT_EQ(rmtest::entriesOf(folder + "/sub"), (std::vector<std::string>{"deeper", kName}));
+
     EXPECT_TRUE(rmtest::removeFile(folder + "/" + kName + ".~1~"));
     EXPECT_FALSE(rmtest::removeFile(folder + "/" + kName + ".~1~"));
     EXPECT_EQ(rmtest::entriesOf(folder), (std::vector<std::string>{"a", "b", "sub"}));

@@ -177,6 +177,16 @@ bool exists(const std::string& path) {
     return attributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+// From the bottom up to the first folder that exists, which a drive's root always does.
+void makeFolders(const std::string& path) {
+    if (exists(path)) return;
+    if (const auto separator = path.find_last_of("\\/");
+        separator != std::string::npos && separator > 0) {
+        makeFolders(path.substr(0, separator));
+    }
+    makeFolder(path);
+}
+
 bool removeFile(const std::string& path) {
     return ::DeleteFileW(widePath(path).c_str()) != 0;
 }
@@ -266,6 +276,10 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 
 bool makeFolder(const std::string& path) {
     return fs::create_directory(path);
+}
+
+void makeFolders(const std::string& path) {
+    fs::create_directories(path);
 }
 
 bool exists(const std::string& path) {

@@ -53,6 +53,8 @@ std::int64_t fileSize(const std::string& path);
 std::vector<std::string> entriesOf(const std::string& folder);
 // One folder, its parent existing: false when something of that name is there already.
 bool makeFolder(const std::string& path);
+// The folder and every folder above it that is missing.
+void makeFolders(const std::string& path);
 
 // Whether the path names a file or a folder.
 bool exists(const std::string& path);

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <shlobj.h>
 
 #include <map>
 
@@ -61,12 +60,6 @@ rmtest::Bytes teamFileNamed(const std::string& name) {
     return file.bytes;
 }
 
-void makeFolder(const std::string& path) {
-    ASSERT_EQ(SHCreateDirectoryExW(nullptr, teamfile::win32::widePath(path).c_str(), nullptr),
-              ERROR_SUCCESS)
-        << path;
-}
-
 // Browsed to under a made-up Program Files, the window opens the per-user copy, and shows
 // its path, when there is one; the installed file otherwise.
 TEST(VirtualStore, WindowOpensThePerUserCopyWhereThereIsOne) {
@@ -75,7 +68,7 @@ TEST(VirtualStore, WindowOpensThePerUserCopyWhereThereIsOne) {
     const std::string local = dir.path() + "\\Local";
     const rmtest::ScopedEnvironment installedIn("ProgramFiles", programFiles);
     const rmtest::ScopedEnvironment perUser("LOCALAPPDATA", local);
-    makeFolder(programFiles + "\\Game");
+    rmtest::makeFolders(programFiles + "\\Game");
     const std::string installed = programFiles + "\\Game\\WG.WWP";
     rmtest::writeFile(installed, teamFileNamed("Installed"));
 
@@ -87,7 +80,7 @@ TEST(VirtualStore, WindowOpensThePerUserCopyWhereThereIsOne) {
     }
 
     const std::string store = local + "\\VirtualStore" + installed.substr(2);
-    makeFolder(local + "\\VirtualStore" + programFiles.substr(2) + "\\Game");
+    rmtest::makeFolders(local + "\\VirtualStore" + programFiles.substr(2) + "\\Game");
     rmtest::writeFile(store, teamFileNamed("Played"));
     wwt::Window w;
     w.browse(installed);
