@@ -15,6 +15,7 @@
 #include "Unit1.h"
 #include "dialogs.h"
 #include "teamfile/win32/unique_handle.h"
+#include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 
 namespace {
@@ -64,8 +65,10 @@ bool saveScreenArea(const RECT& area, const std::wstring& path) {
     const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
     BITMAPFILEHEADER header{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
     header.bfSize = header.bfOffBits + imageBytes;
+    // Through the one conversion every path of ours takes, which lifts the length limit.
+    const std::wstring wide = teamfile::win32::widePath(teamfile::win32::utf8FromWide(path));
     const teamfile::win32::UniqueHandle out(CreateFileW(
-        path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     const bool saved = out && WriteFile(out.get(), &header, sizeof header, &written, nullptr) &&
                        WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
