@@ -10,6 +10,7 @@
 
 #include "Unit1.h"
 #include "dialogs.h"
+#include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 
 namespace {
@@ -59,8 +60,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         return static_cast<int>(message.wParam);
     } catch (const std::exception& e) {
         // Only start-up can fail here: every handler reports its own failures.
-        const std::string what = e.what();
-        dialogs.error(nullptr, std::wstring(what.begin(), what.end()));
+        // The core's texts are UTF-8; one that is not is shown as plain as it can be.
+        std::wstring what;
+        try {
+            what = teamfile::win32::wideFromUtf8(e.what());
+        } catch (const std::exception&) {
+            what = L"Unexpected failure";
+        }
+        dialogs.error(nullptr, what);
         return 1;
     }
 }
