@@ -14,11 +14,8 @@
 #include "cli/messages.h"
 #include "cli/output_text.h"
 #include "rostermill_version.h"
-#include "teamfile/io_error.h"
+#include "teamfile/failure_text.h"
 #include "teamfile/layout.h"
-#include "teamfile/messages.h"
-#include "teamfile/save.h"
-#include "teamfile/scan.h"
 #include "teamfile/user_error.h"
 
 namespace cli {
@@ -146,11 +143,6 @@ int dispatch(const std::vector<std::string>& args, Context& context, std::string
 
 // Says how the command in flight failed, and gives the exit status for it.
 int report(std::ostream& err, const std::string& path) {
-    // A file's failure, said with the file's name.
-    const auto fileFailure = [&](const std::exception& e) {
-        err << withProgram(path + ": " + teamfile::messages::withFullStop(e.what()));
-        return exit_code::kFailed;
-    };
     try {
         throw;
     } catch (const UsageError& e) {
@@ -163,21 +155,13 @@ int report(std::ostream& err, const std::string& path) {
     } catch (const Refusal& e) {
         err << withProgram(e.what());
         return exit_code::kRefused;
-    } catch (const teamfile::IoError& e) {
-        return fileFailure(e);
-    } catch (const teamfile::FileTooLargeError& e) {
-        return fileFailure(e);
-    } catch (const teamfile::FileChangedError& e) {
-        return fileFailure(e);
-    } catch (const teamfile::FileBusyError& e) {
-        return fileFailure(e);
-    } catch (const teamfile::UserError& e) {
-        err << withProgram(teamfile::messages::withFullStop(e.what()));
+    } catch (const teamfile::FileError&) {
+        err << withProgram(path + ": " + teamfile::failureText());
         return exit_code::kFailed;
-    } catch (const std::exception& e) {
-        // Not a failure the program means to report: a fault, and said to be one.
-        err << withProgram(
-            teamfile::messages::withFullStop(teamfile::messages::unexpectedFailure(e.what())));
+    } catch (...) {
+        // A safety copy's or a typed text's failure, which names what failed itself, or a
+        // fault of the program, said to be one.
+        err << withProgram(teamfile::failureText());
         return exit_code::kFailed;
     }
 }
@@ -190,7 +174,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     try {
         Context context{out, err, file};
         return dispatch(args, context, path);
-    } catch (const std::exception&) {
+    } catch (...) {
         return report(err, path);
     }
 }
