@@ -7,6 +7,7 @@
 #include <cctype>
 #include <ostream>
 #include <span>
+#include <sstream>
 
 #include "cli/arguments.h"
 #include "cli/command.h"
@@ -25,8 +26,8 @@ namespace {
 using messages::kProgram;
 
 // Every command the companion knows; each takes the team file as its first operand.
-constexpr std::array kCommands = {listCommand, showCommand, setCommand, backupsCommand,
-                                  restoreCommand};
+constexpr std::array kCommands = {listCommand,    showCommand,    setCommand,
+                                  backupsCommand, restoreCommand, diffCommand};
 
 // A command's usage line: its options after its operands, the line broken before an
 // option that would pass the 80th column, and continued under the command's name.
@@ -73,7 +74,16 @@ std::string helpText() {
         "newest unless N is given), after copying the file as it is; a copy that is empty\n"
         "or holds no team is put back only with --force.\n"
         "\n"
-        "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error.\n"
+        "diff compares FILE, the new side, with the old side: its copy N (the newest\n"
+        "unless N is given) or another team file OTHER (an operand not all digits). Teams\n"
+        "are matched by their position in the files. For each team that differs it prints\n"
+        "its number and name, then KEY, the old and the new value for each field that\n"
+        "differs, as show prints them; a team on one side only says so. A file with no\n"
+        "team marker is not a team file.\n"
+        "\n"
+        "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error;\n"
+        "diff: 0 the same, 1 different, 2 trouble (no such copy, a file unread or not a\n"
+        "team file), 64 a usage error.\n"
         "\n"
         "RANK is one of these names, in any case:\n";
     return text + rankNameLines();
@@ -168,15 +178,21 @@ int report(std::ostream& err, const std::string& path) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        teamfile::FileAccess& file) {
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, teamfile::FileAccess& file) {
     std::string path;  // the team file, named in its errors
     try {
-        Context context{out, err, file};
+        Context context{in, out, err, file};
         return dispatch(args, context, path);
     } catch (...) {
         return report(err, path);
     }
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        teamfile::FileAccess& file) {
+    std::istringstream nothing;
+    return run(args, nothing, out, err, file);
 }
 
 }  // namespace cli

@@ -22,6 +22,7 @@ struct Refusal : std::runtime_error {
 };
 
 struct Context {
+    std::istream& in;  // what `set --from -` reads
     std::ostream& out;
     std::ostream& err;  // notes that are not failures
     teamfile::FileAccess& file;

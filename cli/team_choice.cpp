@@ -7,9 +7,13 @@
 
 namespace cli {
 
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 int teamNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    if (text.size() > 9 || !allDigits(text)) {
         throw UsageError(messages::notATeamNumber(text));
     }
     return std::stoi(text);

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/teams.h"
 
 namespace cli {
+
+// Decimal digits and nothing else: a number as typed, where a word could also be a name.
+bool allDigits(std::string_view text);
 
 // A team number as typed; anything but 1 to 9 digits is a usage error.
 int teamNumber(const std::string& text);

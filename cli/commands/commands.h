@@ -10,5 +10,6 @@ const Command& showCommand();
 const Command& setCommand();
 const Command& backupsCommand();
 const Command& restoreCommand();
+const Command& diffCommand();
 
 }  // namespace cli

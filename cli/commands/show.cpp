@@ -5,54 +5,30 @@
 #include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/output_text.h"
+#include "cli/shown_fields.h"
 #include "cli/team_choice.h"
-#include "teamfile/windows1252.h"
 
 namespace cli {
 
 namespace {
 
-using teamfile::Counter;
-
-std::string rankName(const teamfile::ShownTeam& team) {
-    return team.edits.rankPosition < 0
-               ? std::string()
-               : std::string(
-                     teamfile::kRankNames[static_cast<std::size_t>(team.edits.rankPosition)]);
-}
-
 // One object; with `number`, the team's number comes first.
 void showJson(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
     out << '{';
     if (number) out << "\"team\": " << *number << ", ";
-    for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
-        out << jsonString(std::string(teamfile::nameField(f).key)) << ": "
-            << jsonString(
-                   teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
-            << ", ";
+    for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
+        out << (f > 0 ? ", " : "") << jsonString(std::string(teamfile::kFields[f].key)) << ": "
+            << fieldJson(team, f);
     }
-    for (Counter c : teamfile::kCountersInWindowOrder) {
-        out << jsonString(std::string(teamfile::counterField(c).key)) << ": "
-            << team.counters[teamfile::windowIndex(c)] << ", ";
-    }
-    out << jsonString(std::string(teamfile::rankField().key)) << ": "
-        << (team.edits.rankPosition < 0 ? "null" : jsonString(rankName(team))) << '}';
+    out << '}';
 }
 
 // KEY<TAB>VALUE lines; with `number`, a "team" line comes first.
 void showText(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
     if (number) out << "team\t" << *number << '\n';
-    for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
-        out << teamfile::nameField(f).key << '\t'
-            << textField(
-                   teamfile::utf8FromWindows1252(team.edits.names[static_cast<std::size_t>(f)]))
-            << '\n';
+    for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
+        out << teamfile::kFields[f].key << '\t' << fieldText(team, f) << '\n';
     }
-    for (Counter c : teamfile::kCountersInWindowOrder) {
-        out << teamfile::counterField(c).key << '\t' << team.counters[teamfile::windowIndex(c)]
-            << '\n';
-    }
-    out << teamfile::rankField().key << '\t' << rankName(team) << '\n';
 }
 
 int show(const Arguments& arguments, Context& context) {
