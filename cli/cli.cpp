@@ -57,8 +57,8 @@ std::string helpText() {
     text += "       " + std::string(kProgram) + " --help | --version\n";
     text +=
         "\n"
-        "Lists, shows and sets the teams of a team file with the same checks and messages\n"
-        "as the window.\n"
+        "Lists, shows, sets and compares the teams of team files with the same checks and\n"
+        "messages as the window.\n"
         "\n"
         "N counts the teams from 1 in the order `list` shows them; `all` stands for every\n"
         "team. Options may stand anywhere after the command, as --option VALUE or\n"
@@ -73,6 +73,11 @@ std::string helpText() {
         "kept; `backups` lists them (number, time, path) and `restore` puts one back (the\n"
         "newest unless N is given), after copying the file as it is; a copy that is empty\n"
         "or holds no team is put back only with --force.\n"
+        "\n"
+        "set --from takes the object show --json prints for one team, or any part of it,\n"
+        "from the file JSON or from standard input (-), as if its keys were options;\n"
+        "options given beside it win. Its \"team\" key is not used (the team is N), and a\n"
+        "rank of null leaves the rank as it is, as the window never writes no rank.\n"
         "\n"
         "diff compares FILE, the new side, with the old side: its copy N (the newest\n"
         "unless N is given) or another team file OTHER (an operand not all digits). Teams\n"
