@@ -1,5 +1,5 @@
-// The command-line companion: list, show and set teams with the same operations, checks
-// and messages as the window.
+// The command-line companion: list, show, set and compare teams with the same operations,
+// checks and messages as the window.
 #pragma once
 
 #include <iosfwd>

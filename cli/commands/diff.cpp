@@ -151,8 +151,9 @@ void printJson(std::ostream& out, const Side& before, const Side& after,
 }
 
 int diff(const Arguments& arguments, Context& context) {
-    const Side before = read(context, oldPath(arguments.operands));
+    // FILE first: a file that is not there is said as such, not as having no copy.
     const Side after = read(context, arguments.operands[0]);
+    const Side before = read(context, oldPath(arguments.operands));
     const std::vector<TeamChange> found = changes(before, after);
     if (arguments.has("--json")) {
         printJson(context.out, before, after, found);

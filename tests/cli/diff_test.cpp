@@ -169,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  "rostermill-cli: DIR/WG.WWP: Not a team file: it holds no team marker.\n"},
+        DiffCase{"TheNewSideIsMissingWithoutACopy", {}, {}, {}, {"diff", "DIR/none.wwp"}, 2, "",
+                 "", "rostermill-cli: DIR/none.wwp: File not found.\n"},
         DiffCase{"TheOldSideCannotBeRead",
                  sampleFile().bytes,
                  {},
