@@ -27,8 +27,8 @@ ConsoleInput::int_type ConsoleInput::underflow() {
                 ended_ = true;
                 break;
             }
-            const int size = ::WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(n),
-                                                   nullptr, 0, nullptr, nullptr);
+            const int size = ::WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(n), nullptr,
+                                                   0, nullptr, nullptr);
             buffer_.resize(static_cast<std::size_t>(size));
             ::WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(n), buffer_.data(), size,
                                   nullptr, nullptr);

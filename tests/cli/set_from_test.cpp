@@ -101,8 +101,6 @@ TEST_F(SetFrom, ShowJsonIntoAnotherFileReproducesTheTeam) {
              {std::vector<std::string>{"--from", "-"}, {"--from=DIR/team.json"}}) {
             SCOPED_TRACE(from.back());
             rmtest::writeFile(file("B.WWP"), target.bytes);
-            for (const auto& b : teamfile::listBackups(file("B.WWP")))
-                rmtest::writeFile(b.path, {});
             std::vector<std::string> args = {"set", "DIR/B.WWP", "2"};
             args.insert(args.end(), from.begin(), from.end());
             ASSERT_EQ(run(args, json), 0) << err_ << json;
@@ -124,8 +122,8 @@ TEST_F(SetFrom, OptionsWinAndTheTeamKeyAndANullRankChangeNothing) {
     TeamFile expected = sampleFile();
     rmtest::writeFile(file("WG.WWP"), expected.bytes);
     const std::string json =
-        R"({"team": 7, "name": "From JSON", "worm2": "Two", "played": 15000000, "killed": 9,)"
-        R"( "rank": null})";
+        R"({"team": 7, "name": "Far too long for a name", "worm2": "Two", "played": 15000000,)"
+        R"( "killed": 9, "rank": null})";
     EXPECT_EQ(run({"set", "DIR/WG.WWP", "1", "--from", "-", "--played", "5", "--name", "Opt",
                    "--no-backup"},
                   json),
