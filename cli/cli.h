@@ -1,5 +1,5 @@
-// The command-line companion: list, show and set teams with the same operations, checks
-// and messages as the window.
+// The command-line companion: list, show, set and compare teams with the same operations,
+// checks and messages as the window.
 #pragma once
 
 #include <iosfwd>
@@ -17,7 +17,11 @@ inline constexpr int kFailed = 2;
 inline constexpr int kUsage = 64;
 }  // namespace exit_code
 
-// `args` without the program name. Results go to `out`, messages to `err`.
+// `args` without the program name. `in` is standard input, read as UTF-8 bytes; results
+// go to `out`, messages to `err`.
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, teamfile::FileAccess& file);
+// With nothing on standard input.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         teamfile::FileAccess& file);
 

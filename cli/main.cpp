@@ -10,7 +10,8 @@
 int main(int argc, char* argv[]) {
     teamfile::PosixFile::prepareProcess();
     teamfile::PosixFile file;
-    int status = cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, file);
+    int status = cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
+                          std::cerr, file);
     // Output that never arrived (a full disk, a closed descriptor) is a failure, not success.
     errno = 0;
     std::cout.flush();

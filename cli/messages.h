@@ -23,8 +23,28 @@ inline std::string noSuchSafetyCopy(const std::string& n) {
 inline std::string notRestored(const std::string& why) {
     return why + "; nothing was restored (--force restores it all the same).";
 }
+// A file `diff` cannot compare (exit status 2): not one marker in it.
+inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no team marker";
 inline std::string nameNotStorable(const std::string& utf8) {
     return "'" + utf8 + "' holds a character that a name cannot hold!";
+}
+
+// What `set --from` says of an object it cannot take (exit status 2); `source` is the file
+// as given, or standard input, and `named` the source and the key.
+inline constexpr std::string_view kStandardInput = "standard input";
+inline std::string fromNotAnObject(const std::string& source, const std::string& kind) {
+    return source + ": an object is needed, as show --json prints for one team, not " + kind;
+}
+inline std::string fromUnknownKey(const std::string& named) {
+    return named + ": no field has this key; the keys are those show --json prints";
+}
+inline std::string fromWrongType(const std::string& named, std::string_view needed,
+                                 const std::string& kind) {
+    return named + ": " + std::string(needed) + " is needed, not " + kind;
+}
+inline std::string fromTooLarge(const std::string& source, std::size_t largest) {
+    return source + ": larger than the " + std::to_string(largest) +
+           " bytes a team's object can take";
 }
 
 // What `set` says when every value given is what the file holds already.
@@ -61,6 +81,9 @@ inline std::string notATeamNumber(const std::string& text) {
 inline constexpr std::string_view kAllStandsAlone = "all stands alone, without team numbers";
 inline std::string notACopyNumber(const std::string& text) {
     return "N must be the number of a copy as `backups` lists it, not '" + text + "'";
+}
+inline std::string givenTwice(std::string_view option) {
+    return std::string(option) + " may be given once only";
 }
 inline std::string notAWormNumber(std::string_view option, const std::string& text) {
     return std::string(option) + " takes K from 1 to " + std::to_string(teamfile::kWormCount) +

@@ -59,6 +59,9 @@ _rostermill_cli() {
             for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}"); done
         elif [ "$option" = "--worm" ] && ((first)); then
             mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8" -- "$cur")
+        elif [ "$option" = "--from" ]; then
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         fi
         return 0
     fi
@@ -71,14 +74,18 @@ _rostermill_cli() {
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return 0
     fi
-    # After FILE: the numbers of its safety copies for restore; for the others its team
-    # numbers, and "all" where the command takes several teams.
+    # After FILE: the numbers of its safety copies for restore, and those or another file
+    # for diff; for the others its team numbers, and "all" where the command takes several.
     case $command in
     backups) return 0 ;;
-    restore)
+    restore | diff)
         ((${#operands[@]} == 1)) || return 0
         mapfile -t COMPREPLY < <(compgen -W "$("$program" backups -- "${operands[0]}" 2>/dev/null |
             cut -f1)" -- "$cur")
+        if [ "$command" = diff ]; then
+            compopt -o filenames 2>/dev/null
+            mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -- "$cur")
+        fi
         return 0
         ;;
     esac

@@ -1,7 +1,6 @@
 #include "editor.h"
 
-#include <exception>
-
+#include "teamfile/failure_text.h"
 #include "teamfile/messages.h"
 #include "teamfile/user_error.h"
 #include "teamfile/windows1252.h"
@@ -26,15 +25,11 @@ void Editor::run(const std::function<void()>& work) {
     try {
         work();
         return;
-    } catch (const teamfile::UserError& e) {
-        failure = e.what();
-    } catch (const std::exception& e) {
-        failure = teamfile::messages::unexpectedFailure(e.what());
     } catch (...) {
-        failure = teamfile::messages::kUnexpectedFailure;
+        failure = teamfile::failureText();
     }
     try {
-        face_.error(teamfile::messages::withFullStop(failure));
+        face_.error(failure);
     } catch (...) {
         // Nothing is left to report it with; the window stays usable.
     }

@@ -23,9 +23,9 @@ class Hold {
 };
 
 // Another of our processes held the file for longer than a save waits.
-class FileBusyError : public UserError {
+class FileBusyError : public FileError {
   public:
-    FileBusyError() : UserError(std::string(messages::kFileBusy)) {}
+    FileBusyError() : FileError(std::string(messages::kFileBusy)) {}
 };
 
 // How long a save waits for another of our processes to finish with the file.

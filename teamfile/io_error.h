@@ -20,10 +20,10 @@ inline constexpr int kDiskFull = 101;
 // "File not found", ..., or "I/O error N" for any code without a message of its own.
 std::string ioErrorMessage(int code);
 
-class IoError : public UserError {
+class IoError : public FileError {
   public:
     explicit IoError(int code) : IoError(code, ioErrorMessage(code)) {}
-    IoError(int code, const std::string& message) : UserError(message), code_(code) {}
+    IoError(int code, const std::string& message) : FileError(message), code_(code) {}
     int code() const noexcept { return code_; }
 
   private:

@@ -128,7 +128,7 @@ FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now) {
 }
 
 FileChangedError::FileChangedError()
-    : UserError(std::string(messages::kFileChangedSinceScan)) {}
+    : FileError(std::string(messages::kFileChangedSinceScan)) {}
 
 SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
     if (auto refusal = checkCounters(request)) return *refusal;

@@ -28,7 +28,7 @@ struct TeamEdits {
 
 // The refusal a save gives for one counter text (out of range or negative), or nothing
 // when the text is accepted. A text that is no number raises ConversionError.
-std::optional<std::string> counterRefusal(std::string_view text);
+[[nodiscard]] std::optional<std::string> counterRefusal(std::string_view text);
 
 // Which fields a save writes.
 struct FieldSet {
@@ -46,7 +46,7 @@ FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now);
 
 // The team file lost its marker before the team, or shrank, part-way through a save: it
 // was replaced or rewritten, and the fields written before stay written.
-class FileChangedError : public UserError {
+class FileChangedError : public FileError {
   public:
     FileChangedError();
 };

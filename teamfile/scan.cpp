@@ -10,7 +10,7 @@
 namespace teamfile {
 
 FileTooLargeError::FileTooLargeError()
-    : UserError(messages::fileTooLarge()) {}
+    : FileError(messages::fileTooLarge()) {}
 
 namespace {
 

@@ -28,7 +28,7 @@ class ScanReceiver {
     virtual void teamListed(const std::string& nameField) = 0;
 };
 
-class FileTooLargeError : public UserError {
+class FileTooLargeError : public FileError {
   public:
     FileTooLargeError();
 };

@@ -68,7 +68,7 @@ class NewCopy {
     void write(const Byte* data, std::size_t size);
     // On disk (the first time), then named `target`, the name itself made durable; never
     // in the place of a file already there: false then, and the file waits for another name.
-    bool commitAs(const std::string& target);
+    [[nodiscard]] bool commitAs(const std::string& target);
 
     struct Handle;  // the platform's own
 

@@ -11,4 +11,12 @@ class UserError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A failure of the team file itself (it cannot be opened, read or written, is too large,
+// changed under a save, or is held by another of our processes), as opposed to one of a
+// safety copy or of a text typed: the companion says it with the file's path.
+class FileError : public UserError {
+  public:
+    using UserError::UserError;
+};
+
 }  // namespace teamfile

@@ -14,7 +14,7 @@
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
 #include "virtual_store.h"
-#include "teamfile/messages.h"
+#include "teamfile/failure_text.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
 
@@ -108,13 +108,11 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
     std::string failure;
     try {
         return form->handleMessage(window, message, wParam, lParam);
-    } catch (const std::exception& e) {
-        failure = teamfile::messages::unexpectedFailure(e.what());
     } catch (...) {
-        failure = teamfile::messages::kUnexpectedFailure;
+        failure = teamfile::failureText();
     }
     try {
-        form->error(teamfile::messages::withFullStop(failure));
+        form->error(failure);
     } catch (...) {
         // Nothing is left to report it with; the window stays usable.
     }

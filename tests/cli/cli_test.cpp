@@ -14,6 +14,8 @@
 #include "support/test_support.h"
 #include "teamfile/io_error.h"
 #include "teamfile/layout.h"
+#include "teamfile/safety_copy.h"
+#include "teamfile/save.h"
 #ifdef _WIN32
 #include <windows.h>
 
@@ -285,8 +287,9 @@ TEST_F(CliTest, AnUnknownRankListsEveryRank) {
     EXPECT_EQ(err_.find("--help"), std::string::npos);
 }
 
-// A failure no text was written for is a fault of the program and says so; it never
-// passes for a file error.
+// A failure of the team file is said with its path, any other with what it names itself;
+// one no text was written for is a fault of the program and says so, never passing for a
+// file error.
 TEST_F(CliTest, AnUnexpectedFailureSaysSo) {
     struct Case {
         const char* name;
@@ -298,6 +301,15 @@ TEST_F(CliTest, AnUnexpectedFailureSaysSo) {
          "rostermill-cli: Unexpected failure: vector.\n"},
         {"a file error", [] { throw teamfile::IoError(teamfile::io_code::kFileNotFound); },
          "rostermill-cli: FILE: File not found.\n"},
+        {"the file changed", [] { throw teamfile::FileChangedError(); },
+         "rostermill-cli: FILE: The team file has changed since it was scanned!\n"},
+        {"the file held by another", [] { throw teamfile::FileBusyError(); },
+         "rostermill-cli: FILE: The team file is being saved by another Rostermill; nothing "
+         "was written, try again.\n"},
+        {"a safety copy's failure names the copy, not the file",
+         [] { throw teamfile::SafetyCopyError("Cannot read the safety copy C: gone"); },
+         "rostermill-cli: Cannot read the safety copy C: gone.\n"},
+        {"not even an exception", [] { throw 42; }, "rostermill-cli: Unexpected failure.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

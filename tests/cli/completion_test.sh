@@ -28,10 +28,10 @@ expect() {
     fi
 }
 
-expect "--help --version backups list restore set show" ""
+expect "--help --version backups diff list restore set show" ""
 expect "set show" "s"
 expect "--help --json" "show" "--"
-expect "--dm-died --dm-killed --dm-lost --dm-won --help --killed --name --no-backup --played --rank --worm" \
+expect "--dm-died --dm-killed --dm-lost --dm-won --from --help --killed --name --no-backup --played --rank --worm" \
     "set" "--"
 expect 'Highly\ Competent Highly\ Distinguished' "set" "WG.WWP" "1" "--rank" "Hi"
 expect "Elite" "set" "WG.WWP" "1" "--rank" "=" "El"
@@ -54,6 +54,15 @@ expect "--force --help" "restore" "--"
 "$program" set WG.WWP 1 --played 6 >/dev/null
 expect "1 2" "restore" "WG.WWP" ""
 expect "" "restore" "WG.WWP" "1" ""
+# diff: the copy numbers or another file after FILE, nothing after those.
+expect "--help --json" "diff" "--"
+expect "1 2 WG.WWP WG.WWP.~1~ WG.WWP.~2~" "diff" "WG.WWP" ""
+expect "WG.WWP.~1~ WG.WWP.~2~" "diff" "WG.WWP" "WG.WWP."
+expect "" "diff" "WG.WWP" "1" ""
+# --from: a file, and the command's operands after it.
+expect "WG.WWP WG.WWP.~1~ WG.WWP.~2~" "set" "WG.WWP" "1" "--from" "W"
+expect "WG.WWP WG.WWP.~1~ WG.WWP.~2~" "set" "--from" "=" "W"
+expect "1 2 3 4" "set" "--from" "t.json" "WG.WWP" ""
 
 [ "$failures" -eq 0 ] || exit 1
 echo "completion: every case as expected"

@@ -109,6 +109,45 @@ check "missing folder" 2 "" list no-such-folder/WG.WWP
 expect_output "Invalid filename." err
 check "a folder in place of the file" 2 "sub" list sub
 expect_output "File access denied." err
+
+# diff and set --from also read files outside each side's folder, the same ones for both
+# (../NAME): the sample changed, the sample beside its copy, team 2 as show prints it.
+feed_linux() { "$plain_linux" "$@" <"$input"; }
+# check_fed INPUT NAME STATUS FOLDER ARGS...: check, with the file INPUT, read anew by each
+# side, as standard input.
+check_fed() {
+    local input="$1"
+    shift
+    local plain_linux="$linux_cli"
+    local linux_cli=feed_linux
+    local -a windows_cli=(sh -c 'exec "$@" <"$0"' "$input" "${windows_cli[@]}")
+    check "$@"
+}
+cp "$work/sample.wwp" "$work/changed.wwp"
+"$linux_cli" set "$work/changed.wwp" 1 --name "Blåbær" --played 14999999 --rank elite \
+    --no-backup >/dev/null || exit 1
+mkdir "$work/copied"
+cp "$work/sample.wwp" "$work/copied/WG.WWP.~1~"
+cp "$work/changed.wwp" "$work/copied/WG.WWP"
+"$linux_cli" show "$work/sample.wwp" 2 --json >"$work/team.json" || exit 1
+printf '{"name": "Zo\\u00eb", "played": 15000000}' >"$work/refused.json"
+check "diff with another file" 1 "" diff ../changed.wwp WG.WWP
+expect_output "$(printf 'name\tRed Squadron\tBlåbær')" out
+check "diff as JSON" 1 "" diff ../changed.wwp WG.WWP --json
+check "diff with the newest copy" 1 "" diff ../copied/WG.WWP
+expect_output "$(printf 'old\t../copied/WG.WWP.~1~')" out
+check "diff with no copy" 2 "" diff WG.WWP
+check "diff with a copy number that does not exist" 2 "" diff ../copied/WG.WWP 2
+check "diff with a file that is not a team file" 2 "" diff WG.WWP ../team.json
+expect_output "Not a team file" err
+check "set --from a file" 0 "" set WG.WWP 1 --from ../team.json
+expect_output "Team saved!" out
+check_fed "$work/team.json" "set --from standard input" 0 "" set WG.WWP 1 --from -
+expect_output "Team saved!" out
+cmp -s <("$linux_cli" show "$work/windows/WG.WWP" 1) <("$linux_cli" show "$work/sample.wwp" 2) ||
+    fail "team 1 is not what team 2 was"
+check_fed "$work/refused.json" "set --from refuses a key's value" 1 "" set WG.WWP 1 --from -
+expect_output "standard input: played: Numerical values must be less than 15.000.000!" err
 check "usage error" 64 "" frobnicate
 check "set, with a safety copy" 0 "" set WG.WWP 2 --name "Café €" --worm 3 Zed --played 12 --rank elite
 expect_output "Team saved!" out

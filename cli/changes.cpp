@@ -1,0 +1,216 @@
+#include "cli/changes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <istream>
+#include <iterator>
+
+#include "cli/json_reader.h"
+#include "cli/messages.h"
+#include "cli/output_text.h"
+#include "teamfile/failure_text.h"
+#include "teamfile/integer_text.h"
+#include "teamfile/messages.h"
+#include "teamfile/save.h"
+#include "teamfile/windows1252.h"
+
+namespace cli {
+
+namespace {
+
+using teamfile::Counter;
+using teamfile::FieldKind;
+using teamfile::kFields;
+
+constexpr std::string_view kFromOption = "--from";
+// A team's object is a few hundred bytes; a file far larger was named by mistake.
+constexpr std::size_t kLargestObject = 1 << 20;
+
+std::size_t utf8Length(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string nameBytes(const std::string& named, const std::string& utf8) {
+    if (utf8Length(utf8) > static_cast<std::size_t>(teamfile::kNameInputLimit)) {
+        throw Refusal(named + ": " + teamfile::messages::nameTooLong());
+    }
+    auto bytes = teamfile::windows1252FromUtf8(utf8);
+    if (!bytes || bytes->find('\0') != std::string::npos) {
+        throw Refusal(named + ": " + messages::nameNotStorable(textField(utf8)));
+    }
+    return *bytes;
+}
+
+Changes::CounterText counterText(const std::string& named, const std::string& text) {
+    if (utf8Length(text) > static_cast<std::size_t>(teamfile::kCounterInputLimit)) {
+        throw Refusal(named + ": " + teamfile::messages::counterTooLong());
+    }
+    return {text, named};
+}
+
+// `lead` goes before the refusal where the option's own name is not enough to say where.
+int rankFromName(const std::string& name, const std::string& lead) {
+    const auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    for (int i = 0; i < teamfile::kRankCount; ++i) {
+        if (lower(std::string(teamfile::kRankNames[static_cast<std::size_t>(i)])) == lower(name)) {
+            return i;
+        }
+    }
+    throw UsageError(lead + messages::notARankName(name), rankNameLines());
+}
+
+// One field's value, as an option or a key gives it.
+void take(Changes& changes, std::size_t row, const std::string& named, const std::string& value,
+          const std::string& lead) {
+    switch (kFields[row].kind) {
+        case FieldKind::Name:
+            changes.names[row] = nameBytes(named, value);
+            return;
+        case FieldKind::Counter:
+            changes.counters[row - teamfile::kNameFieldCount] = counterText(named, value);
+            return;
+        case FieldKind::Rank:
+            changes.rank = rankFromName(value, lead);
+            return;
+    }
+}
+
+// The row of kFields an option names: "--worm" by its K, nothing for a K out of range.
+std::optional<std::size_t> rowOf(const GivenOption& given) {
+    if (given.name == teamfile::nameField(1).option) {
+        const std::string& k = given.values[0];
+        if (k.size() != 1 || k[0] < '1' || k[0] > '0' + teamfile::kWormCount) return std::nullopt;
+        return static_cast<std::size_t>(k[0] - '0');
+    }
+    const auto row = std::find_if(kFields.begin(), kFields.end(),
+                                  [&](const teamfile::Field& f) { return f.option == given.name; });
+    return static_cast<std::size_t>(row - kFields.begin());
+}
+
+// The text --from names: a file, read through the file access like a team file, or
+// standard input.
+std::string fromText(const std::string& source, const std::string& said, Context& context) {
+    std::string text;
+    if (source == "-") {
+        std::istreambuf_iterator<char> in(context.in), end;
+        while (in != end && text.size() <= kLargestObject) text.push_back(*in++);
+    } else {
+        try {
+            teamfile::CloseOnExit closing(context.file);
+            context.file.open(source, teamfile::Access::kReadOnly);
+            if (context.file.size() > static_cast<std::int64_t>(kLargestObject)) {
+                throw teamfile::UserError(messages::fromTooLarge(said, kLargestObject));
+            }
+            teamfile::Byte block[4096];
+            while (const std::size_t n = context.file.readBlock(block, sizeof block)) {
+                text.append(reinterpret_cast<const char*>(block), n);
+            }
+            context.file.close();
+        } catch (const teamfile::FileError&) {
+            throw teamfile::UserError(said + ": " + teamfile::failureText());
+        }
+    }
+    if (text.size() > kLargestObject)
+        throw teamfile::UserError(messages::fromTooLarge(said, kLargestObject));
+    return text;
+}
+
+void takeObject(Changes& changes, const std::string& source, const std::vector<bool>& byOption,
+                Context& context) {
+    const std::string said = source == "-" ? std::string(messages::kStandardInput) : source;
+    json::Value object;
+    try {
+        object = json::parse(fromText(source, said, context));
+    } catch (const json::ParseError& e) {
+        throw teamfile::UserError(said + ": " + e.what());
+    }
+    if (object.kind != json::Value::Kind::Object) {
+        throw teamfile::UserError(messages::fromNotAnObject(said, json::kindName(object.kind)));
+    }
+    for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        const std::string& key = object.keys[i];
+        const json::Value& value = object.items[i];
+        const std::string named = said + ": " + textField(key);
+        const auto wrongType = [&](std::string_view needed) {
+            return teamfile::UserError(
+                messages::fromWrongType(named, needed, json::kindName(value.kind)));
+        };
+        // `show --json` of several teams numbers each; the team to set is N.
+        if (key == "team") {
+            if (value.kind != json::Value::Kind::Number) throw wrongType("a number");
+            continue;
+        }
+        const auto field = std::find_if(kFields.begin(), kFields.end(),
+                                        [&](const teamfile::Field& f) { return f.key == key; });
+        if (field == kFields.end()) throw teamfile::UserError(messages::fromUnknownKey(named));
+        const auto row = static_cast<std::size_t>(field - kFields.begin());
+        switch (field->kind) {
+            case FieldKind::Name:
+                if (value.kind != json::Value::Kind::String) throw wrongType("a string");
+                break;
+            case FieldKind::Counter:
+                if (value.kind != json::Value::Kind::Number) throw wrongType("a number");
+                break;
+            case FieldKind::Rank:
+                if (value.kind != json::Value::Kind::String &&
+                    value.kind != json::Value::Kind::Null) {
+                    throw wrongType("a rank name or null");
+                }
+                // No rank: the window never writes one, so the rank stays as it is.
+                if (value.kind == json::Value::Kind::Null) continue;
+                break;
+        }
+        if (!byOption[row]) take(changes, row, named, value.text, named + ": ");
+    }
+}
+
+}  // namespace
+
+Changes changesFrom(const Arguments& arguments, Context& context) {
+    Changes changes;
+    std::vector<bool> byOption(kFields.size(), false);
+    const GivenOption* from = nullptr;
+    for (const GivenOption& given : arguments.options) {
+        if (given.name == kFromOption) {
+            if (from != nullptr) throw UsageError(messages::givenTwice(kFromOption));
+            from = &given;
+        } else if (given.name != "--no-backup") {
+            if (const auto row = rowOf(given)) byOption[*row] = true;
+        }
+    }
+    if (from != nullptr) takeObject(changes, from->values[0], byOption, context);
+    for (const GivenOption& given : arguments.options) {
+        if (given.name == "--no-backup") {
+            changes.backup = false;
+        } else if (given.name != kFromOption) {
+            const auto row = rowOf(given);
+            if (!row) throw UsageError(messages::notAWormNumber(given.name, given.values[0]));
+            std::string named(given.name);
+            if (kFields[*row].kind == FieldKind::Name && *row > 0) named += ' ' + given.values[0];
+            take(changes, *row, named, given.values.back(), "");
+        }
+    }
+    return changes;
+}
+
+void checkCounters(const Changes& changes) {
+    for (Counter c : teamfile::kCountersInWindowOrder) {
+        const auto& given = changes.counters[teamfile::windowIndex(c)];
+        if (!given) continue;
+        const std::string named = given->named + ": ";
+        try {
+            if (const auto refusal = teamfile::counterRefusal(given->text)) {
+                throw Refusal(named + *refusal);
+            }
+        } catch (const teamfile::ConversionError& e) {
+            throw teamfile::UserError(named + e.what());
+        }
+    }
+}
+
+}  // namespace cli

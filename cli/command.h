@@ -1,0 +1,56 @@
+// What every command of the companion is made of: its row in the command table, with its
+// options declared once for both the help and the parser, and what it runs with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "teamfile/file_access.h"
+
+namespace cli {
+
+// A refusal is said and ends the command with exit status 1, as the window's information
+// message ends a save.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Context {
+    std::istream& in;  // what `set --from -` reads
+    std::ostream& out;
+    std::ostream& err;  // notes that are not failures
+    teamfile::FileAccess& file;
+};
+
+// One option of a command: the help's synopsis shows it as "[--worm K TEXT]...", and the
+// parser takes as many values as it names.
+struct Option {
+    std::string_view name;                 // with its dashes: "--worm"
+    std::vector<std::string_view> values;  // what the help calls them: {"K", "TEXT"}
+    bool repeats = false;                  // "..." after it: given once per worm
+};
+
+inline constexpr std::size_t kAnyNumber = SIZE_MAX;
+
+struct Command {
+    std::string_view name;
+    std::string_view operands;  // as usage errors and the help name them
+    std::vector<Option> options;
+    std::size_t minOperands;
+    std::size_t maxOperands;
+    int (*run)(const Arguments&, Context&);
+
+    // The options the parser takes: the declared ones, and --help, which every command
+    // takes and no synopsis shows.
+    std::vector<AcceptedOption> accepted() const;
+    // The options as the help shows them, one word each: "[--worm K TEXT]...".
+    std::vector<std::string> synopsis() const;
+};
+
+}  // namespace cli

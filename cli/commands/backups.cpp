@@ -1,0 +1,45 @@
+// `backups FILE`: the safety copies of FILE, oldest first.
+#include "teamfile/backups.h"
+
+#include <chrono>
+#include <ctime>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/commands/commands.h"
+#include "cli/output_text.h"
+
+namespace cli {
+
+namespace {
+
+// When a copy was made, in local time, to the second.
+std::string localTime(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+int backups(const Arguments& arguments, Context& context) {
+    for (const teamfile::Backup& b : teamfile::listBackups(arguments.operands[0])) {
+        context.out << b.number.digits << '\t' << localTime(b.madeAt) << '\t' << pathField(b.path)
+                    << '\n';
+    }
+    return exit_code::kDone;
+}
+
+}  // namespace
+
+const Command& backupsCommand() {
+    static const Command command{"backups", "FILE", {}, 1, 1, backups};
+    return command;
+}
+
+}  // namespace cli

@@ -1,0 +1,173 @@
+// `diff FILE [N|OTHER] [--json]`: what changed from safety copy N of FILE, or from another
+// team file OTHER (the old side), to FILE (the new side), team by team and field by field.
+#include <algorithm>
+#include <optional>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/commands/commands.h"
+#include "cli/messages.h"
+#include "cli/output_text.h"
+#include "cli/shown_fields.h"
+#include "cli/team_choice.h"
+#include "teamfile/backups.h"
+#include "teamfile/failure_text.h"
+#include "teamfile/load.h"
+
+namespace cli {
+
+namespace {
+
+// diff(1)'s statuses: a file that cannot be compared is trouble, never "different".
+constexpr int kSame = 0;
+constexpr int kDifferent = 1;
+
+// One file's listed teams, each loaded whole, in file order.
+struct Side {
+    std::string path;
+    std::vector<std::int32_t> positions;
+    std::vector<teamfile::ShownTeam> teams;
+};
+
+// Read only, and without the lock, so a diff never makes a save wait. A file with no
+// team marker at all is no team file. Every failure names the file it is about.
+Side read(Context& context, const std::string& path) {
+    try {
+        Side side{path, {}, {}};
+        const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
+        if (teams.positions.empty()) {
+            throw teamfile::FileError(std::string(messages::kNotATeamFile));
+        }
+        for (std::size_t i = 0; i < teams.names.size(); ++i) {
+            teamfile::ShownTeam team;
+            const auto loaded = teamfile::loadTeam(context.file, path, teams.positions[i], team,
+                                                   teamfile::Access::kReadOnly);
+            if (!loaded.loaded) throw teamfile::FileError(loaded.message);
+            side.positions.push_back(teams.positions[i]);
+            side.teams.push_back(team);
+        }
+        return side;
+    } catch (const teamfile::FileError&) {
+        throw teamfile::UserError(path + ": " + teamfile::failureText());
+    }
+}
+
+// The old side's path: copy N, the newest copy, or the file named.
+std::string oldPath(const std::vector<std::string>& operands) {
+    if (operands.size() > 1 && !allDigits(operands[1])) return operands[1];
+    const auto copies = teamfile::listBackups(operands[0]);
+    if (operands.size() == 1) {
+        if (copies.empty()) throw teamfile::UserError(std::string(messages::kNoSafetyCopy));
+        return copies.back().path;
+    }
+    const auto number = teamfile::CopyNumber::parse(operands[1]);
+    const auto chosen = std::find_if(copies.begin(), copies.end(), [&](const teamfile::Backup& b) {
+        return b.number == *number;
+    });
+    if (chosen == copies.end()) {
+        throw teamfile::UserError(messages::noSuchSafetyCopy(number->digits));
+    }
+    return chosen->path;
+}
+
+// A team that differs: on both sides with the fields that differ, or on one side only.
+struct TeamChange {
+    int number;                         // in the new file, or the old one for a team gone
+    const teamfile::ShownTeam* before;  // nothing: only in the new file
+    const teamfile::ShownTeam* after;   // nothing: only in the old file
+    std::vector<std::size_t> fields;    // rows of teamfile::kFields, when on both sides
+    const teamfile::ShownTeam& named() const { return after != nullptr ? *after : *before; }
+};
+
+// Teams are matched by their position in the files.
+std::vector<TeamChange> changes(const Side& before, const Side& after) {
+    std::vector<TeamChange> found;
+    std::size_t b = 0, a = 0;
+    while (b < before.positions.size() || a < after.positions.size()) {
+        const bool hasBefore = b < before.positions.size();
+        const bool hasAfter = a < after.positions.size();
+        if (hasBefore && (!hasAfter || before.positions[b] < after.positions[a])) {
+            found.push_back({static_cast<int>(b + 1), &before.teams[b], nullptr, {}});
+            ++b;
+        } else if (hasAfter && (!hasBefore || after.positions[a] < before.positions[b])) {
+            found.push_back({static_cast<int>(a + 1), nullptr, &after.teams[a], {}});
+            ++a;
+        } else {
+            TeamChange change{static_cast<int>(a + 1), &before.teams[b], &after.teams[a], {}};
+            for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
+                if (fieldJson(*change.before, f) != fieldJson(*change.after, f)) {
+                    change.fields.push_back(f);
+                }
+            }
+            if (!change.fields.empty()) found.push_back(change);
+            ++b;
+            ++a;
+        }
+    }
+    return found;
+}
+
+// "old" and "new" lines naming the files, then a block per team: "team N NAME", and
+// "KEY OLD NEW" per field or "only in old|new" on the team's line, tab-separated.
+void printText(std::ostream& out, const Side& before, const Side& after,
+               const std::vector<TeamChange>& found) {
+    if (found.empty()) return;
+    out << "old\t" << pathField(before.path) << "\nnew\t" << pathField(after.path) << '\n';
+    for (const TeamChange& change : found) {
+        out << "\nteam\t" << change.number << '\t' << fieldText(change.named(), 0);
+        if (change.before == nullptr) out << "\tonly in new";
+        if (change.after == nullptr) out << "\tonly in old";
+        out << '\n';
+        for (std::size_t f : change.fields) {
+            out << teamfile::kFields[f].key << '\t' << fieldText(*change.before, f) << '\t'
+                << fieldText(*change.after, f) << '\n';
+        }
+    }
+}
+
+void printJson(std::ostream& out, const Side& before, const Side& after,
+               const std::vector<TeamChange>& found) {
+    out << "{\"old\": " << jsonString(before.path) << ", \"new\": " << jsonString(after.path)
+        << ", \"teams\": [";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const TeamChange& change = found[i];
+        out << (i > 0 ? ", " : "") << "{\"team\": " << change.number
+            << ", \"name\": " << fieldJson(change.named(), 0);
+        if (change.before == nullptr) out << ", \"only\": \"new\"";
+        if (change.after == nullptr) out << ", \"only\": \"old\"";
+        if (!change.fields.empty()) {
+            out << ", \"fields\": {";
+            for (std::size_t k = 0; k < change.fields.size(); ++k) {
+                const std::size_t f = change.fields[k];
+                out << (k > 0 ? ", " : "") << jsonString(std::string(teamfile::kFields[f].key))
+                    << ": {\"old\": " << fieldJson(*change.before, f)
+                    << ", \"new\": " << fieldJson(*change.after, f) << '}';
+            }
+            out << '}';
+        }
+        out << '}';
+    }
+    out << "]}\n";
+}
+
+int diff(const Arguments& arguments, Context& context) {
+    // FILE first: a file that is not there is said as such, not as having no copy.
+    const Side after = read(context, arguments.operands[0]);
+    const Side before = read(context, oldPath(arguments.operands));
+    const std::vector<TeamChange> found = changes(before, after);
+    if (arguments.has("--json")) {
+        printJson(context.out, before, after, found);
+    } else {
+        printText(context.out, before, after, found);
+    }
+    return found.empty() ? kSame : kDifferent;
+}
+
+}  // namespace
+
+const Command& diffCommand() {
+    static const Command command{"diff", "FILE [N|OTHER]", {{"--json", {}}}, 1, 2, diff};
+    return command;
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+// `list FILE [N...|all] [--json]`: each team's number, position and name.
+#include "cli/cli.h"
+#include "cli/commands/commands.h"
+#include "cli/messages.h"
+#include "cli/output_text.h"
+#include "cli/team_choice.h"
+
+namespace cli {
+
+namespace {
+
+int list(const Arguments& arguments, Context& context) {
+    const std::string& path = arguments.operands[0];
+    const TeamChoice choice = teamChoice(arguments.operands);
+    const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
+    const std::vector<int> numbers = choice.in(teams);
+    const bool json = arguments.has("--json");
+    // Nothing listed is an answer for a script, not a failure; a person is told why.
+    if (teams.names.empty())
+        context.err << withProgram(path + ": " + std::string(messages::kNoTeamFound));
+    if (json) context.out << '[';
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const int n = numbers[i];
+        const std::string name = shownName(teams.names[static_cast<std::size_t>(n - 1)]);
+        if (json) {
+            context.out << (i > 0 ? ", " : "") << "{\"team\": " << n
+                        << ", \"position\": " << positionOf(teams, n)
+                        << ", \"name\": " << jsonString(name) << '}';
+        } else {
+            context.out << n << '\t' << positionOf(teams, n) << '\t' << textField(name) << '\n';
+        }
+    }
+    if (json) context.out << "]\n";
+    return exit_code::kDone;
+}
+
+}  // namespace
+
+const Command& listCommand() {
+    static const Command command{"list", "FILE [N...|all]", {{"--json", {}}}, 1, kAnyNumber, list};
+    return command;
+}
+
+}  // namespace cli

@@ -1,0 +1,69 @@
+// `show FILE N...|all [--json]`: every field of the teams, as the window loads them.
+#include <optional>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/commands/commands.h"
+#include "cli/output_text.h"
+#include "cli/shown_fields.h"
+#include "cli/team_choice.h"
+
+namespace cli {
+
+namespace {
+
+// One object; with `number`, the team's number comes first.
+void showJson(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
+    out << '{';
+    if (number) out << "\"team\": " << *number << ", ";
+    for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
+        out << (f > 0 ? ", " : "") << jsonString(std::string(teamfile::kFields[f].key)) << ": "
+            << fieldJson(team, f);
+    }
+    out << '}';
+}
+
+// KEY<TAB>VALUE lines; with `number`, a "team" line comes first.
+void showText(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
+    if (number) out << "team\t" << *number << '\n';
+    for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
+        out << teamfile::kFields[f].key << '\t' << fieldText(team, f) << '\n';
+    }
+}
+
+int show(const Arguments& arguments, Context& context) {
+    const std::string& path = arguments.operands[0];
+    const TeamChoice choice = teamChoice(arguments.operands);
+    const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
+    const std::vector<int> numbers = choice.in(teams);
+    const bool json = arguments.has("--json");
+    const bool several = choice.several();
+
+    // A JSON array or blank-line-separated blocks for several teams; one object or block
+    // for a single team asked for by number.
+    if (json && several) context.out << '[';
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const teamfile::ShownTeam team =
+            load(context, path, positionOf(teams, numbers[i]), teamfile::Access::kReadOnly);
+        const auto number = several ? std::optional<int>(numbers[i]) : std::nullopt;
+        if (json) {
+            if (i > 0) context.out << ", ";
+            showJson(context.out, team, number);
+        } else {
+            if (i > 0) context.out << '\n';
+            showText(context.out, team, number);
+        }
+    }
+    if (json && several) context.out << ']';
+    if (json) context.out << '\n';
+    return exit_code::kDone;
+}
+
+}  // namespace
+
+const Command& showCommand() {
+    static const Command command{"show", "FILE N...|all", {{"--json", {}}}, 2, kAnyNumber, show};
+    return command;
+}
+
+}  // namespace cli

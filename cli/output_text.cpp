@@ -1,0 +1,99 @@
+#include "cli/output_text.h"
+
+#include "cli/messages.h"
+#include "teamfile/layout.h"
+#include "teamfile/windows1252.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kHex = "0123456789abcdef";
+
+}  // namespace
+
+std::string withProgram(const std::string& message) {
+    return std::string(messages::kProgram) + ": " + message + '\n';
+}
+
+std::string jsonString(const std::string& utf8) {
+    std::string s = "\"";
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += c;
+        } else if (u < 0x20) {
+            s += "\\u00";
+            s += kHex[u >> 4];
+            s += kHex[u & 15];
+        } else {
+            s += c;
+        }
+    }
+    return s + "\"";
+}
+
+std::string textField(const std::string& utf8) {
+    std::string s;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if (u == '\\') {
+            s += "\\\\";
+        } else if (u == '\t') {
+            s += "\\t";
+        } else if (u == '\n') {
+            s += "\\n";
+        } else if (u == '\r') {
+            s += "\\r";
+        } else if (u < 0x20 || u == 0x7F) {
+            s += "\\x";
+            s += kHex[u >> 4];
+            s += kHex[u & 15];
+        } else if (u == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080 to U+009F, the C1 controls: some terminals act on them too.
+            s += "\\u00";
+            s += kHex[next >> 4];
+            s += kHex[next & 15];
+            ++i;
+        } else {
+            s += utf8[i];
+        }
+    }
+    return s;
+}
+
+// Windows names hold no control character, and the backslash there is the separator.
+std::string pathField(const std::string& path) {
+#ifdef _WIN32
+    return path;
+#else
+    return textField(path);
+#endif
+}
+
+std::string shownName(const std::string& field) {
+    return teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(field));
+}
+
+std::string rankNameLines() {
+    constexpr std::size_t kWidth = 80;
+    std::string lines;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < teamfile::kRankNames.size(); ++i) {
+        const bool last = i + 1 == teamfile::kRankNames.size();
+        const std::size_t itemSize = teamfile::kRankNames[i].size() + (last ? 0 : 1);
+        if (lines.size() - lineStart + 1 + itemSize > kWidth) {
+            lines += '\n';
+            lineStart = lines.size();
+        }
+        lines.append(lines.size() == lineStart ? 2 : 1, ' ');
+        lines.append(teamfile::kRankNames[i]);
+        if (!last) lines += ',';
+    }
+    lines += '\n';
+    return lines;
+}
+
+}  // namespace cli

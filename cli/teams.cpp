@@ -1,0 +1,25 @@
+#include "cli/teams.h"
+
+#include "teamfile/load.h"
+
+namespace cli {
+
+Teams scan(Context& context, const std::string& path, teamfile::Access access) {
+    Teams teams;
+    teamfile::scanTeamFile(context.file, path, teams, access);
+    return teams;
+}
+
+std::int32_t positionOf(const Teams& teams, int n) {
+    return teams.positions[static_cast<std::size_t>(n - 1)];
+}
+
+teamfile::ShownTeam load(Context& context, const std::string& path, std::int32_t position,
+                         teamfile::Access access) {
+    teamfile::ShownTeam team;
+    const auto result = teamfile::loadTeam(context.file, path, position, team, access);
+    if (!result.loaded) throw Refusal(result.message);
+    return team;
+}
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+// A team file as the companion reads it: the teams a scan finds, and one team loaded as
+// the window would show it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "teamfile/scan.h"
+#include "teamfile/shown_team.h"
+
+namespace cli {
+
+// What the window's team list and table would hold after a scan.
+struct Teams : teamfile::ScanReceiver {
+    std::vector<std::int32_t> positions;
+    std::vector<std::string> names;  // 15-byte fields of the listed teams
+    void scanStarted() override {}
+    void markerFound(std::int32_t p) override { positions.push_back(p); }
+    void teamListed(const std::string& field) override { names.push_back(field); }
+};
+
+Teams scan(Context& context, const std::string& path, teamfile::Access access);
+
+// Team n, counted from 1, checked against the scan by the caller.
+std::int32_t positionOf(const Teams& teams, int n);
+
+// The team at `position`; a load the file refuses is a Refusal.
+teamfile::ShownTeam load(Context& context, const std::string& path, std::int32_t position,
+                         teamfile::Access access);
+
+}  // namespace cli
