@@ -67,10 +67,12 @@ std::string helpText() {
         "\n"
         "characters, counters at most " +
         std::to_string(teamfile::kCounterInputLimit) +
-        " (decimal, or hexadecimal after $ or 0x). Before its\n"
-        "first write into a file, set copies the whole file to a numbered copy FILE.~N~,\n"
-        "unless --no-backup is given. The first copy ever made and the five newest are\n"
-        "kept; `backups` lists them (number, time, path) and `restore` puts one back (the\n"
+        " (decimal, or hexadecimal after $ or 0x).\n"
+        "\n"
+        "Before its first write into a file, set copies the whole file to a numbered copy\n"
+        "FILE.~N~ (in the user's own place when FILE's folder takes no new file), unless\n"
+        "--no-backup is given. The first copy ever made and the five newest are kept;\n"
+        "`backups` lists them (number, time, path) and `restore` puts one back (the\n"
         "newest unless N is given), after copying the file as it is; a copy that is empty\n"
         "or holds no team is put back only with --force.\n"
         "\n"

@@ -10,6 +10,7 @@
 
 #include "Unit1.h"
 #include "dialogs.h"
+#include "teamfile/failure_text.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 
@@ -58,14 +59,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         }
         Form1 = nullptr;
         return static_cast<int>(message.wParam);
-    } catch (const std::exception& e) {
+    } catch (...) {
         // Only start-up can fail here: every handler reports its own failures.
-        // The core's texts are UTF-8; one that is not is shown as plain as it can be.
         std::wstring what;
         try {
-            what = teamfile::win32::wideFromUtf8(e.what());
+            what = teamfile::win32::wideFromUtf8(teamfile::failureText());
         } catch (const std::exception&) {
-            what = L"Unexpected failure";
+            what = L"Unexpected failure.";
         }
         dialogs.error(nullptr, what);
         return 1;
