@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-windows"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
 
 cmake -S "$root" -B "$build" -G Ninja --toolchain "$root/cmake/mingw-w64-x86_64.cmake" \
     -DROSTERMILL_WINDOW=OFF "$@" >/dev/null
