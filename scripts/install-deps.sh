@@ -22,6 +22,7 @@ testing=(
     dpkg-dev lintian                # the package: dependencies from the binaries, its checks
     desktop-file-utils appstream shared-mime-info  # the desktop metadata's checks
     qt6-svg-dev                     # tools/make_artwork writes the SVG icon
+    git                             # the release files built again from the same commit
 )
 
 packages=("${build_and_run[@]}")
