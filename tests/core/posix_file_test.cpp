@@ -113,6 +113,8 @@ TEST(PosixFileOpen, TooManyOpenFiles) {
     // not met before, probe memory through a pipe: meet both types while descriptors are
     // still free.
     EXPECT_FALSE(file.isOpen());
+    // The open without an access mode is the base class's, a type of its own to meet.
+    EXPECT_THROW(file.open(path + ".missing"), IoError);
     try {
         throw teamfile::ioErrorFromErrno(EMFILE);  // thrown, so its copy is met as well
     } catch (const IoError& seen) {
