@@ -9,6 +9,9 @@ endif()
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0601)
 # The C and C++ runtimes and the thread library go into each program.
 add_link_options(-static)
+# No link time in the programs' headers (nor so in their checksums): the same sources give
+# the same .exe whenever they are built.
+add_link_options(-Wl,--no-insert-timestamp)
 # 64-bit Windows keeps the stack 16-byte aligned and GCC cannot align it further, so the
 # vector search's 32- and 64-byte registers must not be spilled with aligned moves.
 add_compile_options(-Wa,-muse-unaligned-vector-move)

@@ -9,7 +9,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scan load_save integer)
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
     -DROSTERMILL_WINDOW=OFF -DROSTERMILL_FUZZ=ON -DROSTERMILL_SANITIZE=ON -DROSTERMILL_WERROR=ON \
     -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages needed to build, run and test the editor; only what
-# is missing, so a second run costs nothing.
+# Installs the Debian 12 packages the project needs; only what is missing, so a second run
+# costs nothing. Without --test, what building and running the editor and the companion
+# need (scripts/run.sh); with it, also what the tests need (scripts/test.sh): GoogleTest,
+# the fuzzing compiler, the Windows cross compiler and Wine, the package's checkers.
+# --list prints the packages, one a line, instead of installing them.
+# Usage: scripts/install-deps.sh [--test] [--list]
 set -euo pipefail
 
-packages=(
+build_and_run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev          # Qt 6 Widgets (its CMake files want the GL headers)
-    libgtest-dev                    # core tests
     fonts-liberation2 fonts-dejavu-core  # a sans-serif of the designed width
     xvfb xauth                      # running the window without a desktop
+)
+testing=(
+    libgtest-dev                    # the suites
     clang-14 libclang-rt-14-dev     # fuzz targets (libFuzzer)
     g++-mingw-w64-x86-64-posix      # the Windows build
     googletest                      # GoogleTest's sources, built for Windows
@@ -16,7 +22,22 @@ packages=(
     dpkg-dev lintian                # the package: dependencies from the binaries, its checks
     desktop-file-utils appstream shared-mime-info  # the desktop metadata's checks
     qt6-svg-dev                     # tools/make_artwork writes the SVG icon
+    git                             # the release files built again from the same commit
 )
+
+packages=("${build_and_run[@]}")
+list=false
+for option in "$@"; do
+    case "$option" in
+        --test) packages+=("${testing[@]}") ;;
+        --list) list=true ;;
+        *) echo "usage: scripts/install-deps.sh [--test] [--list]" >&2; exit 64 ;;
+    esac
+done
+if $list; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

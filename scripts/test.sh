@@ -5,7 +5,7 @@
 # does not.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
 
 echo "== fuzz targets, a few seconds each"
 "$root/scripts/fuzz.sh" 5

@@ -13,10 +13,18 @@ fi
 prefix="$1"
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine links the prefix's Documents, Desktop, Downloads, Music, Pictures and Videos to
+# folders in the home folder, and writes menu entries and file types under it: a home of
+# the prefix's own keeps all of that inside the prefix and the real home untouched.
+# (The display's key stays where it was, in the real home unless XAUTHORITY says otherwise.)
+export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+export HOME="$prefix/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" \
+    XDG_CACHE_HOME="$HOME/.cache"
 # The prefix is made without a display, so that no first-run window can appear.
 unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$prefix/system.reg" ]; then
-    mkdir -p "$(dirname "$prefix")"
+    mkdir -p "$HOME"
     # Two tests may start at once: one makes the prefix, the other waits for it. wineboot's
     # own status is not to be trusted (it has been seen to fail on a prefix it made whole),
     # so what counts is the prefix being there afterwards; one more try if it is not.

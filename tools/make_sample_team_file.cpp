@@ -1,8 +1,9 @@
 // Writes a small team file with a few made-up teams, for trying the editor out.
-// Usage: make_sample_team_file PATH
+// Usage: make_sample_team_file PATH | --help
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "teamfile/layout.h"
@@ -25,8 +26,17 @@ void put(std::vector<Byte>& file, std::size_t at, const auto& bytes) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PATH\n", argv[0]);
+    constexpr const char* kUsage =
+        "usage: %s PATH\n"
+        "Writes a small team file with a few made-up teams to PATH, replacing any file there.\n";
+    const std::string_view path = argc == 2 ? argv[1] : "";
+    if (path == "--help" || path == "-h") {
+        std::printf(kUsage, argv[0]);
+        return 0;
+    }
+    // Anything else that looks like an option is a mistake, never a file name to write.
+    if (argc != 2 || path.empty() || path.front() == '-') {
+        std::fprintf(stderr, kUsage, argv[0]);
         return 64;
     }
     const std::vector<SampleTeam> teams = {
