@@ -11,7 +11,7 @@ rostermill: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLA
 Start it on a virtual display instead:
     scripts/install-deps.sh && xvfb-run -a scripts/run.sh
 or work on team files without a window, with the command-line companion:
-    scripts/build.sh && build/cli/rostermill-cli --help
+    scripts/install-deps.sh && scripts/build.sh -DBUILD_TESTING=OFF && build/cli/rostermill-cli --help
 MSG
     exit 1
 fi
