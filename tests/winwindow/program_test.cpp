@@ -45,6 +45,26 @@ BOOL CALLBACK findWindowOf(HWND window, LPARAM found) {
     return TRUE;
 }
 
+BOOL CALLBACK describeWindowOf(HWND window, LPARAM found) {
+    auto* f = reinterpret_cast<std::pair<DWORD, std::wstring>*>(found);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != f->first) return TRUE;
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    f->second += std::wstring(L" [") + name + L": " + text + L"]";
+    return TRUE;
+}
+
+// The program's top-level windows, for a failure's message: a message box it shows, say.
+std::string windowsOf(DWORD process) {
+    std::pair<DWORD, std::wstring> found{process, {}};
+    EnumWindows(&describeWindowOf, reinterpret_cast<LPARAM>(&found));
+    return teamfile::win32::utf8FromWide(found.second);
+}
+
 // Asks again and again for up to `seconds` until `ready` holds.
 template <typename Ready>
 bool within(int seconds, Ready ready) {
@@ -79,8 +99,13 @@ TEST(WinProgram, OpensTheFileItIsGivenAndEndsWhenClosed) {
         EnumWindows(&findWindowOf, reinterpret_cast<LPARAM>(&found));
         return found.window != nullptr;
     })) << "no window appeared";
-    HWND teams = GetDlgItem(found.window, TForm1::controlId(editor::Control::cmbTeam));
-    ASSERT_TRUE(within(10, [&] { return SendMessageW(teams, CB_GETCOUNT, 0, 0) == 1; }));
+    // The window is listed from its creation on, before it has made its controls, so the
+    // team list is looked up on every try rather than once.
+    HWND teams = nullptr;
+    ASSERT_TRUE(within(30, [&] {
+        teams = GetDlgItem(found.window, TForm1::controlId(editor::Control::cmbTeam));
+        return teams != nullptr && SendMessageW(teams, CB_GETCOUNT, 0, 0) == 1;
+    })) << "the program shows" << windowsOf(process.info.dwProcessId);
     wchar_t entry[32] = {};
     SendMessageW(teams, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
     EXPECT_EQ(std::wstring(entry), L"Only Listed");
