@@ -10,7 +10,8 @@ if [ "${1:-}" = "--display" ]; then
     display="${DISPLAY:?wine-run.sh: --display needs DISPLAY}"
     shift
 fi
-prefix="$1"
+# Wine takes only an absolute prefix.
+prefix="$(realpath -m -- "$1")"
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine links the prefix's Documents, Desktop, Downloads, Music, Pictures and Videos to
