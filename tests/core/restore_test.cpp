@@ -16,15 +16,13 @@ namespace {
 
 using rmtest::Bytes;
 using rmtest::bytesOf;
+using rmtest::copyOf;
 using rmtest::FaultyFile;
 using rmtest::readFile;
 using rmtest::SystemFile;
 using rmtest::TempDir;
 using rmtest::writeFile;
 
-std::string copyOf(const std::string& path, const std::string& number) {
-    return path + ".~" + number + "~";
-}
 
 // A team file: the marker and a record, so a copy of it is one to put back.
 Bytes teamFileBytes(std::size_t filler, std::uint32_t seed) {

@@ -35,6 +35,7 @@ namespace {
 
 using rmtest::Bytes;
 using rmtest::bytesOf;
+using rmtest::copyOf;
 using rmtest::entriesOf;
 using rmtest::readFile;
 using rmtest::SystemFile;
@@ -42,10 +43,6 @@ using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::CopyNumber;
 
-// The copy's name as the README gives it, written out here on its own.
-std::string copyOf(const std::string& path, const std::string& number) {
-    return path + ".~" + number + "~";
-}
 
 std::vector<std::string> numbersOf(const std::string& path) {
     std::vector<std::string> numbers;

@@ -28,6 +28,12 @@ using teamfile::Byte;
 // page); nothing when it is not set.
 std::optional<std::string> environmentVariable(const std::string& name);
 
+// The name of safety copy `number` of the team file at `path`, as the README gives it,
+// written out here on its own so that a wrong name in the library shows.
+inline std::string copyOf(const std::string& path, const std::string& number) {
+    return path + ".~" + number + "~";
+}
+
 // Sets an environment variable for as long as it lives, then puts back what was there.
 class ScopedEnvironment {
   public:
