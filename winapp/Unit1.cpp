@@ -10,7 +10,6 @@
 
 #include "control_styles.h"
 #include "dpi.h"
-#include "gdi_handles.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
 #include "virtual_store.h"
@@ -295,7 +294,7 @@ void TForm1::layout() {
         SetWindowPos(c, nullptr, scaled(at.x, dpi_), scaled(at.y, dpi_), width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    fitOpenList(Control::cmbTeam);
+    // The team list needs no such fitting: a name of 15 bytes is always narrower than its box.
     fitOpenList(Control::cmbDMRank);
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -305,18 +304,14 @@ void TForm1::fitOpenList(Control id) {
     // closed box; the list never narrows below the box itself.
     HWND list = control(id);
     const auto count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
-    const winapp::ScreenDc screen(nullptr);
-    const HGDIOBJ previous = SelectObject(screen.get(), font_.get());
     int widest = 0;
     for (int i = 0; i < count; ++i) {
         const auto length = static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0));
         std::wstring entry(length + 1, L'\0');
         SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
-        SIZE extent{0, 0};
-        GetTextExtentPoint32W(screen.get(), entry.c_str(), static_cast<int>(length), &extent);
-        widest = std::max(widest, static_cast<int>(extent.cx));
+        entry.resize(length);
+        widest = std::max(widest, static_cast<int>(textExtent(list, font_.get(), entry).cx));
     }
-    SelectObject(screen.get(), previous);
     const int scrollBar =
         count > editor::kListRowsShown ? winapp::systemMetric(SM_CXVSCROLL, dpi_) : 0;
     // The entry's inset on both sides and the list's border.
@@ -437,7 +432,6 @@ void TForm1::addTeam(const std::string& value) {
     const std::wstring entry = wide(value);
     SendMessageW(control(Control::cmbTeam), CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(entry.c_str()));
-    fitOpenList(Control::cmbTeam);
 }
 
 void TForm1::renameTeam(int entry, const std::string& value) {
@@ -449,7 +443,6 @@ void TForm1::renameTeam(int entry, const std::string& value) {
     SendMessageW(teams, CB_INSERTSTRING, static_cast<WPARAM>(entry),
                  reinterpret_cast<LPARAM>(renamed.c_str()));
     SendMessageW(teams, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    fitOpenList(Control::cmbTeam);
 }
 
 std::string TForm1::filePath() const {

@@ -13,6 +13,7 @@
 #include "dpi.h"
 #include "teamfile/io_error.h"
 #include "teamfile/win32/wide_text.h"
+#include "teamfile/windows1252.h"
 #include "win_window_fixture.h"
 
 namespace {
@@ -261,6 +262,33 @@ TEST(WinWindow, RankListOpensAsWideAsItsLongestRank) {
     }
 }
 
+// The team list is left as wide as its box: its widest possible entry, fifteen of the
+// widest character a name can hold, fits the box with a scroll bar beside it at any dpi.
+TEST(WinWindow, TeamListsWidestPossibleNameFitsItsBox) {
+    wwt::Window w;
+    HWND teams = w.control(Control::cmbTeam);
+    for (const int dpi : {w.form.dpi(), 2 * w.form.dpi()}) {
+        SCOPED_TRACE(dpi);
+        if (dpi != w.form.dpi()) {
+            RECT suggested;
+            GetWindowRect(w.form.handle(), &suggested);
+            SendMessageW(w.form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+        }
+        const auto listFont = reinterpret_cast<HFONT>(SendMessageW(teams, WM_GETFONT, 0, 0));
+        int widestCharacter = 0;
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            const std::string text = teamfile::utf8FromWindows1252(std::string(1, static_cast<char>(byte)));
+            widestCharacter = std::max(widestCharacter,
+                                       static_cast<int>(winapp::textExtent(teams, listFont, wide(text)).cx));
+        }
+        const RECT box = clientRect(w.form.handle(), teams);
+        EXPECT_LE(static_cast<int>(rmtest::kNameBytes) * widestCharacter + GetSystemMetrics(SM_CXVSCROLL) * dpi / 96 +
+                      winapp::scaled(12, dpi),
+                  box.right - box.left);
+    }
+}
+
 // A path longer than the box shows its end, the file's name.
 TEST(WinWindow, LongPathShowsTheFileName) {
     rmtest::TempDir dir;
@@ -436,3 +464,4 @@ TEST(WinWindow, ApplicationTitleComesFromTheExecutable) {
 }
 
 }  // namespace
+
