@@ -51,16 +51,7 @@ Changes::CounterText counterText(const std::string& named, const std::string& te
 
 // `lead` goes before the refusal where the option's own name is not enough to say where.
 int rankFromName(const std::string& name, const std::string& lead) {
-    const auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    for (int i = 0; i < teamfile::kRankCount; ++i) {
-        if (lower(std::string(teamfile::kRankNames[static_cast<std::size_t>(i)])) == lower(name)) {
-            return i;
-        }
-    }
+    if (const auto position = rankNamed(name)) return *position;
     throw UsageError(lead + messages::notARankName(name), rankNameLines());
 }
 
@@ -170,6 +161,18 @@ void takeObject(Changes& changes, const std::string& source, const std::vector<b
 }
 
 }  // namespace
+
+std::optional<int> rankNamed(std::string_view name) {
+    const auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    };
+    for (int i = 0; i < teamfile::kRankCount; ++i) {
+        const std::string_view rank = teamfile::kRankNames[static_cast<std::size_t>(i)];
+        if (std::equal(rank.begin(), rank.end(), name.begin(), name.end(), sameLetter)) return i;
+    }
+    return std::nullopt;
+}
 
 Changes changesFrom(const Arguments& arguments, Context& context) {
     Changes changes;

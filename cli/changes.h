@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/command.h"
 #include "teamfile/fields.h"
@@ -30,6 +31,9 @@ struct Changes {
 // it is. Raises what the same option would (Refusal, UsageError, a conversion's UserError);
 // an object that cannot be read or is no team's raises UserError naming where.
 Changes changesFrom(const Arguments& arguments, Context& context);
+
+// The position of the rank `name` names, in any case ("elite" for "Elite").
+std::optional<int> rankNamed(std::string_view name);
 
 // The save's own counter check on the counters given, one at a time in window order, so
 // that a refusal or a conversion error can name the option or key. The counters not

@@ -2,14 +2,13 @@
 // dispatches to a command and reports how it ended.
 #include "cli/cli.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <ostream>
 #include <span>
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/changes.h"
 #include "cli/command.h"
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
@@ -112,16 +111,7 @@ void refuseRankInPieces(const Arguments& arguments) {
         if (given.name != teamfile::rankField().option) continue;
         for (const std::string& operand : arguments.operands) {
             const std::string joined = given.values[0] + ' ' + operand;
-            const bool isRank = std::any_of(
-                teamfile::kRankNames.begin(), teamfile::kRankNames.end(),
-                [&](std::string_view rank) {
-                    return rank.size() == joined.size() &&
-                           std::equal(rank.begin(), rank.end(), joined.begin(), [](char a, char b) {
-                               return std::tolower(static_cast<unsigned char>(a)) ==
-                                      std::tolower(static_cast<unsigned char>(b));
-                           });
-                });
-            if (isRank) throw UsageError(messages::rankInPieces(joined));
+            if (rankNamed(joined)) throw UsageError(messages::rankInPieces(joined));
         }
     }
 }
