@@ -81,6 +81,8 @@ int main(int argc, char* argv[]) {
         file[p + teamfile::kRankOffset] = teamfile::rankByteFromPosition(team.rank);
     }
 
+    // A narrow path is the system's own here: tools/ is built with the Qt window, never for
+    // Windows (cmake/windows.cmake), where it would have to go through the wide calls.
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()),
               static_cast<std::streamsize>(file.size()));
