@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <string_view>
+
+#include "teamfile/win32/wide_text.h"
+
 namespace cli {
 
 ConsoleInput::ConsoleInput() : handle_(::GetStdHandle(STD_INPUT_HANDLE)) {
@@ -27,11 +31,7 @@ ConsoleInput::int_type ConsoleInput::underflow() {
                 ended_ = true;
                 break;
             }
-            const int size = ::WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(n), nullptr,
-                                                   0, nullptr, nullptr);
-            buffer_.resize(static_cast<std::size_t>(size));
-            ::WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(n), buffer_.data(), size,
-                                  nullptr, nullptr);
+            buffer_ = teamfile::win32::utf8FromWide(std::wstring_view(typed, n));
         } else {
             char bytes[4096];
             DWORD n = 0;
