@@ -25,26 +25,6 @@ bool liesUnder(std::wstring_view path, std::wstring folder) {
            (path[folder.size()] == L'\\' || path[folder.size()] == L'/');
 }
 
-std::optional<std::wstring> fromProcess(const wchar_t* name) {
-    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
-    if (needed == 0) return std::nullopt;
-    std::wstring value(needed, L'\0');
-    const DWORD n = GetEnvironmentVariableW(name, value.data(), needed);
-    if (n == 0 || n >= needed) return std::nullopt;
-    value.resize(n);
-    return value;
-}
-
-std::wstring fullPathOf(const std::wstring& path) {
-    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD n = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (n == 0 || n >= needed) return path;
-    full.resize(n);
-    return full;
-}
-
 }  // namespace
 
 std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
@@ -67,7 +47,8 @@ std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
 }
 
 std::wstring fileTheGameUses(const std::wstring& path) {
-    const auto copy = virtualStoreCopyOf(fullPathOf(path), fromProcess);
+    const auto copy = virtualStoreCopyOf(teamfile::win32::fullPathName(path).value_or(path),
+                                         teamfile::win32::environmentVariable);
     if (!copy) return path;
     try {
         const DWORD attributes = GetFileAttributesW(

@@ -349,12 +349,9 @@ std::optional<std::string> fullPath(const std::string& path) {
             if (n > 0 && n < full.size()) return utf8FromWide(std::wstring_view(full.data(), n));
         }
         // A file gone meanwhile: its full path as written still says where its copies went.
-        const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-        if (needed == 0) return std::nullopt;
-        std::wstring full(needed, L'\0');
-        const DWORD n = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-        if (n == 0 || n >= needed) return std::nullopt;
-        return utf8FromWide(std::wstring_view(full.data(), n));
+        const auto full = win32::fullPathName(wide);
+        if (!full) return std::nullopt;
+        return utf8FromWide(*full);
     } catch (const IoError&) {
         return std::nullopt;
     }
@@ -373,12 +370,9 @@ std::string mirrored(const std::string& fullPath) {
 }
 
 std::optional<std::string> perUserCopiesFolder() {
-    const DWORD needed = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
-    if (needed == 0) return std::nullopt;
-    std::wstring folder(needed, L'\0');
-    const DWORD n = ::GetEnvironmentVariableW(L"LOCALAPPDATA", folder.data(), needed);
-    if (n == 0 || n >= needed) return std::nullopt;
-    return joined(utf8FromWide(std::wstring_view(folder.data(), n)), "Rostermill\\Copies");
+    const auto folder = win32::environmentVariable(L"LOCALAPPDATA");
+    if (!folder) return std::nullopt;
+    return joined(utf8FromWide(*folder), "Rostermill\\Copies");
 }
 
 std::optional<FileState> stateOf(const std::string& path) {

@@ -38,15 +38,42 @@ std::wstring widePath(const std::string& path) {
     // CreateDirectoryW keeps room for an 8.3 name below the limit. The limit holds for the
     // full path, so a short relative path in a deep current folder passes it too.
     constexpr std::size_t kClassicLimit = MAX_PATH - 12;
-    const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (needed == 0 || needed - 1 < kClassicLimit) return wide;  // `needed` counts the end zero
-    std::wstring full(needed, L'\0');
-    const DWORD written = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-    if (written == 0 || written >= needed) return wide;
-    full.resize(written);
+    const auto full = fullPathName(wide);
+    if (!full || full->size() < kClassicLimit) return wide;
     // \\server\share\... becomes \\?\UNC\server\share\...
-    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
+    if (full->rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full->substr(2);
+    return L"\\\\?\\" + *full;
+}
+
+namespace {
+
+// What `get` writes into a buffer of the size given, asking again with the size it says it
+// needs when the first buffer is too small: one call for the usual short text.
+template <typename Get>
+std::optional<std::wstring> wholeText(Get get) {
+    std::wstring text(MAX_PATH, L'\0');
+    DWORD n = get(text.data(), static_cast<DWORD>(text.size()));
+    if (n >= text.size()) {
+        text.resize(n);
+        n = get(text.data(), static_cast<DWORD>(text.size()));
+    }
+    if (n == 0 || n >= text.size()) return std::nullopt;
+    text.resize(n);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::wstring> fullPathName(const std::wstring& path) {
+    return wholeText([&](wchar_t* buffer, DWORD size) {
+        return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+    });
+}
+
+std::optional<std::wstring> environmentVariable(const wchar_t* name) {
+    return wholeText([&](wchar_t* buffer, DWORD size) {
+        return ::GetEnvironmentVariableW(name, buffer, size);
+    });
 }
 
 }  // namespace teamfile::win32

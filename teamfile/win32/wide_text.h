@@ -1,6 +1,7 @@
 // UTF-8, the core's text for paths and messages, to and from the UTF-16 of the Windows API.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,11 @@ std::string utf8FromWide(std::wstring_view text);
 // folder to be made), relative ones included, is made absolute and given the \\?\ prefix
 // that lifts them.
 std::wstring widePath(const std::string& path);
+
+// Texts the system gives whole, however long: `path` made full as GetFullPathNameW makes
+// it, and the process's environment variable `name`; nothing where there is none (an
+// empty variable included).
+std::optional<std::wstring> fullPathName(const std::wstring& path);
+std::optional<std::wstring> environmentVariable(const wchar_t* name);
 
 }  // namespace teamfile::win32
