@@ -135,7 +135,9 @@ void Editor::save() {
             request.changed = teamfile::changedFields(*loaded_, request.edits);
         }
         request.teamPositions.assign(teamPos_.begin() + 1, teamPos_.begin() + 1 + teamCount_);
-        request.beforeFirstWrite = [&] { safetyCopies_.beforeFirstWrite(request.path); };
+        request.beforeFirstWrite = [&](const teamfile::FileState&) {
+            return safetyCopies_.beforeFirstWrite(request.path).state;
+        };
         request.afterLastWrite = [&] { safetyCopies_.afterWrites(request.path); };
         const auto result = teamfile::saveTeam(file_, request);
         if (result.saved) {

@@ -62,6 +62,10 @@ class MemoryFile final : public teamfile::FileAccess {
         return n;
     }
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_.size()); }
+    // One file that nothing else changes or replaces.
+    teamfile::FileState state() override { return {0, 1, size(), 0}; }
+    bool isNamedBy(const std::string&) override { return true; }
+    std::optional<std::string> nameNow() override { return "memory"; }
     void close() override {
         requireOpen();
         open_ = false;

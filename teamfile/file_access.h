@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "teamfile/user_error.h"
 
+#include "teamfile/file_state.h"
 #include "teamfile/layout.h"
 #include "teamfile/messages.h"
 
@@ -63,6 +65,14 @@ class FileAccess {
     // 0 means the position is at or past the end.
     virtual std::size_t readBlock(Byte* buffer, std::size_t capacity) = 0;
     virtual std::int64_t size() = 0;
+    // Which file is open (device and inode) and how it stands now.
+    virtual FileState state() = 0;
+    // True while `path` names the open file: another program may have put another file in
+    // its place by a rename.
+    virtual bool isNamedBy(const std::string& path) = 0;
+    // A path that names the open file now; nothing when no name is left for it (it was
+    // replaced or removed) or the system cannot tell.
+    virtual std::optional<std::string> nameNow() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

@@ -47,6 +47,14 @@ std::string notAnInteger(std::string_view text) {
     return message;
 }
 
+std::string replacedWhileSaving(const std::optional<std::string>& savedInto) {
+    const std::string replaced =
+        "The team file was replaced by another file while saving; the team file holds none of "
+        "the changes";
+    if (!savedInto) return replaced + ", and the file they went into is gone";
+    return replaced + ", which went into the file now named " + *savedInto;
+}
+
 std::string cannotMakeSafetyCopy(const std::string& copyPath, std::string_view cause) {
     return "Cannot make the safety copy " + copyPath + ": " + std::string(cause);
 }

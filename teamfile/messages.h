@@ -2,6 +2,7 @@
 // made from the limit itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ inline constexpr std::string_view kTeamNotLoaded =
 inline constexpr std::string_view kOverlapsAnotherTeam =
     "This team's record overlaps the marker of another team; saving it would destroy "
     "that team!";
+// The fields went into the file the save had open, but another file has taken its name:
+// where they are now, if that file still has a name.
+std::string replacedWhileSaving(const std::optional<std::string>& savedInto);
 inline constexpr std::string_view kFileBusy =
     "The team file is being saved by another Rostermill; nothing was written, try again";
 

@@ -91,7 +91,7 @@ RestoreResult restoreBackup(FileAccess& file, const std::string& path, const std
         if (auto refusal = contentRefusal(copy, copyPath)) return {false, std::move(*refusal), {}};
     }
     SafetyCopies copies;
-    const std::string before = copies.beforeFirstWrite(path, {copyPath});
+    const std::string before = copies.beforeFirstWrite(path, {copyPath}).copy;
 
     // Through the team file's own checks: an existing, writable regular file.
     file.open(path);

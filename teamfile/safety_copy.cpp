@@ -100,7 +100,7 @@ std::string makeCopy(const ReadOnlyFile& source, const FileState& judged, const 
 
 }  // namespace
 
-std::string SafetyCopies::beforeFirstWrite(const std::string& path,
+SafetyCopies::Judged SafetyCopies::beforeFirstWrite(const std::string& path,
                                            const std::vector<std::string>& keep) {
     // Judged and copied through one handle: the file that was checked is the one copied.
     std::unique_ptr<ReadOnlyFile> source;
@@ -113,14 +113,14 @@ std::string SafetyCopies::beforeFirstWrite(const std::string& path,
     }
     const FileId id{state.device, state.inode};
     if (const auto known = known_.find(id); known != known_.end() && known->second == state) {
-        return {};
+        return {{}, state};
     }
     const std::string made = makeCopy(*source, state, path);
     known_[id] = state;
     std::vector<std::string> spared = keep;
     spared.push_back(made);
     pruneBackups(path, spared);
-    return made;
+    return {made, state};
 }
 
 void SafetyCopies::afterWrites(const std::string& path) {

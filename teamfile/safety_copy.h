@@ -26,10 +26,13 @@ class SafetyCopyError : public UserError {
 // of our edits is always in a copy or explained by our own saves.
 class SafetyCopies {
   public:
+    struct Judged {
+        std::string copy;  // the copy made, or an empty text when none was needed
+        FileState state;   // the file at the path as copied, or as known to need no copy
+    };
     // Makes a copy unless the file stands as this run last copied or saved it, then prunes
-    // the old copies, sparing the one made and those named in `keep`. Returns the copy's
-    // path, or an empty text when none was needed.
-    std::string beforeFirstWrite(const std::string& path, const std::vector<std::string>& keep = {});
+    // the old copies, sparing the one made and those named in `keep`.
+    Judged beforeFirstWrite(const std::string& path, const std::vector<std::string>& keep = {});
     // The file as this run's save has just left it.
     void afterWrites(const std::string& path);
 

@@ -92,6 +92,23 @@ void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field) {
     }
 }
 
+// Has the safety copy made right before the first write, and the file reopened: the file
+// written must be the one copied, as copied. Another file in the path's place by then, or a
+// write of another program between the copy and the reopening, is copied again, so the
+// state we write over is always in a copy. The handle is closed meanwhile, so no more than
+// one handle to the team file is ever open, also while the copy reads the whole file.
+void copyBeforeWriting(FileAccess& file, const SaveRequest& request) {
+    constexpr int kTries = 3;
+    for (int tries = 1;; ++tries) {
+        const FileState opened = file.state();
+        file.close();
+        const FileState copied = request.beforeFirstWrite(opened);
+        file.open(request.path);
+        if (file.state() == copied) return;
+        if (tries == kTries) throw FileChangedError();
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> counterRefusal(std::string_view text) {
@@ -130,6 +147,9 @@ FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now) {
 FileChangedError::FileChangedError()
     : FileError(std::string(messages::kFileChangedSinceScan)) {}
 
+FileReplacedError::FileReplacedError(const std::optional<std::string>& savedInto)
+    : FileError(messages::replacedWhileSaving(savedInto)) {}
+
 SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
     if (auto refusal = checkCounters(request)) return *refusal;
     if (!request.teamPosition) return refused(messages::kChooseTeamFirst);
@@ -150,21 +170,13 @@ SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
     if (!markerPrecedes(file, base)) return refused(messages::kFileChangedSinceScan);
 
     if (!fields.empty()) {
-        if (request.beforeFirstWrite) {
-            // Closed meanwhile, so no more than one handle to the team file is ever open,
-            // also when the preparation reads the whole file.
-            file.close();
-            request.beforeFirstWrite();
-        }
+        if (request.beforeFirstWrite) copyBeforeWriting(file, request);
         const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
-        for (const FieldWrite& field : fields) {
-            // Each field is opened anew; a file replaced or cut short since the check above
-            // must not be written at this file's positions, nor grown.
-            file.open(request.path);
-            writeField(file, base, field);
-        }
-        // "Team saved!" means the bytes are on the disk.
+        // Every field through the one handle, into the file the copy holds.
+        for (const FieldWrite& field : fields) writeField(file, base, field);
+        // "Team saved!" means the bytes are on the disk, in the file the path names.
         file.flush();
+        if (!file.isNamedBy(request.path)) throw FileReplacedError(file.nameNow());
         if (request.afterLastWrite) request.afterLastWrite();
     }
 

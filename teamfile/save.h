@@ -51,6 +51,14 @@ class FileChangedError : public FileError {
     FileChangedError();
 };
 
+// Another file took the path's place by the time the fields were on the disk: they went
+// into the file the save had open, which no longer has the name (the message says where it
+// is now, or that it is gone), and the team file the path names holds none of them.
+class FileReplacedError : public FileError {
+  public:
+    explicit FileReplacedError(const std::optional<std::string>& savedInto);
+};
+
 struct SaveRequest {
     std::string path;
     std::optional<std::int32_t> teamPosition;  // nothing: no team chosen
@@ -66,9 +74,12 @@ struct SaveRequest {
     // The companion holds the lock from its scan to its save; the window only for the save.
     bool lockHeldByCaller = false;
     std::chrono::milliseconds lockWait = kLockWait;
-    // Runs once, right before the first byte is written (never when nothing is to be
-    // written); if it raises, nothing is written.
-    std::function<void()> beforeFirstWrite;
+    // Runs right before the first byte is written (never when nothing is to be written),
+    // given how the file the save opened stands: it makes the safety copy of the file the
+    // path names and returns the state it copied. The save then writes only into that very
+    // file in that very state, asking again if the path names another file or another
+    // program wrote in between; if it raises, nothing is written.
+    std::function<FileState(const FileState& open)> beforeFirstWrite;
     // Runs once after the last field was written, while the file is still locked.
     std::function<void()> afterLastWrite;
 };
@@ -84,9 +95,10 @@ struct [[nodiscard]] SaveResult {
 // write nothing. A counter text that is no number raises ConversionError, a file failure
 // IoError, another of our processes holding the file FileBusyError; bytes written before
 // a file failure stay written. A file cut short while a field was written, so that the
-// write grew it, is cut back and raises FileChangedError. What was written is flushed to
-// the disk before the save counts as done. Interrupting signals wait until the fields are
-// written.
+// write grew it, is cut back and raises FileChangedError. Every field goes through one
+// handle; what was written is flushed to the disk, and the path must still name that file,
+// before the save counts as done (else FileReplacedError). Interrupting signals wait until
+// the fields are written.
 SaveResult saveTeam(FileAccess& file, const SaveRequest& request);
 
 }  // namespace teamfile

@@ -74,8 +74,8 @@ int set(const Arguments& arguments, Context& context) {
     request.teamPositions = teams.positions;
     request.lockHeldByCaller = true;
     teamfile::SafetyCopies copies;
-    request.beforeFirstWrite = [&] {
-        if (changes.backup) copies.beforeFirstWrite(path);
+    request.beforeFirstWrite = [&](const teamfile::FileState& open) {
+        return changes.backup ? copies.beforeFirstWrite(path).state : open;
     };
 
     const auto result = teamfile::saveTeam(context.file, request);

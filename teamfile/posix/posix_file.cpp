@@ -7,10 +7,12 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <thread>
 
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/posix/interruptions.h"
+#include "teamfile/posix/stat_state.h"
 
 namespace teamfile {
 
@@ -204,6 +206,30 @@ std::int64_t PosixFile::size() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw ioErrorFromErrno(errno);
     return st.st_size;
+}
+
+FileState PosixFile::state() {
+    requireOpen();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw ioErrorFromErrno(errno);
+    return stateFrom(st);
+}
+
+bool PosixFile::isNamedBy(const std::string& path) {
+    requireOpen();
+    return sameFile(fd_, path);
+}
+
+std::optional<std::string> PosixFile::nameNow() {
+    requireOpen();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_nlink == 0) return std::nullopt;
+    // Linux keeps the name each descriptor was last reached by, renames followed.
+    std::array<char, 4096> name{};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+    const ssize_t n = ::readlink(link.c_str(), name.data(), name.size());
+    if (n <= 0 || static_cast<std::size_t>(n) == name.size()) return std::nullopt;
+    return std::string(name.data(), static_cast<std::size_t>(n));
 }
 
 void PosixFile::close() {

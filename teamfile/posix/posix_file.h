@@ -30,6 +30,9 @@ class PosixFile final : public FileAccess {
     void flush() override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     std::int64_t size() override;
+    FileState state() override;
+    bool isNamedBy(const std::string& path) override;
+    std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
     std::unique_ptr<Hold> lockAgainstOurOwn(const std::string& path,

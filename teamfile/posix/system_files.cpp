@@ -17,6 +17,7 @@
 
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/posix/interruptions.h"
+#include "teamfile/posix/stat_state.h"
 
 namespace teamfile::system_files {
 
@@ -24,12 +25,6 @@ namespace {
 
 [[noreturn]] void fail(int err, const std::string& path = {}) {
     throw SystemError(std::strerror(err), ioErrorFromErrno(err, path));
-}
-
-FileState stateFrom(const struct stat& st) {
-    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-            static_cast<long long>(st.st_size),
-            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 void syncFolder(const std::string& folder) {

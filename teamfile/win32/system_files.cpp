@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "teamfile/win32/handle_state.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_error.h"
@@ -33,17 +34,6 @@ using win32::widePath;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr std::size_t kMaxRequest = std::size_t{1} << 30;
-
-FileState stateFrom(const BY_HANDLE_FILE_INFORMATION& info) {
-    const auto join = [](DWORD high, DWORD low) {
-        return (static_cast<unsigned long long>(high) << 32) | low;
-    };
-    // FILETIME counts 100 ns steps.
-    const auto written = join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
-    return {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
-            static_cast<long long>(join(info.nFileSizeHigh, info.nFileSizeLow)),
-            static_cast<long long>(written) * 100};
-}
 
 std::chrono::system_clock::time_point timeFrom(const FILETIME& time) {
     // FILETIME counts 100 ns steps from 1601; the system clock from 1970.
@@ -338,15 +328,7 @@ std::optional<std::string> fullPath(const std::string& path) {
         const UniqueHandle file(::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (file) {
-            std::wstring full(MAX_PATH, L'\0');
-            DWORD n = ::GetFinalPathNameByHandleW(file.get(), full.data(),
-                                                  static_cast<DWORD>(full.size()), 0);
-            if (n >= full.size()) {
-                full.resize(n);
-                n = ::GetFinalPathNameByHandleW(file.get(), full.data(),
-                                                static_cast<DWORD>(full.size()), 0);
-            }
-            if (n > 0 && n < full.size()) return utf8FromWide(std::wstring_view(full.data(), n));
+            if (const auto final = win32::finalPathName(file.get())) return utf8FromWide(*final);
         }
         // A file gone meanwhile: its full path as written still says where its copies went.
         const auto full = win32::fullPathName(wide);

@@ -76,4 +76,10 @@ std::optional<std::wstring> environmentVariable(const wchar_t* name) {
     });
 }
 
+std::optional<std::wstring> finalPathName(void* file) {
+    return wholeText([&](wchar_t* buffer, DWORD size) {
+        return ::GetFinalPathNameByHandleW(file, buffer, size, 0);
+    });
+}
+
 }  // namespace teamfile::win32

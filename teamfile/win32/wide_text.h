@@ -23,5 +23,8 @@ std::wstring widePath(const std::string& path);
 // empty variable included).
 std::optional<std::wstring> fullPathName(const std::wstring& path);
 std::optional<std::wstring> environmentVariable(const wchar_t* name);
+// The path the system gives an open file (links resolved, letters as the folder has them,
+// with the \\?\ prefix); `file` is a HANDLE.
+std::optional<std::wstring> finalPathName(void* file);
 
 }  // namespace teamfile::win32

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "teamfile/win32/console_interruptions.h"
+#include "teamfile/win32/handle_state.h"
 #include "teamfile/win32/win32_error.h"
 #include "teamfile/win32/wide_text.h"
 
@@ -178,6 +179,31 @@ std::int64_t Win32File::size() {
     LARGE_INTEGER bytes{};
     if (!::GetFileSizeEx(file_.get(), &bytes)) failWithLastError();
     return bytes.QuadPart;
+}
+
+FileState Win32File::state() {
+    requireOpen();
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file_.get(), &info)) failWithLastError();
+    return stateFrom(info);
+}
+
+bool Win32File::isNamedBy(const std::string& path) {
+    requireOpen();
+    return sameFile(file_.get(), path);
+}
+
+std::optional<std::string> Win32File::nameNow() {
+    requireOpen();
+    auto final = win32::finalPathName(file_.get());
+    if (!final) return std::nullopt;
+    // The system's own prefix is no part of the name a user knows.
+    if (final->rfind(L"\\?\UNC\", 0) == 0) {
+        final->replace(0, 8, L"\\");
+    } else if (final->rfind(L"\\?\", 0) == 0) {
+        final->erase(0, 4);
+    }
+    return win32::utf8FromWide(*final);
 }
 
 void Win32File::close() {

@@ -28,6 +28,9 @@ class Win32File final : public FileAccess {
     void flush() override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     std::int64_t size() override;
+    FileState state() override;
+    bool isNamedBy(const std::string& path) override;
+    std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return static_cast<bool>(file_); }
     std::unique_ptr<Hold> lockAgainstOurOwn(const std::string& path,

@@ -15,8 +15,10 @@
 #include "teamfile/io_error.h"
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/load.h"
+#include "teamfile/messages.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/save.h"
+#include "teamfile/system_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -121,7 +123,12 @@ class FaultInjection : public ::testing::Test {
         r.teamPosition = position();
         r.edits = allChanged();
         r.changed = teamfile::FieldSet::all();
-        r.beforeFirstWrite = std::move(hook);
+        if (hook) {
+            r.beforeFirstWrite = [hook, path = path_](const teamfile::FileState&) {
+                hook();
+                return *teamfile::system_files::stateOf(path);
+            };
+        }
         return r;
     }
 
@@ -265,80 +272,79 @@ TEST_F(FaultInjection, LoadWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
 
 // ---- Save --------------------------------------------------------------------------------
 
+// Every field goes through the one handle the save opened, so whatever becomes of the path
+// meanwhile, all of them land in that one file; the save then checks that the path still
+// names it, and when it does not, says where the fields went instead of "Team saved!".
 struct SaveCase {
     const char* name;
-    int open;
+    int write;  // the write before which the event happens: fields 1-9 names, 10-15
+                // counters, 16 the rank
     std::function<void(const std::string& path, const std::string& folder)> event;
-    int code;
-    int namesWritten;  // fields written before the event, all kept
-    int countersWritten;
+    // Nothing: saved. Else where the fields went ("" when that file is gone), and what
+    // the path holds afterwards (nothing when it is gone).
+    std::optional<std::string> savedInto;
+    std::optional<Bytes> atPath;
 };
 
-TEST_F(FaultInjection, SaveStopsAtTheFieldWhereTheFileChangedKeepingWhatWasWritten) {
+TEST_F(FaultInjection, SaveWritesEveryFieldIntoTheFileItOpenedAndSaysWhereItWent) {
+    const Bytes replacement = rmtest::pattern(record_.bytes.size(), 99);
+    const std::string old = folder_ + "/old";
+    const std::string moved = folder_ + " moved";
     const auto readOnly = [](const std::string& path, const std::string&) {
         ::chmod(path.c_str(), 0444);
     };
-    const auto folderGone = [](const std::string&, const std::string& folder) {
-        std::rename(folder.c_str(), (folder + " moved").c_str());
+    const auto folderMoved = [&](const std::string&, const std::string& folder) {
+        std::rename(folder.c_str(), moved.c_str());
+    };
+    const auto removed = [](const std::string& path, const std::string&) {
+        std::remove(path.c_str());
+    };
+    const auto replaced = [&](const std::string& path, const std::string&) {
+        std::rename(path.c_str(), old.c_str());
+        writeFile(path, replacement);
     };
     const SaveCase cases[] = {
-        {"read-only before worm 3", kOpenOfName3, readOnly, 5, 3, 0},
-        {"read-only before the rank", kOpenOfRank, readOnly, 5, 9, 6},
-        {"folder gone before the second counter", kOpenOfSecondCounter, folderGone, 3, 9, 1},
+        {"made read-only before worm 3", 4, readOnly, std::nullopt, std::nullopt},
+        {"folder moved before the second counter", 11, folderMoved, moved + "/WG.WWP",
+         std::nullopt},
+        {"removed before the first counter", 10, removed, "", std::nullopt},
+        {"replaced by a rename before the rank", 16, replaced, old, replacement},
     };
+    Bytes saved = savedUpTo(9, 6);
+    saved[record_.positions[0] + kRankAt] = 18;
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
         teamfile::PosixFile inner;
         FaultyFile file(inner);
-        file.beforeOpen(c.open, [&] { c.event(path_, folder_); });
+        file.beforeWrite(c.write, [&] { c.event(path_, folder_); });
+        std::string message;
         try {
-            static_cast<void>(teamfile::saveTeam(file, allChangedRequest()));
-            ADD_FAILURE() << "save completed";
-        } catch (const teamfile::IoError& e) {
-            EXPECT_EQ(e.code(), c.code);
-            EXPECT_EQ(e.what(), teamfile::ioErrorMessage(c.code));
+            message = teamfile::saveTeam(file, allChangedRequest()).message;
+        } catch (const teamfile::FileReplacedError& e) {
+            message = e.what();
         }
-        std::rename((folder_ + " moved").c_str(), folder_.c_str());
-        EXPECT_EQ(readFile(path_), savedUpTo(c.namesWritten, c.countersWritten));
+        if (!c.savedInto) {
+            EXPECT_EQ(message, "Team saved!");
+            EXPECT_EQ(readFile(path_), saved);
+        } else {
+            const auto into = c.savedInto->empty() ? std::nullopt : c.savedInto;
+            EXPECT_EQ(message, teamfile::messages::replacedWhileSaving(into));
+            if (into) {
+                EXPECT_EQ(readFile(*into), saved);
+            }
+            struct stat st {};
+            if (c.atPath) {
+                EXPECT_EQ(readFile(path_), *c.atPath);
+            } else {
+                EXPECT_NE(::stat(path_.c_str(), &st), 0) << "the save made the file again";
+            }
+        }
+        std::rename(moved.c_str(), folder_.c_str());
+        std::remove(old.c_str());
         EXPECT_FALSE(inner.isOpen());
         EXPECT_EQ(openDescriptorCount(), descriptors_);
     }
-}
-
-TEST_F(FaultInjection, SaveOfADeletedFileFailsWithFileNotFoundAndCreatesNothing) {
-    teamfile::PosixFile inner;
-    FaultyFile file(inner);
-    file.beforeOpen(kOpenOfFirstCounter, [&] { std::remove(path_.c_str()); });
-    try {
-        static_cast<void>(teamfile::saveTeam(file, allChangedRequest()));
-        ADD_FAILURE() << "save completed";
-    } catch (const teamfile::IoError& e) {
-        EXPECT_EQ(e.code(), teamfile::io_code::kFileNotFound);
-    }
-    struct stat st {};
-    EXPECT_NE(::stat(path_.c_str(), &st), 0) << "the save created the file again";
-    EXPECT_FALSE(inner.isOpen());
-    EXPECT_EQ(openDescriptorCount(), descriptors_);
-}
-
-// A replacement without the team marker at the old place is never written into; the old
-// file keeps what was written before the replacement.
-TEST_F(FaultInjection, SaveNeverWritesIntoAReplacementWithoutTheMarker) {
-    const Bytes replacement = rmtest::pattern(record_.bytes.size(), 99);
-    const std::string old = folder_ + "/old";
-    teamfile::PosixFile inner;
-    FaultyFile file(inner);
-    file.beforeOpen(kOpenOfSecondCounter, [&] {
-        std::rename(path_.c_str(), old.c_str());
-        writeFile(path_, replacement);
-    });
-    EXPECT_THROW(teamfile::saveTeam(file, allChangedRequest()),
-                 teamfile::FileChangedError);
-    EXPECT_EQ(readFile(path_), replacement);
-    EXPECT_EQ(readFile(old), savedUpTo(9, 1));
-    EXPECT_FALSE(inner.isOpen());
-    EXPECT_EQ(openDescriptorCount(), descriptors_);
 }
 
 // The system refuses to store the byte (a file size limit, as a full disk would): "Disk
@@ -374,17 +380,18 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
     {
         std::unique_ptr<ScopedLimit> limit;
         meetTheErrorBeforeDescriptorsRunOut(path_);
-        file.beforeOpen(kOpenOfName3,
-                        [&] { limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3); });
+        // Run out while the safety copy is made, so the file cannot be opened again after it.
         try {
-            static_cast<void>(teamfile::saveTeam(file, allChangedRequest()));
+            static_cast<void>(teamfile::saveTeam(file, allChangedRequest([&] {
+                limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3);
+            })));
         } catch (const teamfile::IoError& e) {
             limit.reset();  // first: the sanitizers' own checks need descriptors too
             code = e.code();
         }
     }
     EXPECT_EQ(code, teamfile::io_code::kTooManyOpenFiles);
-    EXPECT_EQ(readFile(path_), savedUpTo(3, 0));
+    EXPECT_EQ(readFile(path_), record_.bytes);
     EXPECT_FALSE(inner.isOpen());
     EXPECT_EQ(openDescriptorCount(), descriptors_);
 }

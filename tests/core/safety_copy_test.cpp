@@ -73,7 +73,7 @@ TEST_F(SafetyCopies, CopyHoldsEveryByteAndNoTemporaryFileStays) {
         TempDir dir;
         const std::string path = dir.file("WG.WWP");
         writeFile(path, c.bytes);
-        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), copyOf(path, "1"));
+        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "1"));
         EXPECT_EQ(readFile(copyOf(path, "1")), c.bytes);
         EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP", "WG.WWP.~1~"}));
     }
@@ -97,21 +97,21 @@ TEST_F(SafetyCopies, NewCopyOnlyWhenSomeoneElseChangedTheFile) {
     writeFile(b, bytesOf("first B"));
 
     teamfile::SafetyCopies copies;
-    EXPECT_EQ(copies.beforeFirstWrite(a), copyOf(a, "1"));
+    EXPECT_EQ(copies.beforeFirstWrite(a).copy, copyOf(a, "1"));
     EXPECT_EQ(readFile(copyOf(a, "1")), bytesOf("first A"));
 
     // Our own save: the copy and the save explain the file, no new copy.
     writeFile(a, bytesOf("saved by us"));
     copies.afterWrites(a);
-    EXPECT_EQ(copies.beforeFirstWrite(a), "");
+    EXPECT_EQ(copies.beforeFirstWrite(a).copy, "");
 
     // The game writes it: the state before our next edit is kept in a copy of its own.
     writeFile(a, bytesOf("written by the game"));
-    EXPECT_EQ(copies.beforeFirstWrite(a), copyOf(a, "2"));
+    EXPECT_EQ(copies.beforeFirstWrite(a).copy, copyOf(a, "2"));
     EXPECT_EQ(readFile(copyOf(a, "2")), bytesOf("written by the game"));
     EXPECT_EQ(readFile(copyOf(a, "1")), bytesOf("first A"));
 
-    EXPECT_EQ(copies.beforeFirstWrite(b), copyOf(b, "1"));
+    EXPECT_EQ(copies.beforeFirstWrite(b).copy, copyOf(b, "1"));
     EXPECT_EQ(readFile(copyOf(b, "1")), bytesOf("first B"));
 
     // A copy that failed is not counted as made.
@@ -146,7 +146,7 @@ TEST_F(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
         copies.beforeFirstWrite(path);
         copies.afterWrites(path);
         c.replace(path);
-        EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, "2"));
+        EXPECT_EQ(copies.beforeFirstWrite(path).copy, copyOf(path, "2"));
         EXPECT_EQ(readFile(copyOf(path, "2")), bytesOf("new file"));
     }
 }
@@ -165,7 +165,7 @@ TEST_F(SafetyCopies, SameFileUnderAnotherSpellingIsNotCopiedAgain) {
         copies.afterWrites(path);
 
         const std::string samePath = dir.path() + between + "WG.WWP";
-        EXPECT_EQ(copies.beforeFirstWrite(samePath), "");
+        EXPECT_EQ(copies.beforeFirstWrite(samePath).copy, "");
         EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP", "WG.WWP.~1~"}));
     }
 }
@@ -177,7 +177,7 @@ TEST_F(SafetyCopies, FirstCopyAndTheNewestAreKept) {
     for (int run = 1; run <= 9; ++run) {
         writeFile(path, bytesOf("state " + std::to_string(run)));
         teamfile::SafetyCopies copies;  // a new run each time
-        EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, std::to_string(run)));
+        EXPECT_EQ(copies.beforeFirstWrite(path).copy, copyOf(path, std::to_string(run)));
     }
     EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(readFile(copyOf(path, "1")), bytesOf("state 1"));
@@ -274,7 +274,7 @@ TEST_F(SafetyCopies, LongFileNameStillGetsItsCopy) {
     const std::string path = dir_.file(name);
     writeFile(path, bytesOf("long"));
     teamfile::SafetyCopies copies;
-    EXPECT_EQ(copies.beforeFirstWrite(path), copyOf(path, "1"));
+    EXPECT_EQ(copies.beforeFirstWrite(path).copy, copyOf(path, "1"));
     EXPECT_EQ(readFile(copyOf(path, "1")), bytesOf("long"));
 }
 
@@ -291,7 +291,7 @@ TEST_F(SafetyCopies, NameAlreadyTakenIsNeverReplaced) {
 #else
     const std::string expected = copyOf(path, "2");
 #endif
-    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), expected);
+    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, expected);
     EXPECT_EQ(readFile(expected), bytesOf("team"));
     EXPECT_EQ(readFile(copyOf(path, "1") + "/inside"), bytesOf("kept"));
 #ifndef _WIN32
@@ -341,7 +341,7 @@ TEST_F(SafetyCopies, FolderThatTakesNoCopySendsItToTheUsersOwnPlace) {
     writeFile(path, bytesOf("in a shared folder"));
     const std::string stem = own_.copyStem(canonical(path));
 
-    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), copyOf(stem, "1"));
+    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(stem, "1"));
     EXPECT_EQ(readFile(copyOf(stem, "1")), bytesOf("in a shared folder"));
     EXPECT_EQ(entriesOf(locked.folder()), (std::vector<std::string>{"WG.WWP"}));
     // Only this user may look into that place.
@@ -351,7 +351,7 @@ TEST_F(SafetyCopies, FolderThatTakesNoCopySendsItToTheUsersOwnPlace) {
 
     for (int run = 2; run <= 8; ++run) {
         writeFile(path, bytesOf("state " + std::to_string(run)));
-        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path), copyOf(stem, std::to_string(run)));
+        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(stem, std::to_string(run)));
     }
     const auto backups = teamfile::listBackups(path);
     ASSERT_EQ(backups.size(), 6u);
@@ -385,7 +385,7 @@ TEST_F(SafetyCopies, CopyTakesTheTeamFilesOwnerAndGroup) {
     writeFile(path, bytesOf("a user's team"));
     ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-    const std::string copy = teamfile::SafetyCopies().beforeFirstWrite(path);
+    const std::string copy = teamfile::SafetyCopies().beforeFirstWrite(path).copy;
     struct stat st {};
     ASSERT_EQ(::stat(copy.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
@@ -535,7 +535,9 @@ TEST_F(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
     request.path = path;
     request.teamPosition = static_cast<std::int32_t>(f.positions[0]);
     request.edits.counterTexts = {"1", "1", "1", "1", "1", "1"};
-    request.beforeFirstWrite = [&] { copies.beforeFirstWrite(path); };
+    request.beforeFirstWrite = [&](const teamfile::FileState&) {
+        return copies.beforeFirstWrite(path).state;
+    };
     request.afterLastWrite = [&] { copies.afterWrites(path); };
 
     // Nothing to write: no copy either.

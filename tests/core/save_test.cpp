@@ -14,6 +14,7 @@
 #include "teamfile/integer_text.h"
 #include "teamfile/io_error.h"
 #include "teamfile/load.h"
+#include "teamfile/system_files.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
 
@@ -93,7 +94,12 @@ class SaveTest : public ::testing::Test {
         r.teamPosition = position;
         r.edits = edits;
         r.changed = teamfile::changedFields(shownEdits(), edits);
-        r.beforeFirstWrite = std::move(hook);
+        if (hook) {
+            r.beforeFirstWrite = [hook, path = path_](const teamfile::FileState&) {
+                hook();
+                return *teamfile::system_files::stateOf(path);
+            };
+        }
         return r;
     }
 
@@ -460,8 +466,7 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     edits.counterTexts[windowIndex(Counter::MatchKilled)] = "43";
     edits.rankPosition = 9;
 
-    // After the open that checks the record, one open and one write per changed field: the
-    // team name, worm 1, the two counters, the rank.
+    // One write per changed field: the team name, worm 1, the two counters, the rank.
     struct Case {
         const char* name;
         FaultyFile::Op op;
@@ -470,15 +475,15 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     };
     const Case cases[] = {
         {"write of worm 1 fails", FaultyFile::kWrite, 2, {{kNameAt[0], "New Team Name" + zeros(2)}}},
-        {"open fails for the second counter",
-         FaultyFile::kOpen,
-         rmtest::save_opens::ofWritten(3),
+        {"write of the second counter fails",
+         FaultyFile::kWrite,
+         4,
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s}}},
-        {"open fails for the rank",
-         FaultyFile::kOpen,
-         rmtest::save_opens::ofWritten(4),
+        {"write of the rank fails",
+         FaultyFile::kWrite,
+         5,
          {{kNameAt[0], "New Team Name" + zeros(2)},
           {kNameAt[1], "Worm One" + zeros(7)},
           {counterAt(Counter::MatchPlayed), "\x2A\0\0"s},
@@ -503,9 +508,9 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
     }
 }
 
-// Every field is opened anew; a file whose marker is gone by then, or that is too short
-// now to hold the record, is not written at the old positions (nor grown), while what
-// was written before stays.
+// Every field is checked anew through the save's handle; a file whose marker is gone by
+// then, or that is too short now to hold the record, is not written at the old positions
+// (nor grown), while what was written before stays.
 TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
     TeamEdits edits = shownEdits();
     edits.names[0] = "Zed";
@@ -545,18 +550,18 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
     cutShort.resize(p + kRankAt);
     struct Case {
         const char* name;
-        int open;  // the open before which the file changes
+        int write;  // the write after which the file changes
         std::function<void()> change;
         Bytes expected;
     };
     const Case cases[] = {
-        {"marker broken before worm 4", rmtest::save_opens::ofWritten(2), breakMarker,
+        {"marker broken before worm 4", 2, breakMarker,
          withBrokenMarker(namesBefore4)},
-        {"file replaced before the second counter", rmtest::save_opens::ofWritten(4),
+        {"file replaced before the second counter", 4,
          replaceWithShifted, shifted},
-        {"marker broken before the rank", rmtest::save_opens::ofWritten(5), breakMarker,
+        {"marker broken before the rank", 5, breakMarker,
          withBrokenMarker(allButRank)},
-        {"file cut short before the rank", rmtest::save_opens::ofWritten(5), cutBeforeTheRank,
+        {"file cut short before the rank", 5, cutBeforeTheRank,
          cutShort},
     };
     for (const Case& c : cases) {
@@ -564,7 +569,7 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         writeFile(path_, record_.bytes);
         SystemFile inner;
         FaultyFile file(inner);
-        file.beforeOpen(c.open, c.change);
+        file.afterWrite(c.write, c.change);
         try {
             static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
             ADD_FAILURE() << "save succeeded";

@@ -341,6 +341,11 @@ void FaultyFile::beforeWrite(int nth, std::function<void()> action) {
     writeAction_ = std::move(action);
 }
 
+void FaultyFile::afterWrite(int nth, std::function<void()> action) {
+    actionAfterWrite_ = nth;
+    afterWriteAction_ = std::move(action);
+}
+
 void FaultyFile::open(const std::string& path, teamfile::Access access) {
     count(kOpen);
     if (calls_[kOpen] == actionOpen_) action_();
@@ -371,6 +376,7 @@ void FaultyFile::write(const Byte* data, std::size_t size) {
     }
     inner_.write(data, size);
     bytesWritten_ += wanted;
+    if (calls_[kWrite] == actionAfterWrite_) afterWriteAction_();
 }
 
 std::unique_ptr<teamfile::Hold> FaultyFile::lockAgainstOurOwn(const std::string& path,
@@ -407,6 +413,18 @@ void FaultyFile::reserve(std::int64_t size) {
 void FaultyFile::flush() {
     count(kFlush);
     inner_.flush();
+}
+
+teamfile::FileState FaultyFile::state() {
+    return inner_.state();
+}
+
+bool FaultyFile::isNamedBy(const std::string& path) {
+    return inner_.isNamedBy(path);
+}
+
+std::optional<std::string> FaultyFile::nameNow() {
+    return inner_.nameNow();
 }
 
 void FaultyFile::close() {

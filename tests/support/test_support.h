@@ -174,13 +174,6 @@ constexpr int ofCounter(int windowIndex) {
 inline constexpr int kOfRank = ofCounter(teamfile::kCounterCount);
 inline constexpr int kTotal = kOfRank;
 }  // namespace load_opens
-// A save opens the file once to check the record, then once for each field it writes, in
-// window order: the open of the k-th written field, counting from 0.
-namespace save_opens {
-constexpr int ofWritten(int k) {
-    return 2 + k;
-}
-}  // namespace save_opens
 // A scan opens the file once to find the markers, then once for each team it lists: the
 // open of the team listed k-th, counting from 0.
 namespace scan_opens {
@@ -224,6 +217,9 @@ class FaultyFile final : public teamfile::FileAccess {
     // Runs `action` right before the n-th write reaches the file: a file changed between
     // an operation's last check and its write.
     void beforeWrite(int nth, std::function<void()> action);
+    // Runs `action` right after the n-th write reached the file: a file changed between
+    // two of an operation's fields.
+    void afterWrite(int nth, std::function<void()> action);
     void reportSize(std::int64_t size) { reportedSize_ = size; }
     int calls(Op op) const { return calls_[op]; }
     int bytesWritten() const { return bytesWritten_; }
@@ -238,6 +234,9 @@ class FaultyFile final : public teamfile::FileAccess {
     void flush() override;
     std::size_t readBlock(Byte* buffer, std::size_t capacity) override;
     std::int64_t size() override;
+    teamfile::FileState state() override;
+    bool isNamedBy(const std::string& path) override;
+    std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return inner_.isOpen(); }
     std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string& path,
@@ -262,6 +261,8 @@ class FaultyFile final : public teamfile::FileAccess {
     std::function<void()> action_;
     int actionWrite_ = 0;
     std::function<void()> writeAction_;
+    int actionAfterWrite_ = 0;
+    std::function<void()> afterWriteAction_;
 };
 
 }  // namespace rmtest
