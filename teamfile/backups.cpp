@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "teamfile/messages.h"
+#include "teamfile/safety_copy.h"
 #include "teamfile/system_files.h"
 
 namespace teamfile {
@@ -71,11 +73,28 @@ std::vector<CopyPlace> copyPlaces(const std::string& teamFile) {
 
 std::vector<Backup> listBackups(const std::string& teamFile) {
     std::vector<Backup> backups;
-    for (const CopyPlace& place : copyPlaces(teamFile)) {
+    const std::vector<CopyPlace> places = copyPlaces(teamFile);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const CopyPlace& place = places[i];
+        // Copies in a folder of the user's that others may change could be anybody's.
+        if (i > 0 && system_files::whyNotPrivate(*system_files::perUserCopiesFolder(), place.folder)) {
+            continue;
+        }
         const std::string name = system_files::nameOf(place.stem);
-        for (const auto& entry : system_files::listFolder(place.folder)) {
+        std::vector<system_files::FolderEntry> entries;
+        try {
+            entries = system_files::listFolder(place.folder);
+        } catch (const system_files::SystemError& e) {
+            throw SafetyCopyError(messages::cannotListSafetyCopies(place.folder, e.what()));
+        }
+        for (const auto& entry : entries) {
             const auto number = copyNumber(entry.name, name);
-            if (!number || !entry.regular) continue;
+            // Only a file we may have made counts: a link or another's file planted under a
+            // copy's name is never read, numbered, pruned or taken for the first copy.
+            if (!number || !entry.regular ||
+                !system_files::mayHaveMadeCopies(entry.owner, teamFile)) {
+                continue;
+            }
             backups.push_back({*number, place.pathOf(*number), entry.modified});
         }
     }

@@ -68,6 +68,10 @@ std::string cannotReadSafetyCopy(const std::string& copyPath, std::string_view c
     return "Cannot read the safety copy " + copyPath + ": " + std::string(cause);
 }
 
+std::string cannotListSafetyCopies(const std::string& folder, std::string_view cause) {
+    return "Cannot list the safety copies in " + folder + ": " + std::string(cause);
+}
+
 std::string safetyCopyEmpty(const std::string& copyPath) {
     return "The safety copy " + copyPath + " is empty";
 }

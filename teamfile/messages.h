@@ -59,6 +59,12 @@ inline constexpr std::string_view kNoCopyNumberLeft =
 std::string cannotMakeSafetyCopyAnywhere(const std::string& besidePath, std::string_view cause,
                                          const std::string& ownPath, std::string_view ownCause);
 std::string cannotReadSafetyCopy(const std::string& copyPath, std::string_view cause);
+// A folder that may hold copies could not be listed: "Cannot list the safety copies in
+// FOLDER: CAUSE".
+std::string cannotListSafetyCopies(const std::string& folder, std::string_view cause);
+inline constexpr std::string_view kChangedWhileRead = "the copy changed while it was being read";
+inline constexpr std::string_view kNotOurCopy =
+    "it is not a regular file that this user or the team file's owner made";
 
 // A copy that is no team file is not put back unless the user insists.
 std::string safetyCopyEmpty(const std::string& copyPath);

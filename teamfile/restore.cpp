@@ -1,8 +1,12 @@
 #include "teamfile/restore.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "teamfile/backups.h"
 #include "teamfile/marker_finder.h"
 #include "teamfile/messages.h"
 #include "teamfile/system_files.h"
@@ -11,74 +15,129 @@ namespace teamfile {
 
 namespace {
 
+using system_files::NewCopy;
 using system_files::ReadOnlyFile;
 using system_files::SystemError;
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
-// A copy of ours: opened, and every read, with failures that name the copy.
-class CopyReader {
-  public:
-    explicit CopyReader(const std::string& path) : path_(path) {
-        try {
-            file_ = std::make_unique<ReadOnlyFile>(path);
-        } catch (const SystemError& e) {
-            throw unreadable(e);
+// Everything a safety copy holds, read once: these bytes are the ones checked and the ones
+// written. Only a regular file we may have made is read, never through a link; a copy that
+// changes while it is read is refused.
+std::vector<Byte> readCopy(const std::string& copyPath, const std::string& teamFile) {
+    const auto unreadable = [&](std::string_view cause) {
+        return SafetyCopyError(messages::cannotReadSafetyCopy(copyPath, cause));
+    };
+    try {
+        const ReadOnlyFile copy(copyPath, system_files::Links::kRefused);
+        if (!copy.isRegular() || !system_files::mayHaveMadeCopies(copy.owner(), teamFile)) {
+            throw unreadable(messages::kNotOurCopy);
         }
-    }
-    std::int64_t size() const {
-        try {
-            return file_->state().size;
-        } catch (const SystemError& e) {
-            throw unreadable(e);
+        const FileState before = copy.state();
+        std::vector<Byte> bytes;
+        std::vector<Byte> block(kBlock);
+        while (const std::size_t n = copy.readAt(static_cast<std::int64_t>(bytes.size()),
+                                                 block.data(), block.size())) {
+            bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
         }
-    }
-    std::size_t readAt(std::int64_t offset, Byte* buffer, std::size_t capacity) const {
-        try {
-            return file_->readAt(offset, buffer, capacity);
-        } catch (const SystemError& e) {
-            throw unreadable(e);
+        if (!(copy.state() == before) || static_cast<long long>(bytes.size()) != before.size) {
+            throw unreadable(messages::kChangedWhileRead);
         }
+        return bytes;
+    } catch (const SystemError& e) {
+        throw unreadable(e.what());
     }
+}
 
-  private:
-    SafetyCopyError unreadable(const SystemError& e) const {
-        return SafetyCopyError(messages::cannotReadSafetyCopy(path_, e.what()));
-    }
-    std::string path_;
-    std::unique_ptr<ReadOnlyFile> file_;
-};
-
-// Why the copy is no team file to put back, or nothing.
-std::optional<std::string> contentRefusal(const CopyReader& copy, const std::string& copyPath) {
-    std::vector<Byte> block(kBlock);
-    MarkerFinder finder;
+// Why the bytes are no team file to put back, or nothing.
+std::optional<std::string> contentRefusal(const std::vector<Byte>& bytes, const std::string& copyPath) {
+    if (bytes.empty()) return messages::safetyCopyEmpty(copyPath);
     bool marker = false;
-    std::int64_t read = 0;
-    while (!marker) {
-        const std::size_t n = copy.readAt(read, block.data(), block.size());
-        if (n == 0) break;
-        finder.feed(block.data(), n, [&](std::int64_t) { marker = true; });
-        read += static_cast<std::int64_t>(n);
-    }
-    if (read == 0) return messages::safetyCopyEmpty(copyPath);
+    MarkerFinder finder;
+    finder.feed(bytes.data(), bytes.size(), [&](std::int64_t) { marker = true; });
     if (!marker) return messages::safetyCopyHoldsNoTeam(copyPath);
     return std::nullopt;
 }
 
-// The open team file made to hold exactly what `copy` holds: room taken first, then every
-// byte written, the rest cut off, and all of it flushed to the disk.
-void putInPlace(FileAccess& file, const CopyReader& copy) {
-    if (const std::int64_t size = copy.size(); size > file.size()) file.reserve(size);
-    std::vector<Byte> block(kBlock);
-    std::int64_t done = 0;
-    while (const std::size_t n = copy.readAt(done, block.data(), block.size())) {
-        file.seek(done);
-        file.write(block.data(), n);
-        done += static_cast<std::int64_t>(n);
+// The restored file built beside the team file and put in its place in one step, the file
+// there until then kept as the next copy: a reader sees the old file or the restored one,
+// never a mix, and a write another program makes to the old file before the switch is in
+// that copy. Nothing when the folder takes no new file, or the switch would change more
+// than the bytes (a link at the path, a file with other names, an owner we cannot give);
+// then nothing has changed.
+std::optional<std::string> replaceWhole(const std::string& path, const std::vector<Byte>& bytes) {
+    std::optional<NewCopy> restored;
+    try {
+        const ReadOnlyFile current(path, system_files::Links::kRefused);
+        if (!current.isRegular() || current.nameCount() != 1) return std::nullopt;
+        restored.emplace(system_files::folderOf(path), current, NewCopy::Likeness::kSame);
+        restored->write(bytes.data(), bytes.size());
+    } catch (const SystemError&) {
+        return std::nullopt;
     }
-    file.truncate(done);
+    const CopyPlace beside = copyPlaces(path).front();
+    for (CopyNumber number = nextBackupNumber(path);; number = number.next()) {
+        const std::string keepAs = beside.pathOf(number);
+        if (!system_files::nameFits(system_files::nameOf(keepAs))) {
+            throw SafetyCopyError(messages::cannotMakeSafetyCopy(keepAs, messages::kNoCopyNumberLeft));
+        }
+        try {
+            if (restored->replace(path, keepAs)) return keepAs;
+        } catch (const SystemError& e) {
+            throw SafetyCopyError(messages::cannotMakeSafetyCopy(keepAs, e.what()));
+        }
+    }
+}
+
+// The open team file made to hold exactly `bytes`: room taken first, then every byte
+// written, the rest cut off, and all of it flushed to the disk.
+void putInPlace(FileAccess& file, const std::vector<Byte>& bytes) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (size > file.size()) file.reserve(size);
+    for (std::size_t done = 0; done < bytes.size(); done += kBlock) {
+        file.seek(static_cast<std::int64_t>(done));
+        file.write(bytes.data() + done, std::min(kBlock, bytes.size() - done));
+    }
+    file.truncate(size);
     file.flush();
+}
+
+// The failure in flight in a handler, as a restore's message tells it.
+std::string currentCause() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return std::string(messages::kUnexpectedFailure);
+    }
+}
+
+// Where the folder takes no new file: the state before copied first, then the bytes
+// written over the file's own, and that copy put back if a write fails.
+std::string restoreInPlace(FileAccess& file, const std::string& path, const std::string& copyPath,
+                           const std::vector<Byte>& bytes) {
+    SafetyCopies copies;
+    const std::string before = copies.beforeFirstWrite(path, {copyPath}).copy;
+    file.open(path);
+    CloseOnExit closer(file);
+    const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
+    try {
+        putInPlace(file, bytes);
+        file.close();
+    } catch (...) {
+        const std::string cause = currentCause();
+        try {
+            if (!file.isOpen()) file.open(path);
+            putInPlace(file, readCopy(before, path));
+            file.close();
+        } catch (...) {
+            throw RestoreError(
+                messages::restoreFailedNotPutBack(copyPath, cause, currentCause(), before));
+        }
+        throw RestoreError(messages::restoreFailed(copyPath, cause, before));
+    }
+    return before;
 }
 
 }  // namespace
@@ -86,30 +145,21 @@ void putInPlace(FileAccess& file, const CopyReader& copy) {
 RestoreResult restoreBackup(FileAccess& file, const std::string& path, const std::string& copyPath,
                             bool force) {
     const auto lock = file.lockAgainstOurOwn(path, kLockWait);
-    const CopyReader copy(copyPath);
+    const std::vector<Byte> bytes = readCopy(copyPath, path);
     if (!force) {
-        if (auto refusal = contentRefusal(copy, copyPath)) return {false, std::move(*refusal), {}};
+        if (auto refusal = contentRefusal(bytes, copyPath)) return {false, std::move(*refusal), {}};
     }
-    SafetyCopies copies;
-    const std::string before = copies.beforeFirstWrite(path, {copyPath}).copy;
-
-    // Through the team file's own checks: an existing, writable regular file.
+    // Through the team file's own checks first: an existing regular file we may write.
     file.open(path);
-    CloseOnExit closer(file);
-    const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
-    try {
-        putInPlace(file, copy);
-        file.close();
-    } catch (const UserError& failure) {
-        try {
-            if (!file.isOpen()) file.open(path);
-            putInPlace(file, CopyReader(before));
-            file.close();
-        } catch (const UserError& again) {
-            throw RestoreError(messages::restoreFailedNotPutBack(copyPath, failure.what(), again.what(), before));
-        }
-        throw RestoreError(messages::restoreFailed(copyPath, failure.what(), before));
+    file.close();
+
+    std::string before;
+    {
+        const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
+        if (auto kept = replaceWhole(path, bytes)) before = std::move(*kept);
     }
+    if (before.empty()) before = restoreInPlace(file, path, copyPath, bytes);
+    pruneBackups(path, {before, copyPath});
     return {true, {}, before};
 }
 

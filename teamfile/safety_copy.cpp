@@ -38,7 +38,12 @@ std::string copyInto(const ReadOnlyFile& source, const FileState& judged, const 
     std::string to = place.pathOf(number);
     std::optional<NewCopy> copy;
     try {
-        if (makeFolder) system_files::makeFolders(place.folder);
+        if (makeFolder) {
+            system_files::makeFolders(place.folder);
+            // Nothing is written to a folder another may swap.
+            const std::string root = *system_files::perUserCopiesFolder();
+            if (auto why = system_files::whyNotPrivate(root, place.folder)) throw PlaceRefused{to, *why};
+        }
         system_files::removeAbandonedCopies(place.folder);
         copy.emplace(place.folder, source);
     } catch (const SystemError& e) {

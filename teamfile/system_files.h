@@ -30,16 +30,26 @@ class SystemError : public std::runtime_error {
     IoError ioError_;
 };
 
+// Whether an open goes through a symbolic link at the path's end. A team file may be
+// reached through one; a safety copy never is: a link planted under a copy's name would
+// have us read whatever it points to.
+enum class Links { kFollowed, kRefused };
+
 // A file opened for reading only, judged and read through the one handle, so the file
 // that was checked is the file that is read. Others may read, write and rename it meanwhile.
 class ReadOnlyFile {
   public:
-    explicit ReadOnlyFile(const std::string& path);
+    // With Links::kRefused a link at the path fails the open.
+    explicit ReadOnlyFile(const std::string& path, Links links = Links::kFollowed);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     bool isRegular() const;
+    // The user the file belongs to (always 0 on Windows, where the folder's rules decide).
+    unsigned long long owner() const;
+    // How many names the file has in its folders.
+    unsigned long long nameCount() const;
     FileState state() const;
     // Up to `capacity` bytes from `offset`; 0 at or past the end.
     std::size_t readAt(std::int64_t offset, Byte* buffer, std::size_t capacity) const;
@@ -58,9 +68,11 @@ class ReadOnlyFile {
 // interrupts the process while it is written.
 class NewCopy {
   public:
-    // The file gets the permissions, and where the process may set them the owner and
-    // group, that `like` has.
-    NewCopy(const std::string& folder, const ReadOnlyFile& like);
+    // kCopy: the permissions `like` has (without execution), and its owner and group where
+    // the process may set them. kSame: all of its permissions, owner and group, or the
+    // file is not made (SystemError): a file to take `like`'s place.
+    enum class Likeness { kCopy, kSame };
+    NewCopy(const std::string& folder, const ReadOnlyFile& like, Likeness likeness = Likeness::kCopy);
     ~NewCopy();
     NewCopy(const NewCopy&) = delete;
     NewCopy& operator=(const NewCopy&) = delete;
@@ -69,6 +81,10 @@ class NewCopy {
     // On disk (the first time), then named `target`, the name itself made durable; never
     // in the place of a file already there: false then, and the file waits for another name.
     [[nodiscard]] bool commitAs(const std::string& target);
+    // On disk, then in `target`'s place in one step, the file that stood there kept under
+    // the new name `keepAs` first, and the switch made durable. False when `keepAs` is
+    // taken: then nothing has changed. `target` must be in the same folder.
+    [[nodiscard]] bool replace(const std::string& target, const std::string& keepAs);
 
     struct Handle;  // the platform's own
 
@@ -82,15 +98,27 @@ void removeAbandonedCopies(const std::string& folder);
 
 struct FolderEntry {
     std::string name;
-    bool regular = false;
+    bool regular = false;  // a regular file itself, never a link to one
+    unsigned long long owner = 0;  // as ReadOnlyFile::owner
     std::chrono::system_clock::time_point modified;
 };
-// The entries of `folder`; none when it cannot be read.
+// The entries of `folder`; none when there is no such folder. A folder that cannot be read
+// raises SystemError: it may hold copies all the same.
 std::vector<FolderEntry> listFolder(const std::string& folder);
+// A file of `owner`'s under a copy's name may be a copy we made of the team file at
+// `teamFile`: this user's, or the team file's owner's (a copy made by root keeps the file's
+// owner). Anyone else's is planted.
+bool mayHaveMadeCopies(unsigned long long owner, const std::string& teamFile);
 // False when the file could not be removed.
 bool removeFile(const std::string& path);
 // Makes `folder` and the folders above it that are missing, for this user alone.
 void makeFolders(const std::string& folder);
+// Why copies may not be kept in or read from `folder`, below the user's own copies folder
+// `root`: every folder from the one holding `root` down must be a real folder (no link)
+// that belongs to this user and that no one else may change, and those above it may be
+// changed by no one but this user and the administrator (as ssh asks of its own files).
+// Nothing when it may.
+std::optional<std::string> whyNotPrivate(const std::string& root, const std::string& folder);
 
 // The folder part and the name part of a path ("." for a bare name).
 std::string folderOf(const std::string& path);

@@ -27,12 +27,16 @@ namespace {
     throw SystemError(std::strerror(err), ioErrorFromErrno(err, path));
 }
 
+// A new name in `folder` made durable. A folder that cannot be flushed fails the copy:
+// a copy whose name may vanish at a power cut is no copy to write over the file for.
 void syncFolder(const std::string& folder) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (dir < 0) fail(errno, folder);
+    const int synced = retryInterrupted([&] { return ::fsync(dir); });
+    const int err = errno;
+    ::close(dir);
+    // Some file systems take no flush of a folder, and keep its names safe without one.
+    if (synced != 0 && err != EINVAL && err != ENOTSUP) fail(err, folder);
 }
 
 // Our temporary copies are ".rostermill-" and the six characters mkstemp chose.
@@ -100,8 +104,10 @@ struct ReadOnlyFile::Handle {
     }
 };
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : handle_(std::make_unique<Handle>()) {
-    handle_->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
+    : handle_(std::make_unique<Handle>()) {
+    const int noLink = links == Links::kRefused ? O_NOFOLLOW : 0;
+    handle_->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noLink);
     if (handle_->fd < 0) fail(errno, path);
     if (::fstat(handle_->fd, &handle_->judged) != 0) fail(errno, path);
 }
@@ -110,6 +116,14 @@ ReadOnlyFile::~ReadOnlyFile() = default;
 
 bool ReadOnlyFile::isRegular() const {
     return S_ISREG(handle_->judged.st_mode);
+}
+
+unsigned long long ReadOnlyFile::owner() const {
+    return handle_->judged.st_uid;
+}
+
+unsigned long long ReadOnlyFile::nameCount() const {
+    return handle_->judged.st_nlink;
 }
 
 FileState ReadOnlyFile::state() const {
@@ -148,6 +162,9 @@ struct NewCopy::Handle {
         fd = -1;
         made = false;
     }
+    void syncOnce();
+    // The file has its name: closed, never removed.
+    void closeNamed();
     ~Handle() {
         if (made) ::unlink(path.c_str());
         forget();
@@ -155,7 +172,7 @@ struct NewCopy::Handle {
     }
 };
 
-NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile& like)
+NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile& like, Likeness likeness)
     : handle_(std::make_unique<Handle>()) {
     Handle& h = *handle_;
     const std::string pattern = joined(folder, std::string(kTemporaryPrefix) + "XXXXXX");
@@ -183,9 +200,15 @@ NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile& like)
             if (attempt == 100) fail(EAGAIN);
         }
     }
+    const struct stat& source = like.handle_->judged;
+    if (likeness == Likeness::kSame) {
+        // A file that takes another's place must be it in all but its bytes.
+        if (::fchown(h.fd, source.st_uid, source.st_gid) != 0) fail(errno);
+        if (::fchmod(h.fd, source.st_mode & 07777) != 0) fail(errno);
+        return;
+    }
     // As `cp -p`: a copy made by root of a user's file stays the user's to read. Where the
     // owner cannot be given, the group may still be; where neither, the copy stays ours.
-    const struct stat& source = like.handle_->judged;
     if (::fchown(h.fd, source.st_uid, source.st_gid) != 0) {
         [[maybe_unused]] const int ignored = ::fchown(h.fd, static_cast<uid_t>(-1), source.st_gid);
     }
@@ -204,20 +227,48 @@ void NewCopy::write(const Byte* data, std::size_t size) {
     }
 }
 
+void NewCopy::Handle::syncOnce() {
+    if (synced) return;
+    if (::fsync(fd) != 0) fail(errno);
+    synced = true;
+}
+
+void NewCopy::Handle::closeNamed() {
+    made = false;
+    const int held = fd;
+    fd = -1;
+    if (::close(held) != 0 && errno != EINTR) fail(errno);
+}
+
 bool NewCopy::commitAs(const std::string& target) {
     Handle& h = *handle_;
-    if (!h.synced) {
-        if (::fsync(h.fd) != 0) fail(errno);
-        h.synced = true;
-    }
+    h.syncOnce();
     // Renamed while still locked, so no clean-up can take a finished copy for abandoned.
     if (!renameWithoutReplacing(h.path, target)) return false;
     h.made = false;
     // The rename itself made durable before the original is touched.
     syncFolder(folderOf(target));
-    const int fd = h.fd;
-    h.fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+    h.closeNamed();
+    return true;
+}
+
+bool NewCopy::replace(const std::string& target, const std::string& keepAs) {
+    Handle& h = *handle_;
+    h.syncOnce();
+    // The file there now gets its second name first, so that at every instant the target
+    // names the old file or the new one, and the old one is kept whichever it is.
+    if (::link(target.c_str(), keepAs.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        fail(errno);
+    }
+    if (::rename(h.path.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(keepAs.c_str());
+        fail(err);
+    }
+    h.made = false;
+    syncFolder(folderOf(target));
+    h.closeNamed();
     return true;
 }
 
@@ -239,20 +290,35 @@ void removeAbandonedCopies(const std::string& folder) {
 std::vector<FolderEntry> listFolder(const std::string& folder) {
     std::vector<FolderEntry> entries;
     DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) return entries;
+    if (listing == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) return entries;
+        fail(errno, folder);
+    }
     const int dir = ::dirfd(listing);
-    while (const dirent* entry = ::readdir(listing)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) break;
         struct stat st {};
-        if (::fstatat(dir, entry->d_name, &st, 0) != 0) continue;
+        // The entry itself: a link is no regular file, whatever it points to.
+        if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         const auto since = std::chrono::seconds(st.st_mtim.tv_sec) +
                            std::chrono::nanoseconds(st.st_mtim.tv_nsec);
         entries.push_back(
-            {entry->d_name, S_ISREG(st.st_mode),
+            {entry->d_name, S_ISREG(st.st_mode), st.st_uid,
              std::chrono::system_clock::time_point(
                  std::chrono::duration_cast<std::chrono::system_clock::duration>(since))});
     }
+    const int err = errno;
     ::closedir(listing);
+    if (err != 0) fail(err, folder);
     return entries;
+}
+
+bool mayHaveMadeCopies(unsigned long long owner, const std::string& teamFile) {
+    if (owner == ::geteuid()) return true;
+    struct stat st {};
+    return ::stat(teamFile.c_str(), &st) == 0 && owner == st.st_uid;
 }
 
 bool removeFile(const std::string& path) {
@@ -268,6 +334,29 @@ void makeFolders(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) fail(errno, folder);
     if (!S_ISDIR(st.st_mode)) fail(ENOTDIR);
+}
+
+std::optional<std::string> whyNotPrivate(const std::string& root, const std::string& folder) {
+    const std::string own = folderOf(root);
+    const uid_t user = ::geteuid();
+    // From the top down, so the first folder another may change is the one named.
+    for (std::size_t end = 0; end != std::string::npos;) {
+        end = folder.find('/', end + 1);
+        const std::string part = end == std::string::npos ? folder : folder.substr(0, end);
+        struct stat st {};
+        if (::lstat(part.empty() ? "/" : part.c_str(), &st) != 0) {
+            if (errno == ENOENT) return std::nullopt;  // made for this user alone when needed
+            return part + ": " + std::strerror(errno);
+        }
+        const bool below = part.size() >= own.size();
+        const bool othersMayChange =
+            (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (below || (st.st_mode & S_ISVTX) == 0);
+        if (!S_ISDIR(st.st_mode) || (st.st_uid != user && (below || st.st_uid != 0)) ||
+            othersMayChange) {
+            return part + " is not a folder of this user's alone";
+        }
+    }
+    return std::nullopt;
 }
 
 std::string folderOf(const std::string& path) {

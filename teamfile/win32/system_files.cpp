@@ -119,10 +119,13 @@ struct ReadOnlyFile::Handle {
     BY_HANDLE_FILE_INFORMATION judged{};
 };
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : handle_(std::make_unique<Handle>()) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
+    : handle_(std::make_unique<Handle>()) {
+    // The link itself is opened, so that it is judged as what it is: no regular file.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL |
+                        (links == Links::kRefused ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     handle_->file = UniqueHandle(::CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll,
-                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                               nullptr));
+                                               nullptr, OPEN_EXISTING, flags, nullptr));
     if (!handle_->file) failWithLastError();
     if (!::GetFileInformationByHandle(handle_->file.get(), &handle_->judged)) failWithLastError();
 }
@@ -130,8 +133,17 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : handle_(std::make_unique<H
 ReadOnlyFile::~ReadOnlyFile() = default;
 
 bool ReadOnlyFile::isRegular() const {
+    const DWORD kinds = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     return ::GetFileType(handle_->file.get()) == FILE_TYPE_DISK &&
-           (handle_->judged.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+           (handle_->judged.dwFileAttributes & kinds) == 0;
+}
+
+unsigned long long ReadOnlyFile::owner() const {
+    return 0;
+}
+
+unsigned long long ReadOnlyFile::nameCount() const {
+    return handle_->judged.nNumberOfLinks;
 }
 
 FileState ReadOnlyFile::state() const {
@@ -171,9 +183,10 @@ struct NewCopy::Handle {
     }
 };
 
-// Windows has no permission bits or owner to carry over: the copy takes its folder's
-// access rules.
-NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile&)
+// Windows has no permission bits or owner to carry over: a copy takes its folder's access
+// rules, and a file that takes another's place gets the other's attributes and security
+// from ReplaceFileW.
+NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile&, Likeness)
     : handle_(std::make_unique<Handle>()) {
     Handle& h = *handle_;
     h.handlerInstalled = ::SetConsoleCtrlHandler(removeTemporary, TRUE) != 0;
@@ -238,6 +251,25 @@ bool NewCopy::commitAs(const std::string& target) {
     return true;
 }
 
+bool NewCopy::replace(const std::string& target, const std::string& keepAs) {
+    Handle& h = *handle_;
+    if (!h.flushed) {
+        if (!::FlushFileBuffers(h.file.get())) failWithLastError();
+        h.flushed = true;
+    }
+    const std::wstring kept = widePath(keepAs);
+    // ReplaceFileW would write over a file under the backup's name.
+    if (::GetFileAttributesW(kept.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    // ReplaceFileW opens the replacement itself, which our handle shares with nobody.
+    h.file = UniqueHandle();
+    if (!::ReplaceFileW(widePath(target).c_str(), h.path.c_str(), kept.c_str(),
+                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        failWithLastError();
+    }
+    h.made = false;
+    return true;
+}
+
 void removeAbandonedCopies(const std::string& folder) {
     for (const FolderEntry& entry : listFolder(folder)) {
         if (!entry.regular || !isTemporaryName(entry.name)) continue;
@@ -252,16 +284,44 @@ void removeAbandonedCopies(const std::string& folder) {
 std::vector<FolderEntry> listFolder(const std::string& folder) {
     std::vector<FolderEntry> entries;
     try {
-        for (FolderSearch search(folder); search.found(); search.next()) {
+        FolderSearch search(folder);
+        if (!search.found()) {
+            const DWORD err = ::GetLastError();
+            if (err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND &&
+                err != ERROR_DIRECTORY && err != ERROR_NO_MORE_FILES) {
+                fail(err);
+            }
+        }
+        for (; search.found(); search.next()) {
             const WIN32_FIND_DATAW& found = search.entry();
-            const DWORD kinds = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+            // A link is no regular file, whatever it points to.
+            const DWORD kinds =
+                FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
             entries.push_back({utf8FromWide(found.cFileName), (found.dwFileAttributes & kinds) == 0,
-                               timeFrom(found.ftLastWriteTime)});
+                               0, timeFrom(found.ftLastWriteTime)});
         }
     } catch (const IoError&) {
         // A folder whose path is no text: nothing to list.
     }
     return entries;
+}
+
+bool mayHaveMadeCopies(unsigned long long, const std::string&) {
+    return true;
+}
+
+std::optional<std::string> whyNotPrivate(const std::string&, const std::string& folder) {
+    try {
+        const DWORD attributes = ::GetFileAttributesW(widePath(folder).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return folder + " is not a folder of this user's alone";
+        }
+    } catch (const IoError&) {
+        return folder + " is no path";
+    }
+    return std::nullopt;
 }
 
 bool removeFile(const std::string& path) {

@@ -1,10 +1,14 @@
-// Putting a safety copy back: in place, refusing copies that hold no team, all or nothing,
+// Putting a safety copy back: in one step, refusing copies that hold no team, all or nothing,
 // and always with a copy of what it replaces, named in every message.
 #include "teamfile/restore.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "support/system_file.h"
 #include "support/test_support.h"
@@ -48,25 +52,62 @@ class Restore : public ::testing::Test {
     SystemFile file_;
 };
 
-TEST_F(Restore, PutsACopyBackInPlaceAfterCopyingTheCurrentState) {
+// The restored file takes the path's place in one step; the file there until then becomes
+// the new copy itself, so a write another program makes through a handle it still holds
+// lands in that copy, never in a mix with the restored bytes.
+TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
     const Bytes longer = teamFileBytes(3000, 1);
     const Bytes shorter = teamFileBytes(10, 2);
     copyThenChange(longer, shorter);
+#ifndef _WIN32
+    ASSERT_EQ(::chmod(path_.c_str(), 0750), 0);
+#endif
     const auto before = teamfile::system_files::stateOf(path_);
     ASSERT_TRUE(before);
+    SystemFile game;
+    game.open(path_);
 
     const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false);
     ASSERT_TRUE(result.restored) << result.refusal;
     EXPECT_EQ(result.before, copyOf(path_, "2"));
     EXPECT_EQ(readFile(path_), longer);
     EXPECT_EQ(readFile(copyOf(path_, "2")), shorter);
-    const auto after = teamfile::system_files::stateOf(path_);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(after->inode, before->inode);  // the same file: others' handles see it
+    EXPECT_EQ(teamfile::system_files::stateOf(copyOf(path_, "2"))->inode, before->inode);
+#ifndef _WIN32
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+#endif
+    const Bytes late = bytesOf("late");
+    game.seek(0);
+    game.write(late.data(), late.size());
+    game.close();
+    EXPECT_EQ(readFile(path_), longer);
+    const Bytes kept = readFile(copyOf(path_, "2"));
+    EXPECT_EQ(Bytes(kept.begin(), kept.begin() + 4), late);
 
-    // And back again, now to a shorter state: the file is cut to it.
-    ASSERT_TRUE(teamfile::restoreBackup(file_, path_, copyOf(path_, "2"), false).restored);
-    EXPECT_EQ(readFile(path_), shorter);
+    // And back again, now to a shorter state.
+    ASSERT_TRUE(teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false).restored);
+    EXPECT_EQ(readFile(path_), longer);
+    ASSERT_TRUE(teamfile::restoreBackup(file_, path_, copyOf(path_, "3"), false).restored);
+    EXPECT_EQ(readFile(path_), longer);
+}
+
+// A file with another name too is restored in place, so that every name keeps seeing it.
+TEST_F(Restore, FileWithAnotherNameIsRestoredInPlace) {
+    const Bytes longer = teamFileBytes(3000, 1);
+    const Bytes shorter = teamFileBytes(10, 2);
+    copyThenChange(longer, shorter);
+    const std::string other = dir_.file("other name");
+    rmtest::linkFile(path_, other);
+    const auto before = teamfile::system_files::stateOf(path_);
+
+    const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false);
+    ASSERT_TRUE(result.restored) << result.refusal;
+    EXPECT_EQ(readFile(path_), longer);
+    EXPECT_EQ(readFile(other), longer);
+    EXPECT_EQ(readFile(result.before), shorter);
+    EXPECT_EQ(teamfile::system_files::stateOf(path_)->inode, before->inode);
 }
 
 // An empty file, one cut short before its first team or one that is no team file at all
@@ -118,7 +159,7 @@ TEST_F(Restore, NeverPrunesTheCopyRestoredFromNorTheOneJustMade) {
     EXPECT_EQ(readFile(copyOf(path_, "7")), teamFileBytes(7, 7));
 }
 
-// A write that fails part-way leaves neither a mix nor the copy: the state before is put
+// In place, a write that fails part-way leaves neither a mix nor the copy: the state before is put
 // back from the copy made first, and the message says where that state is.
 TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
     // More than one block of the restore's, so the failure comes after bytes were written.
@@ -142,6 +183,7 @@ TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
         writeFile(path, copy);
         teamfile::SafetyCopies().beforeFirstWrite(path);
         writeFile(path, now);
+        rmtest::linkFile(path, dir.file("other name"));  // restored in place
         FaultyFile faulty(file_);
         faulty.failAt(c.op, c.nth, teamfile::IoError(teamfile::io_code::kDiskFull));
         try {
@@ -162,6 +204,7 @@ TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
 TEST_F(Restore, FailureThatAlsoKeepsTheStateFromComingBackNamesWhereItIs) {
     const Bytes copy = teamFileBytes((std::size_t{1} << 20) + 5000, 3);
     copyThenChange(copy, teamFileBytes(200, 4));
+    rmtest::linkFile(path_, dir_.file("other name"));  // restored in place
     FaultyFile faulty(file_);
     faulty.failWritesAfter(1 << 20);  // the first block goes in, nothing after it
     try {

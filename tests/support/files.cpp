@@ -133,6 +133,12 @@ void makeReadOnly(const std::string& path) {
     }
 }
 
+void linkFile(const std::string& existing, const std::string& newName) {
+    if (!::CreateHardLinkW(widePath(newName).c_str(), widePath(existing).c_str(), nullptr)) {
+        refused("link", newName);
+    }
+}
+
 void resizeFile(const std::string& path, std::int64_t size) {
     const UniqueHandle file = openFile(path, GENERIC_WRITE, OPEN_EXISTING);
     LARGE_INTEGER end;
@@ -255,6 +261,10 @@ Bytes readFile(const std::string& path) {
 void makeReadOnly(const std::string& path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+}
+
+void linkFile(const std::string& existing, const std::string& newName) {
+    fs::create_hard_link(existing, newName);
 }
 
 void resizeFile(const std::string& path, std::int64_t size) {

@@ -45,6 +45,8 @@ void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
 // Takes the write permission away: the read-only attribute on Windows.
 void makeReadOnly(const std::string& path);
+// Gives the file a second name (a hard link).
+void linkFile(const std::string& existing, const std::string& newName);
 // Cuts or extends the file; extended, it reads as zeros (and may take no disk space).
 void resizeFile(const std::string& path, std::int64_t size);
 std::int64_t fileSize(const std::string& path);
