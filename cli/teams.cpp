@@ -10,6 +10,12 @@ Teams scan(Context& context, const std::string& path, teamfile::Access access) {
     return teams;
 }
 
+void requireFile(Context& context, const std::string& path) {
+    teamfile::CloseOnExit closing(context.file);
+    context.file.open(path, teamfile::Access::kReadOnly);
+    context.file.close();
+}
+
 std::int32_t positionOf(const Teams& teams, int n) {
     return teams.positions[static_cast<std::size_t>(n - 1)];
 }

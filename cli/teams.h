@@ -23,6 +23,10 @@ struct Teams : teamfile::ScanReceiver {
 
 Teams scan(Context& context, const std::string& path, teamfile::Access access);
 
+// Opens `path` for reading and closes it again, so that a file that is not there is said
+// as a scan says it ("File not found."), not as a file without safety copies.
+void requireFile(Context& context, const std::string& path);
+
 // Team n, counted from 1, checked against the scan by the caller.
 std::int32_t positionOf(const Teams& teams, int n);
 
