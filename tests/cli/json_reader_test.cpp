@@ -148,12 +148,12 @@ TEST(JsonReader, RefusesValuesNestedTooDeeply) {
               "error: line 1, column 65: values are nested too deeply");
 }
 
-// Reading must take time in proportion to the text: an object of the largest size
-// `set --from` takes, tens of thousands of keys, costs about what the same text written
+// Reading must take time in proportion to the text: an object a little larger than
+// `set --from` takes, of tens of thousands of keys, costs about what the same text written
 // as an array costs, where no key is checked against the others. Processor time, and the
 // best of a few runs, so that a loaded machine or a sanitizer slows both sides alike.
 TEST(JsonReader, ManyKeysCostAboutWhatAnArrayOfTheSameTextCosts) {
-    constexpr int kKeys = 80000;  // about a megabyte
+    constexpr int kKeys = 80000;  // 1.3 MB
     std::string object = "{", array = "[";
     for (int i = 0; i < kKeys; ++i) {
         const std::string key = "\"key" + std::to_string(1000000 + i) + "\"";
