@@ -148,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  kHeader + "\nteam\t1\tRed\tonly in new\n\nteam\t2\tCaf\xC3\xA9 \xE2\x82\xAC\tonly "
                            "in new\n",
-                 kJsonHeader + "[{\"team\": 1, \"name\": \"Red\", \"only\": \"new\"}, {\"team\": 2, "
-                               "\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"only\": \"new\"}]}\n",
+                 kJsonHeader +
+                     "[{\"team\": 1, \"name\": \"Red\", \"only\": \"new\"}, {\"team\": 2, "
+                     "\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"only\": \"new\"}]}\n",
                  "rostermill-cli: DIR/WG.WWP.~1~: no team found.\n"},
         DiffCase{"ACopyNumberThatDoesNotExist",
                  sampleFile().bytes,

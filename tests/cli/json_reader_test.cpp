@@ -178,8 +178,8 @@ TEST(JsonReader, ManyKeysCostAboutWhatAnArrayOfTheSameTextCosts) {
         if (objectTime < 10 * arrayTime) break;
     }
     // A comparison of every key with every other one takes hundreds of times as long.
-    EXPECT_LT(objectTime, 10 * arrayTime) << "array " << arrayTime << " s, object " << objectTime
-                                          << " s";
+    EXPECT_LT(objectTime, 10 * arrayTime)
+        << "array " << arrayTime << " s, object " << objectTime << " s";
 }
 
 }  // namespace
