@@ -4,6 +4,7 @@
 #include <cctype>
 #include <istream>
 #include <iterator>
+#include <stdexcept>
 
 #include "cli/json_reader.h"
 #include "cli/messages.h"
@@ -72,6 +73,8 @@ void take(Changes& changes, std::size_t row, const std::string& named, const std
 }
 
 // The row of kFields an option names: "--worm" by its K, nothing for a K out of range.
+// `set` declares an option for each row and no other, so an option without a row is a
+// fault of the program, raised before any row is touched.
 std::optional<std::size_t> rowOf(const GivenOption& given) {
     if (given.name == teamfile::nameField(1).option) {
         const std::string& k = given.values[0];
@@ -80,6 +83,9 @@ std::optional<std::size_t> rowOf(const GivenOption& given) {
     }
     const auto row = std::find_if(kFields.begin(), kFields.end(),
                                   [&](const teamfile::Field& f) { return f.option == given.name; });
+    if (row == kFields.end()) {
+        throw std::logic_error("no field has the option " + std::string(given.name));
+    }
     return static_cast<std::size_t>(row - kFields.begin());
 }
 

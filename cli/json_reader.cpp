@@ -1,6 +1,7 @@
 #include "cli/json_reader.h"
 
 #include <tuple>
+#include <unordered_set>
 
 namespace cli::json {
 
@@ -86,6 +87,9 @@ class Reader {
     Value object(int depth) {
         Value v;
         v.kind = Value::Kind::Object;
+        // Each key looked up once, not compared with every key before it: an object of a
+        // megabyte would otherwise take seconds.
+        std::unordered_set<std::string> seen;
         ++at_;
         space();
         if (peek() == '}') {
@@ -97,11 +101,9 @@ class Reader {
             if (peek() != '"') fail("a key in double quotes is needed");
             const std::size_t keyAt = at_;
             std::string key = string();
-            for (const std::string& seen : v.keys) {
-                if (seen == key) {
-                    at_ = keyAt;
-                    fail("the key \"" + key + "\" is given twice");
-                }
+            if (!seen.insert(key).second) {
+                at_ = keyAt;
+                fail("the key \"" + key + "\" is given twice");
             }
             expect(':', "a ':' is needed after the key");
             v.items.push_back(value(depth + 1));

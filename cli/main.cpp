@@ -1,24 +1,27 @@
-#include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
 #include "cli/cli.h"
 #include "cli/messages.h"
+#include "cli/standard_output_posix.h"
 #include "teamfile/posix/posix_file.h"
 
 int main(int argc, char* argv[]) {
     teamfile::PosixFile::prepareProcess();
+    // A reader that went away (`| head`) makes a write fail with EPIPE, said as any other
+    // output failure, instead of killing the process part-way through a save or a copy.
+    std::signal(SIGPIPE, SIG_IGN);
+    cli::StandardOutput outBuffer;
+    std::ostream out(&outBuffer);
     teamfile::PosixFile file;
-    int status = cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
-                          std::cerr, file);
+    int status =
+        cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cin, out, std::cerr, file);
     // Output that never arrived (a full disk, a closed descriptor) is a failure, not success.
-    errno = 0;
-    std::cout.flush();
-    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int err = errno;
+    out.flush();
+    if (outBuffer.failure() != 0) {
         std::cerr << cli::messages::kProgram << ": " << cli::messages::kCannotWriteOutput << ": "
-                  << (err != 0 ? std::strerror(err) : "write error") << '\n';
+                  << std::strerror(outBuffer.failure()) << '\n';
         status = cli::exit_code::kFailed;
     }
     return status;

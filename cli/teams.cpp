@@ -1,5 +1,9 @@
 #include "cli/teams.h"
 
+#include <ostream>
+
+#include "cli/messages.h"
+#include "cli/output_text.h"
 #include "teamfile/load.h"
 
 namespace cli {
@@ -8,6 +12,18 @@ Teams scan(Context& context, const std::string& path, teamfile::Access access) {
     Teams teams;
     teamfile::scanTeamFile(context.file, path, teams, access);
     return teams;
+}
+
+void requireFile(Context& context, const std::string& path) {
+    teamfile::CloseOnExit closing(context.file);
+    context.file.open(path, teamfile::Access::kReadOnly);
+    context.file.close();
+}
+
+void noteWhenNoTeam(Context& context, const std::string& path, std::size_t teamsListed) {
+    if (teamsListed == 0) {
+        context.err << withProgram(path + ": " + std::string(messages::kNoTeamFound));
+    }
 }
 
 std::int32_t positionOf(const Teams& teams, int n) {

@@ -23,6 +23,14 @@ struct Teams : teamfile::ScanReceiver {
 
 Teams scan(Context& context, const std::string& path, teamfile::Access access);
 
+// Opens `path` for reading and closes it again, so that a file that is not there is said
+// as a scan says it ("File not found."), not as a file without safety copies.
+void requireFile(Context& context, const std::string& path);
+
+// Nothing listed is an answer for a script, not a failure; a person is told on the error
+// stream that the file named holds no team.
+void noteWhenNoTeam(Context& context, const std::string& path, std::size_t teamsListed);
+
 // Team n, counted from 1, checked against the scan by the caller.
 std::int32_t positionOf(const Teams& teams, int n);
 

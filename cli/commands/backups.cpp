@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/output_text.h"
+#include "cli/teams.h"
 
 namespace cli {
 
@@ -28,6 +29,7 @@ std::string localTime(std::chrono::system_clock::time_point when) {
 }
 
 int backups(const Arguments& arguments, Context& context) {
+    requireFile(context, arguments.operands[0]);
     for (const teamfile::Backup& b : teamfile::listBackups(arguments.operands[0])) {
         context.out << b.number.digits << '\t' << localTime(b.madeAt) << '\t' << pathField(b.path)
                     << '\n';

@@ -30,7 +30,9 @@ struct Side {
 };
 
 // Read only, and without the lock, so a diff never makes a save wait. A file with no
-// team marker at all is no team file. Every failure names the file it is about.
+// team marker at all is no team file; one whose markers list no team is compared as one
+// without teams, and said to hold none as `list` says it. Every failure names the file
+// it is about.
 Side read(Context& context, const std::string& path) {
     try {
         Side side{path, {}, {}};
@@ -154,6 +156,9 @@ int diff(const Arguments& arguments, Context& context) {
     // FILE first: a file that is not there is said as such, not as having no copy.
     const Side after = read(context, arguments.operands[0]);
     const Side before = read(context, oldPath(arguments.operands));
+    for (const Side* side : {&before, &after}) {
+        noteWhenNoTeam(context, side->path, side->teams.size());
+    }
     const std::vector<TeamChange> found = changes(before, after);
     if (arguments.has("--json")) {
         printJson(context.out, before, after, found);

@@ -1,7 +1,6 @@
 // `list FILE [N...|all] [--json]`: each team's number, position and name.
 #include "cli/cli.h"
 #include "cli/commands/commands.h"
-#include "cli/messages.h"
 #include "cli/output_text.h"
 #include "cli/team_choice.h"
 
@@ -15,9 +14,7 @@ int list(const Arguments& arguments, Context& context) {
     const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
     const std::vector<int> numbers = choice.in(teams);
     const bool json = arguments.has("--json");
-    // Nothing listed is an answer for a script, not a failure; a person is told why.
-    if (teams.names.empty())
-        context.err << withProgram(path + ": " + std::string(messages::kNoTeamFound));
+    noteWhenNoTeam(context, path, teams.names.size());
     if (json) context.out << '[';
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const int n = numbers[i];

@@ -2,11 +2,13 @@
 #include "teamfile/restore.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
+#include "cli/teams.h"
 #include "teamfile/backups.h"
 
 namespace cli {
@@ -15,16 +17,19 @@ namespace {
 
 int restore(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
-    const auto copies = teamfile::listBackups(path);
-    // The newest, unless one is named.
-    auto chosen = copies.empty() ? copies.end() : copies.end() - 1;
+    std::optional<teamfile::CopyNumber> wanted;  // the newest, unless one is named
     if (arguments.operands.size() > 1) {
         const std::string& text = arguments.operands[1];
-        const auto number = teamfile::CopyNumber::parse(text);
-        if (!number) throw UsageError(messages::notACopyNumber(text));
+        wanted = teamfile::CopyNumber::parse(text);
+        if (!wanted) throw UsageError(messages::notACopyNumber(text));
+    }
+    requireFile(context, path);
+    const auto copies = teamfile::listBackups(path);
+    auto chosen = copies.empty() ? copies.end() : copies.end() - 1;
+    if (wanted) {
         chosen = std::find_if(copies.begin(), copies.end(),
-                              [&](const teamfile::Backup& b) { return b.number == *number; });
-        if (chosen == copies.end()) throw Refusal(messages::noSuchSafetyCopy(number->digits));
+                              [&](const teamfile::Backup& b) { return b.number == *wanted; });
+        if (chosen == copies.end()) throw Refusal(messages::noSuchSafetyCopy(wanted->digits));
     }
     if (chosen == copies.end()) throw Refusal(std::string(messages::kNoSafetyCopy));
     const auto result =

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/changes.h"
 #include "rostermill_version.h"
 #include "sample_file.h"
 #include "support/system_file.h"
@@ -200,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"show", "DIR/none.wwp", "1"},
                    2,
                    "rostermill-cli: DIR/none.wwp: File not found.\n"},
+        StatusCase{"BackupsOfAMissingFile",
+                   {"backups", "DIR/none.wwp"},
+                   2,
+                   "rostermill-cli: DIR/none.wwp: File not found.\n"},
+        StatusCase{"RestoreOfAMissingFile",
+                   {"restore", "DIR/none.wwp"},
+                   2,
+                   "rostermill-cli: DIR/none.wwp: File not found.\n"},
         StatusCase{"NoCommand", {}, 64, usage("a command is needed")},
         StatusCase{"UnknownCommand", {"frobnicate"}, 64, usage("unknown command 'frobnicate'")},
         StatusCase{"OptionBeforeTheCommand",
@@ -321,6 +330,17 @@ TEST_F(CliTest, AnUnexpectedFailureSaysSo) {
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(), c.said);
     }
+}
+
+// `set` declares an option for each row of the field table and no other; an option with
+// no row is the program's fault, said as one rather than read from past the table's end.
+TEST(Changes, AnOptionWithoutAFieldRowIsAFault) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    rmtest::SystemFile file;
+    cli::Context context{in, out, err, file};
+    const cli::Arguments arguments{{"FILE", "1"}, {{"--colour", {"3"}}}};
+    EXPECT_THROW(cli::changesFrom(arguments, context), std::logic_error);
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {

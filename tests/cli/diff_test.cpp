@@ -23,6 +23,13 @@ TeamFile withThirdTeam() {
     return f;
 }
 
+// One marker, so no team listed: a team file without teams, not a file that is none.
+Bytes oneMarker() {
+    TeamFile f;
+    f.add(Bytes(7, 0x30)).addMarker().add(Bytes(rmtest::kRecordBytes, 0x11));
+    return f.bytes;
+}
+
 Bytes notATeamFile() {
     return rmtest::pattern(3000, 7);
 }
@@ -133,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
             "\xE2\x82\xAC\", \"new\": \"Caf\xC3\xA9\\u00092\"}, \"played\": {\"old\": 0, \"new\": "
             "14999999}, \"rank\": {\"old\": null, \"new\": \"Elite\"}}}]}\n",
             ""},
+        DiffCase{"TheOldSideListsNoTeam",
+                 sampleFile().bytes,
+                 oneMarker(),
+                 {},
+                 {"diff", "DIR/WG.WWP"},
+                 1,
+                 kHeader + "\nteam\t1\tRed\tonly in new\n\nteam\t2\tCaf\xC3\xA9 \xE2\x82\xAC\tonly "
+                           "in new\n",
+                 kJsonHeader +
+                     "[{\"team\": 1, \"name\": \"Red\", \"only\": \"new\"}, {\"team\": 2, "
+                     "\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"only\": \"new\"}]}\n",
+                 "rostermill-cli: DIR/WG.WWP.~1~: no team found.\n"},
         DiffCase{"ACopyNumberThatDoesNotExist",
                  sampleFile().bytes,
                  sampleFile().bytes,

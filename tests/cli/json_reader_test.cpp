@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+
 namespace {
 
 using cli::json::Value;
@@ -143,6 +146,40 @@ TEST(JsonReader, RefusesValuesNestedTooDeeply) {
     EXPECT_EQ(read(std::string(63, '[') + std::string(63, ']')).substr(0, 3), "[[[");
     EXPECT_EQ(read(std::string(100000, '[')),
               "error: line 1, column 65: values are nested too deeply");
+}
+
+// Reading must take time in proportion to the text: an object a little larger than
+// `set --from` takes, of tens of thousands of keys, costs about what the same text written
+// as an array costs, where no key is checked against the others. Processor time, and the
+// best of a few runs, so that a loaded machine or a sanitizer slows both sides alike.
+TEST(JsonReader, ManyKeysCostAboutWhatAnArrayOfTheSameTextCosts) {
+    constexpr int kKeys = 80000;  // 1.3 MB
+    std::string object = "{", array = "[";
+    for (int i = 0; i < kKeys; ++i) {
+        const std::string key = "\"key" + std::to_string(1000000 + i) + "\"";
+        const std::string comma = i > 0 ? ", " : "";
+        object += comma + key + ": 1";
+        array += comma + key + ", 1";
+    }
+    object += '}';
+    array += ']';
+    ASSERT_EQ(object.size(), array.size());
+    const auto seconds = [](const std::string& text, std::size_t values) {
+        const std::clock_t start = std::clock();
+        const Value v = cli::json::parse(text);
+        const double spent = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(v.items.size(), values);
+        return spent;
+    };
+    double arrayTime = 1e9, objectTime = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        arrayTime = std::min(arrayTime, seconds(array, 2 * kKeys));
+        objectTime = std::min(objectTime, seconds(object, kKeys));
+        if (objectTime < 10 * arrayTime) break;
+    }
+    // A comparison of every key with every other one takes hundreds of times as long.
+    EXPECT_LT(objectTime, 10 * arrayTime)
+        << "array " << arrayTime << " s, object " << objectTime << " s";
 }
 
 }  // namespace

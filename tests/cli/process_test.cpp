@@ -32,8 +32,8 @@ struct Outcome {
     std::string err;
 };
 
-// Where the child's standard output goes.
-enum class Output { kFile, kDevFull, kClosed };
+// Where the child's standard output goes: a pipe without a reader is `| head` gone.
+enum class Output { kFile, kDevFull, kClosed, kPipeWithoutReader };
 
 // Starts rostermill-cli with `args`; `limitBlocks` > 0 sets a file-size limit first.
 pid_t start(const std::vector<std::string>& args, const std::string& folder, Output output,
@@ -44,6 +44,14 @@ pid_t start(const std::vector<std::string>& args, const std::string& folder, Out
     const std::string err = folder + "/err." + std::to_string(::getpid());
     if (output == Output::kClosed) {
         ::close(1);
+    } else if (output == Output::kPipeWithoutReader) {
+        int ends[2];
+        if (::pipe(ends) != 0) ::_exit(127);
+        ::close(ends[0]);
+        ::dup2(ends[1], 1);
+        ::close(ends[1]);
+        // As a shell leaves it, whatever this test's runner chose for itself.
+        ::signal(SIGPIPE, SIG_DFL);
     } else {
         const int fd = ::open(output == Output::kDevFull ? "/dev/full" : out.c_str(),
                               O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -206,6 +214,58 @@ TEST_F(CliProcessTest, OutputThatCannotBeWrittenFailsWithAMessage) {
         const Outcome o = run(c.args, c.output);
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.err, std::string("rostermill-cli: cannot write the output: ") + c.cause + "\n");
+    }
+}
+
+// A reader that went away before the output came: every command says so with status 2,
+// as for any output that cannot be written, and dies of no signal part-way. A writing
+// command has done its work and left no temporary file.
+TEST_F(CliProcessTest, OutputToAPipeWithoutReaderFailsWithAMessage) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(rmtest::TeamFile&)> expect;  // the change made, if any
+        bool longOutput = false;  // more than one buffer of output: a write fails mid-run
+    };
+    rmtest::TeamFile manyTeams = clitest::sampleFile();
+    for (int t = 0; t < 100; ++t) manyTeams.addMarker().add(Bytes(rmtest::kRecordBytes, 0x41));
+    const auto played = [](std::uint32_t value) {
+        return [value](rmtest::TeamFile& f) {
+            f.setCounter(0, teamfile::Counter::MatchPlayed, value);
+        };
+    };
+    const Case cases[] = {
+        {"list", {"list", path_}, {}},
+        {"show", {"show", path_, "all"}, {}},
+        {"show of a hundred teams", {"show", path_, "all"}, {}, true},
+        {"backups", {"backups", path_}, {}},
+        {"diff", {"diff", path_}, {}},
+        {"set with a safety copy", {"set", path_, "1", "--played", "77"}, played(77)},
+        {"restore", {"restore", path_}, played(13)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        // The copy differs from the file, so `diff` has something to print.
+        rmtest::TeamFile copy = clitest::sampleFile();
+        copy.setCounter(0, teamfile::Counter::MatchPlayed, 13);
+        rmtest::writeFile(path_ + ".~1~", copy.bytes);
+        rmtest::TeamFile expected = c.longOutput ? manyTeams : clitest::sampleFile();
+        write(expected.bytes);
+
+        const Outcome o = run(c.args, Output::kPipeWithoutReader);
+        EXPECT_EQ(o.status, 2) << "-1: killed by a signal";
+        EXPECT_EQ(o.err, "rostermill-cli: cannot write the output: Broken pipe\n");
+        if (c.expect) c.expect(expected);
+        EXPECT_EQ(read(), expected.bytes);
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            const bool ours = name == "WG.WWP" || name.starts_with("out.") ||
+                              name.starts_with("err.") ||
+                              (name.starts_with("WG.WWP.~") && name.ends_with("~"));
+            EXPECT_TRUE(ours) << "left behind: " << name;
+        }
     }
 }
 
