@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
-#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include "box_text.h"
 #include "editor/controls.h"
 #include "editor/screen_fit.h"
+#include "file_path.h"
 
 TForm1* Form1 = nullptr;
 
@@ -358,21 +358,12 @@ void TForm1::FormCreate() {
 
 namespace {
 
-// Paths as the core opens them, and as people read them in the path box and the dialog.
-std::string pathForFiles(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QString pathForPeople(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 // The one local file a drag carries, if that is what it carries.
-std::optional<QString> draggedFile(const QMimeData* mime) {
+std::optional<QByteArray> draggedFile(const QMimeData* mime) {
     if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return std::nullopt;
     const QUrl url = mime->urls().constFirst();
     if (!url.isLocalFile()) return std::nullopt;
-    return url.toLocalFile();
+    return pathOfUrl(url);
 }
 
 }  // namespace
@@ -399,8 +390,8 @@ bool TForm1::handleFileDrag(QEvent* event) {
     }
 }
 
-void TForm1::openFile(const QString& path) {
-    editor_.open(pathForFiles(path));
+void TForm1::openFile(const QByteArray& path) {
+    editor_.open(path.toStdString());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -486,21 +477,22 @@ void TForm1::renameTeam(int entry, const std::string& text) {
 }
 
 std::string TForm1::filePath() const {
-    return pathForFiles(editFile->text());
+    return filePath_;
 }
 
 void TForm1::setFilePath(const std::string& path) {
-    editFile->setText(pathForPeople(path));
+    filePath_ = path;
+    editFile->setText(shownPath(QByteArray::fromStdString(path)));
 }
 
 std::optional<std::string> TForm1::chooseFile() {
     const auto chosen = openMain.execute(dialogs_, this);
     if (!chosen) return std::nullopt;
-    return pathForFiles(*chosen);
+    return chosen->toStdString();
 }
 
 void TForm1::setDialogFileName(const std::string& path) {
-    openMain.fileName = pathForPeople(path);
+    openMain.fileName = QByteArray::fromStdString(path);
 }
 
 void TForm1::information(const std::string& text) {

@@ -83,7 +83,7 @@ class TForm1 : public QWidget, private editor::Face {
     void FormCreate();
     // Opens a team file as if it had been chosen with Browse: for the command line, a
     // file manager's "Open with" and a file dropped onto the window.
-    void openFile(const QString& path);
+    void openFile(const QByteArray& path);  // the path as the file system holds it
     void Button1Click();
     void cmbTeamChange();
     void Button2Click();
@@ -124,6 +124,9 @@ class TForm1 : public QWidget, private editor::Face {
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<QString, teamfile::kRankCount + 1> rankNames{};
+    // The path box's path as the file system holds it; the box shows it as text, which
+    // need not give the bytes back (and the box is not for typing).
+    std::string filePath_;
     // Every control the table lists, by its row.
     std::array<QWidget*, editor::kControlCount> controls_{};
 

@@ -9,50 +9,50 @@ namespace {
 // The options QGuiApplication, QApplication and the X11 platform take out of a command
 // line, with one dash or two; those in the first list take a value, as the next word or
 // after "=".
-const QStringList kToolkitOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "display", "geometry",
-    "title", "name", "qmljsdebugger"};
-const QStringList kToolkitFlags = {"reverse", "widgetcount", "testability", "nograb", "dograb",
-                                   "sync"};
+const QByteArrayList kToolkitOptionsWithValue = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "name",   "qmljsdebugger"};
+const QByteArrayList kToolkitFlags = {"reverse", "widgetcount", "testability",
+                                      "nograb",  "dograb",      "sync"};
 
 // The option's name without its dashes and any "=value", when `word` is one of Qt's.
-std::optional<QString> toolkitOption(const QString& word) {
-    if (!word.startsWith(QLatin1Char('-')) || word == QLatin1String("--")) return std::nullopt;
-    QString name = word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1);
-    name = name.left(name.indexOf(QLatin1Char('=')));
+std::optional<QByteArray> toolkitOption(const QByteArray& word) {
+    if (!word.startsWith('-') || word == "--") return std::nullopt;
+    QByteArray name = word.mid(word.startsWith("--") ? 2 : 1);
+    if (const qsizetype value = name.indexOf('='); value >= 0) name.truncate(value);
     if (kToolkitOptionsWithValue.contains(name) || kToolkitFlags.contains(name)) return name;
     return std::nullopt;
 }
 
 }  // namespace
 
-StartRequest readCommandLine(const QStringList& arguments) {
+StartRequest readCommandLine(const QByteArrayList& arguments) {
     StartRequest request;
     bool optionsEnded = false;
     bool valueFollows = false;
-    QStringList files;
-    for (const QString& word : arguments) {
+    QByteArrayList files;
+    for (const QByteArray& word : arguments) {
         if (valueFollows) {
             valueFollows = false;
             continue;
         }
         if (!optionsEnded) {
             if (const auto option = toolkitOption(word)) {
-                valueFollows = kToolkitOptionsWithValue.contains(*option) &&
-                               !word.contains(QLatin1Char('='));
+                valueFollows = kToolkitOptionsWithValue.contains(*option) && !word.contains('=');
                 continue;
             }
         }
-        if (!optionsEnded && word == QLatin1String("--")) {
+        if (!optionsEnded && word == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded &&
-                   (word == QLatin1String("--help") || word == QLatin1String("-h"))) {
+        } else if (!optionsEnded && (word == "--help" || word == "-h")) {
             return {StartRequest::Kind::Help, {}, {}};
-        } else if (!optionsEnded && word == QLatin1String("--version")) {
+        } else if (!optionsEnded && word == "--version") {
             return {StartRequest::Kind::Version, {}, {}};
-        } else if (!optionsEnded && word.size() > 1 && word.startsWith(QLatin1Char('-'))) {
-            request = {StartRequest::Kind::UsageError, {}, "unknown option " + word};
+        } else if (!optionsEnded && word.size() > 1 && word.startsWith('-')) {
+            request = {StartRequest::Kind::UsageError,
+                       {},
+                       "unknown option " + QString::fromLocal8Bit(word)};
         } else {
             files.append(word);
         }

@@ -1,7 +1,10 @@
 #include "dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include "file_path.h"
 
 namespace {
 
@@ -13,19 +16,25 @@ void useWindowFont(QWidget* dialog, const QWidget* parent) {
 
 }  // namespace
 
-std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const QString& initialName,
-                                             const QString& filter) {
+std::optional<QByteArray> QtDialogs::chooseFile(QWidget* parent, const QByteArray& initialName,
+                                                const QString& filter) {
     QFileDialog dialog(parent);
     useWindowFont(&dialog, parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist may be typed; opening it then reports "File not found".
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
-    dialog.selectFile(initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    // URLs carry a path's bytes, where the system's own dialog takes and gives them; the
+    // bare first name ("WG.WWP") has no folder to be a URL of.
+    if (QDir::isAbsolutePath(shownPath(initialName))) {
+        dialog.selectUrl(urlOfPath(initialName));
+    } else {
+        dialog.selectFile(shownPath(initialName));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return pathOfUrl(dialog.selectedUrls().constFirst());
 }
 
 std::unique_ptr<QMessageBox> QtDialogs::makeBox(QMessageBox::Icon icon, QWidget* parent,

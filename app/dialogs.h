@@ -2,6 +2,7 @@
 // without ever blocking.
 #pragma once
 
+#include <QByteArray>
 #include <QMessageBox>
 #include <QString>
 #include <memory>
@@ -12,9 +13,10 @@ class QWidget;
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
-    // The open-file dialog: the chosen path, or nothing when the user cancels.
-    virtual std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
-                                              const QString& filter) = 0;
+    // The open-file dialog: the chosen path as the file system holds it, or nothing when
+    // the user cancels. The initial name is such a path too.
+    virtual std::optional<QByteArray> chooseFile(QWidget* parent, const QByteArray& initialName,
+                                                 const QString& filter) = 0;
     // The information message: the text exactly as given.
     virtual void information(QWidget* parent, const QString& text) = 0;
     // The error box: the text as it is to be shown (full stop already applied).
@@ -26,8 +28,8 @@ class QtDialogs final : public Dialogs {
   public:
     explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
 
-    std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
-                                      const QString& filter) override;
+    std::optional<QByteArray> chooseFile(QWidget* parent, const QByteArray& initialName,
+                                         const QString& filter) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
 

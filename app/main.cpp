@@ -25,8 +25,8 @@ int main(int argc, char* argv[]) {
     teamfile::PosixFile::prepareProcess();
     // The command line is read before Qt starts: --help, --version and a usage error
     // need no display, and a wrong word never ends in the toolkit's own abort.
-    QStringList words;
-    for (int i = 1; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
+    QByteArrayList words;
+    for (int i = 1; i < argc; ++i) words.append(argv[i]);
     const StartRequest request = readCommandLine(words);
     switch (request.kind) {
         case StartRequest::Kind::Help:

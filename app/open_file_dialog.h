@@ -2,6 +2,7 @@
 // path last confirmed so the next Browse starts from it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -9,11 +10,11 @@
 
 class OpenFileDialog {
   public:
-    QString fileName = QStringLiteral("WG.WWP");
+    QByteArray fileName = QByteArrayLiteral("WG.WWP");  // as the file system holds it
     QString filter = QStringLiteral("*.WWP");
 
     // Runs the dialog modally; a confirmed path becomes the file name, a cancel keeps it.
-    std::optional<QString> execute(Dialogs& dialogs, QWidget* parent) {
+    std::optional<QByteArray> execute(Dialogs& dialogs, QWidget* parent) {
         auto chosen = dialogs.chooseFile(parent, fileName, filter);
         if (chosen) fileName = *chosen;
         return chosen;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -21,15 +22,15 @@ namespace {
 // Answers the file dialog with the given path; any message is only printed.
 class ScriptedDialogs final : public Dialogs {
   public:
-    explicit ScriptedDialogs(QString path) : path_(std::move(path)) {}
-    std::optional<QString> chooseFile(QWidget*, const QString&, const QString&) override {
+    explicit ScriptedDialogs(QByteArray path) : path_(std::move(path)) {}
+    std::optional<QByteArray> chooseFile(QWidget*, const QByteArray&, const QString&) override {
         return path_;
     }
     void information(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
     void error(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
 
   private:
-    QString path_;
+    QByteArray path_;
 };
 
 // The window with its open rank list painted where the list lies over it.
@@ -60,7 +61,7 @@ int main(int argc, char* argv[]) {
         qWarning("usage: grab_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --screen]");
         return 64;
     }
-    ScriptedDialogs dialogs(args.size() > 1 ? args[1] : QString());
+    ScriptedDialogs dialogs(args.size() > 1 ? QFile::encodeName(args[1]) : QByteArray());
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>());
     window.show();
     if (args.size() > 1) {

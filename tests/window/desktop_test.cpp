@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "command_line.h"
 #include "teamfile/posix/posix_file.h"
 #include "window_fixture.h"
 #include "window_test.h"
@@ -24,6 +26,11 @@ bool dragAndDrop(QWidget* target, const QMimeData& mime) {
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     return drop.isAccepted();
+}
+
+QByteArray readBytes(const QByteArray& path) {
+    const rmtest::Bytes bytes = rmtest::readFile(path.toStdString());
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
 QString accessibleText(QWidget* widget, QAccessible::Text kind) {
@@ -154,7 +161,59 @@ void WindowTest::droppedFileIsBrowsed() {
 
     // The next Browse starts from the dropped file, as after choosing it in the dialog.
     w.browse(path);
-    QCOMPARE(w.form.openMain.fileName, path);
+    QCOMPARE(w.form.openMain.fileName, QFile::encodeName(path));
+}
+
+// A path the file system holds that is no UTF-8 text (a folder named with the byte 0xE9
+// alone, as a Latin-1 system names "équipe") opens, loads and saves by every way a path
+// comes in, the box showing what it can of it.
+void WindowTest::pathOutsideUtf8IsKept_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("command line") << "command line";
+    QTest::newRow("Browse") << "Browse";
+    QTest::newRow("drop") << "drop";
+}
+
+void WindowTest::pathOutsideUtf8IsKept() {
+    QFETCH(QString, way);
+    const rmtest::TempDir dir;
+    const std::string folder = dir.file("\xE9quipe");
+    QVERIFY(rmtest::makeFolder(folder));
+    const QByteArray path = QByteArray::fromStdString(folder + "/WG.WWP");
+    const wt::TeamFile file =
+        wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2, 10), wt::sampleTeam(3)});
+    rmtest::writeFile(path.toStdString(), rmtest::bytesOf(file.bytes.toStdString()));
+
+    wt::Window w;
+    if (way == "command line") {
+        const StartRequest request = readCommandLine({"-platform", "offscreen", path});
+        w.form.openFile(request.file);
+    } else if (way == "Browse") {
+        w.browse(path);
+    } else {
+        // As a file manager sends it: the file's bytes percent-encoded in its URL.
+        QMimeData mime;
+        mime.setData("text/uri-list", "file://" + path.toPercentEncoding("/") + "\r\n");
+        QVERIFY(dragAndDrop(&w.form, mime));
+    }
+    QVERIFY2(w.dialogs.nothingShown(), qPrintable(w.dialogs.shown.join('\n')));
+    QCOMPARE(w.form.editFile->text(), QFile::decodeName(path));
+    QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
+
+    QVERIFY(w.chooseTeam(1));
+    QCOMPARE(w.shown(), wt::sampleShown(2, 5));
+    w.type(w.form.editTeam, "Renamed");
+    w.save();
+    QCOMPARE(w.dialogs.shown, QStringList({"information: Team saved!"}));
+    QByteArray expected = file.bytes;
+    wt::putName(expected, file.positions[1], 0, "Renamed");
+    const QByteArray saved = readBytes(path);
+    QVERIFY2(saved == expected, qPrintable(wt::hexDiff(saved, expected)));
+    QCOMPARE(readBytes(QByteArray::fromStdString(rmtest::copyOf(path.toStdString(), "1"))),
+             file.bytes);
+    // The next Browse starts from the file itself.
+    w.cancelBrowse();
+    QCOMPARE(w.dialogs.initialNames.constLast(), path);
 }
 
 void WindowTest::otherDragsAreRefused() {

@@ -14,7 +14,7 @@ class QtDriver final : public faces::Driver {
   public:
     explicit QtDriver(wt::Window& window) : w_(window) {}
 
-    void browse(const std::string& path) override { w_.browse(QString::fromStdString(path)); }
+    void browse(const std::string& path) override { w_.browse(QByteArray::fromStdString(path)); }
     void cancelBrowse() override { w_.cancelBrowse(); }
     void chooseTeam(int entry) override { w_.chooseTeam(entry); }
     void pressBackspaceInTeamList() override {

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -57,9 +58,13 @@ void WindowTest::commandLine() {
     QFETCH(QStringList, arguments);
     QFETCH(StartRequest::Kind, kind);
     QFETCH(QString, fileOrError);
-    const StartRequest request = readCommandLine(arguments);
+    QByteArrayList words;
+    for (const QString& argument : arguments) words << argument.toUtf8();
+    const StartRequest request = readCommandLine(words);
     QCOMPARE(request.kind, kind);
-    QCOMPARE(kind == StartRequest::Kind::UsageError ? request.error : request.file, fileOrError);
+    QCOMPARE(
+        kind == StartRequest::Kind::UsageError ? request.error : QString::fromUtf8(request.file),
+        fileOrError);
 }
 
 void WindowTest::fileFromCommandLineIsBrowsed() {
@@ -70,16 +75,16 @@ void WindowTest::fileFromCommandLineIsBrowsed() {
         path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
 
     wt::Window w;
-    w.form.openFile(path);
+    w.form.openFile(QFile::encodeName(path));
     QCOMPARE(w.form.editFile->text(), path);
     QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
     QCOMPARE(w.form.cmbTeam->currentIndex(), -1);
     QCOMPARE(w.dialogs.chooseCalls, 0);
     QVERIFY(w.dialogs.nothingShown());
-    QCOMPARE(w.form.openMain.fileName, path);  // the next Browse starts from it
+    QCOMPARE(w.form.openMain.fileName, QFile::encodeName(path));  // the next Browse starts from it
 
     // A file that is not there is said as Browse would say it, and the window stays.
-    w.form.openFile(dir.filePath("missing.WWP"));
+    w.form.openFile(QFile::encodeName(dir.filePath("missing.WWP")));
     QCOMPARE(w.dialogs.errors, QStringList({"File not found."}));
     QCOMPARE(w.form.editFile->text(), path);
     QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
@@ -124,7 +129,7 @@ void WindowTest::listsOpenWithEightRowsAndWholeEntries() {
     wt::writeFile(path, wt::buildTeamFile(teams).bytes);
 
     wt::Window w;
-    w.form.openFile(path);
+    w.form.openFile(QFile::encodeName(path));
     auto* combo = qobject_cast<QComboBox*>(wt::control(w.form, list));
     QVERIFY(combo);
     QVERIFY(combo->count() > 8);

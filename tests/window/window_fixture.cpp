@@ -13,14 +13,14 @@
 
 namespace wt {
 
-std::optional<QString> FakeDialogs::chooseFile(QWidget*, const QString&, const QString&) {
+std::optional<QByteArray> FakeDialogs::chooseFile(QWidget*, const QByteArray& initialName,
+                                                  const QString&) {
     ++chooseCalls;
+    initialNames << initialName;
     if (answers.empty()) return std::nullopt;
-    const bool cancelled = !answers.front().has_value();
-    const QString path = answers.front().value_or(QString());
+    const std::optional<QByteArray> answer = answers.front();
     answers.pop_front();
-    if (cancelled) return std::nullopt;
-    return path;
+    return answer;
 }
 
 void FakeDialogs::information(QWidget*, const QString& text) {
@@ -168,9 +168,13 @@ Window::Window() : form(dialogs, rmtest::FaultyFile::over(realFile, file)) {
     if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
 }
 
-void Window::browse(const QString& path) {
+void Window::browse(const QByteArray& path) {
     dialogs.answers.push_back(path);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+void Window::browse(const QString& path) {
+    browse(QFile::encodeName(path));
 }
 
 void Window::cancelBrowse() {

@@ -25,14 +25,15 @@ namespace wt {
 class FakeDialogs final : public Dialogs {
   public:
     // Answers for chooseFile, used in order; nullopt is the user pressing Cancel.
-    std::deque<std::optional<QString>> answers;
+    std::deque<std::optional<QByteArray>> answers;
     int chooseCalls = 0;
+    QByteArrayList initialNames;  // the name each chooseFile call started from
     QStringList informations;
     QStringList errors;
     QStringList shown;  // both kinds in order: "information: TEXT", "error: TEXT"
 
-    std::optional<QString> chooseFile(QWidget* parent, const QString& initialName,
-                                      const QString& filter) override;
+    std::optional<QByteArray> chooseFile(QWidget* parent, const QByteArray& initialName,
+                                         const QString& filter) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
 
@@ -93,7 +94,9 @@ class Window {
     int opens() const { return file->calls(rmtest::FaultyFile::kOpen); }
     int bytesWritten() const { return file->bytesWritten(); }
 
-    void browse(const QString& path);  // Browse, the dialog answering `path`
+    // Browse, the dialog answering `path`: as the file system holds it, or as text.
+    void browse(const QByteArray& path);
+    void browse(const QString& path);
     void cancelBrowse();
     // Picks list entry `index` with the arrow keys; an entry already shown is picked
     // again from the open list, which is what a click on it does.

@@ -99,6 +99,8 @@ class WindowTest : public QObject {
     void listsKeepTheirNamesWhenAnEntryIsShown();
     void droppedFileIsBrowsed_data();
     void droppedFileIsBrowsed();
+    void pathOutsideUtf8IsKept_data();
+    void pathOutsideUtf8IsKept();
     void otherDragsAreRefused();
     void companionSetMatchesWindowSave();
 
