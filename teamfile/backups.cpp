@@ -14,14 +14,16 @@ constexpr std::string_view kBefore = ".~";
 constexpr std::string_view kAfter = "~";
 
 // The number in "NAME.~N~", or nothing when `entry` is not a copy of the file named `name`.
+// The name is compared as the folder compares names, which need not be byte for byte.
 std::optional<CopyNumber> copyNumber(std::string_view entry, std::string_view name) {
-    if (entry.size() <= name.size() + kBefore.size() + kAfter.size() ||
-        entry.substr(0, name.size()) != name ||
-        entry.substr(name.size(), kBefore.size()) != kBefore || !entry.ends_with(kAfter)) {
+    const auto before = entry.rfind(kBefore);
+    if (before == std::string_view::npos || !entry.ends_with(kAfter) ||
+        entry.size() <= before + kBefore.size() + kAfter.size() ||
+        !system_files::sameName(entry.substr(0, before), name)) {
         return std::nullopt;
     }
     const std::string_view digits = entry.substr(
-        name.size() + kBefore.size(), entry.size() - name.size() - kBefore.size() - kAfter.size());
+        before + kBefore.size(), entry.size() - before - kBefore.size() - kAfter.size());
     // A leading zero would give one number two names.
     if (digits[0] == '0') return std::nullopt;
     return CopyNumber::parse(digits);
@@ -59,9 +61,10 @@ std::string CopyPlace::pathOf(const CopyNumber& number) const {
 }
 
 std::vector<CopyPlace> copyPlaces(const std::string& teamFile) {
-    // Beside the file, under the path as given, so messages name the copy as the user
-    // named the file.
-    std::vector<CopyPlace> places = {{system_files::folderOf(teamFile), teamFile}};
+    // Beside the file, in its folder as given, so messages name the copy's folder as the
+    // user named it; after the name the folder holds, one series for every spelling.
+    std::vector<CopyPlace> places = {
+        {system_files::folderOf(teamFile), system_files::withNameOnDisk(teamFile)}};
     const auto own = system_files::perUserCopiesFolder();
     const auto full = system_files::fullPath(teamFile);
     if (own && full) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "teamfile/file_state.h"
@@ -126,6 +127,13 @@ std::string nameOf(const std::string& path);
 std::string joined(const std::string& folder, const std::string& name);
 // A name of this length still fits a folder entry.
 bool nameFits(const std::string& name);
+// `path` with its name part as the folder holds it, or as given when no such file is
+// there: Windows takes one file under many names (any letter case, a trailing dot or
+// space, its 8.3 name), and each must give the copies the same name.
+std::string withNameOnDisk(const std::string& path);
+// Whether two names of entries in one folder name the same entry, compared as the file
+// system compares them (on Windows regardless of letter case).
+bool sameName(std::string_view a, std::string_view b);
 
 // The full path of an existing file, links resolved: one file, one text.
 std::optional<std::string> fullPath(const std::string& path);

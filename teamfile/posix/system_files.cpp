@@ -378,6 +378,14 @@ bool nameFits(const std::string& name) {
     return name.size() <= NAME_MAX;
 }
 
+std::string withNameOnDisk(const std::string& path) {
+    return path;  // one name is one entry
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a == b;
+}
+
 std::optional<std::string> fullPath(const std::string& path) {
     if (char* full = ::realpath(path.c_str(), nullptr)) {
         std::string text = full;

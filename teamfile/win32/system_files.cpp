@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -95,21 +94,33 @@ class FolderSearch {
 
 // --- A half-made copy is removed, also when the user interrupts it ------------------------
 
-// The temporary file being written, for the console handler; one copy runs at a time.
-std::atomic<const wchar_t*> temporaryBeingWritten{nullptr};
-
-// Held while the temporary file is made and named, and by the console handler: the
-// handler sees either no file yet or the file with its name, never a file it cannot name.
+// Held by the console handler, and while the temporary file is made, given its name or
+// removed: the handler sees either no file or one whose name is still there to read,
+// never a file it cannot name nor a name being freed.
 SRWLOCK makingTemporary = SRWLOCK_INIT;
+// The temporary file being written, for the console handler; one copy runs at a time.
+const wchar_t* temporaryBeingWritten = nullptr;
+// Set by the console handler: the process is ending, and no temporary file is made now.
+bool ending = false;
 
 // Runs on a thread of its own. The temporary file is shared for deletion, so this removes
 // it while it is still being written; the next handler, by default the one that ends the
-// process, then does what it would have done. The lock stays taken, so that no temporary
-// file is made while the process ends.
+// process, then does what it would have done.
 BOOL WINAPI removeTemporary(DWORD) {
     ::AcquireSRWLockExclusive(&makingTemporary);
-    if (const wchar_t* path = temporaryBeingWritten.load()) ::DeleteFileW(path);
+    ending = true;
+    if (temporaryBeingWritten != nullptr) ::DeleteFileW(temporaryBeingWritten);
+    temporaryBeingWritten = nullptr;
+    ::ReleaseSRWLockExclusive(&makingTemporary);
     return FALSE;
+}
+
+// Whether `error`, from making or renaming to `path`, says that a name stands there.
+bool nameTaken(DWORD error, const std::wstring& path) {
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return true;
+    // A folder in the name's place answers "access denied": the name is taken all the same.
+    return error == ERROR_ACCESS_DENIED &&
+           ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -171,15 +182,25 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, Byte* buffer, std::size_t 
 struct NewCopy::Handle {
     std::wstring path;
     UniqueHandle file;
-    bool made = false;
+    bool made = false;  // the temporary file stands under `path`, ours to remove
     bool flushed = false;
     bool handlerInstalled = false;
 
-    ~Handle() {
-        file = UniqueHandle();
-        if (made) ::DeleteFileW(path.c_str());
-        if (handlerInstalled) ::SetConsoleCtrlHandler(removeTemporary, FALSE);
+    // The temporary file is no longer ours to remove: it has its name, or is removed here.
+    void letGo(bool remove) {
+        ::AcquireSRWLockExclusive(&makingTemporary);
+        if (remove && made) {
+            file = UniqueHandle();
+            ::DeleteFileW(path.c_str());
+        }
+        made = false;
         temporaryBeingWritten = nullptr;
+        ::ReleaseSRWLockExclusive(&makingTemporary);
+    }
+
+    ~Handle() {
+        letGo(true);
+        if (handlerInstalled) ::SetConsoleCtrlHandler(removeTemporary, FALSE);
     }
 };
 
@@ -192,11 +213,14 @@ NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile&, Likeness)
     h.handlerInstalled = ::SetConsoleCtrlHandler(removeTemporary, TRUE) != 0;
     for (int attempt = 0; !h.file; ++attempt) {
         h.path = widePath(joined(folder, temporaryName()));
+        DWORD error = ERROR_OPERATION_ABORTED;  // while the process ends
         ::AcquireSRWLockExclusive(&makingTemporary);
-        h.file = UniqueHandle(::CreateFileW(h.path.c_str(), GENERIC_WRITE | DELETE,
-                                            FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-        const DWORD error = ::GetLastError();
+        if (!ending) {
+            h.file = UniqueHandle(::CreateFileW(h.path.c_str(), GENERIC_WRITE | DELETE,
+                                                FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+            error = ::GetLastError();
+        }
         if (h.file) {
             h.made = true;
             temporaryBeingWritten = h.path.c_str();
@@ -225,9 +249,22 @@ bool NewCopy::commitAs(const std::string& target) {
         if (!::FlushFileBuffers(h.file.get())) failWithLastError();
         h.flushed = true;
     }
+    const std::wstring to = widePath(target);
+    // Wine renames over a symbolic link that leads nowhere as over no name at all, and
+    // sees no such link through any other call; making the name anew is refused by every
+    // entry, that link included. What this makes is gone when its handle closes.
+    {
+        const UniqueHandle probe(::CreateFileW(to.c_str(), DELETE, 0, nullptr, CREATE_NEW,
+                                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                                               nullptr));
+        if (!probe) {
+            const DWORD err = ::GetLastError();
+            if (nameTaken(err, to)) return false;
+            fail(err);
+        }
+    }
     // Renamed through the handle, so the file stays held until it has its name; without
     // ReplaceIfExists an existing name is refused.
-    const std::wstring to = widePath(target);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     rename->ReplaceIfExists = FALSE;
@@ -237,14 +274,10 @@ bool NewCopy::commitAs(const std::string& target) {
     if (!::SetFileInformationByHandle(h.file.get(), FileRenameInfo, rename,
                                       static_cast<DWORD>(buffer.size()))) {
         const DWORD err = ::GetLastError();
-        if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return false;
-        // A folder in the name's place answers "access denied": the name is taken all the same.
-        if (err == ERROR_ACCESS_DENIED && ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            return false;
-        }
+        if (nameTaken(err, to)) return false;
         fail(err);
     }
-    h.made = false;
+    h.letGo(false);
     // The rename is on disk before the original is touched.
     if (!::FlushFileBuffers(h.file.get())) failWithLastError();
     if (!::CloseHandle(h.file.release())) failWithLastError();
@@ -377,6 +410,37 @@ bool nameFits(const std::string& name) {
         return win32::wideFromUtf8(name).size() <= 255;
     } catch (const IoError&) {
         return false;
+    }
+}
+
+std::string withNameOnDisk(const std::string& path) {
+    // The name follows the last separator, or a drive's colon ("C:WG.WWP").
+    const auto separator = path.find_last_of("\\/:");
+    const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
+    // A wildcard would find some other file; no name on disk holds one.
+    if (start == path.size() || path.find_first_of("*?<>\"", start) != std::string::npos) {
+        return path;
+    }
+    try {
+        WIN32_FIND_DATAW found;
+        const HANDLE search = ::FindFirstFileExW(widePath(path).c_str(), FindExInfoBasic, &found,
+                                                 FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE) return path;
+        ::FindClose(search);
+        return path.substr(0, start) + utf8FromWide(found.cFileName);
+    } catch (const IoError&) {
+        return path;  // a path that is no text
+    }
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    try {
+        const std::wstring wideA = win32::wideFromUtf8(a);
+        const std::wstring wideB = win32::wideFromUtf8(b);
+        return ::CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()), wideB.c_str(),
+                                      static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+    } catch (const IoError&) {
+        return a == b;  // names that are no text are the same name only byte for byte
     }
 }
 

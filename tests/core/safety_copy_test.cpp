@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -25,6 +27,7 @@
 #include "support/unwritable_folder.h"
 #endif
 
+#include "support/symbolic_link.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
 #include "teamfile/backups.h"
@@ -184,6 +187,80 @@ TEST_F(SafetyCopies, FirstCopyAndTheNewestAreKept) {
     EXPECT_EQ(readFile(copyOf(path, "9")), bytesOf("state 9"));
 }
 
+#ifdef _WIN32
+// --- One file under the many names Windows takes for it ----------------------------------
+
+std::string withLongPathPrefix(const std::string& path) {
+    // "\\?\" takes the path as it is written, so the prefix goes before the full path.
+    const auto full = teamfile::win32::fullPathName(teamfile::win32::wideFromUtf8(path));
+    return full ? "\\\\?\\" + teamfile::win32::utf8FromWide(*full) : path;
+}
+
+// The 8.3 name the system gives the file; nothing when it gives it none.
+std::optional<std::string> shortNameOf(const std::string& path) {
+    const std::wstring wide = teamfile::win32::widePath(path);
+    std::wstring shortPath(::GetShortPathNameW(wide.c_str(), nullptr, 0), L'\0');
+    const DWORD n = ::GetShortPathNameW(wide.c_str(), shortPath.data(),
+                                        static_cast<DWORD>(shortPath.size()));
+    if (n == 0 || n >= shortPath.size()) return std::nullopt;
+    shortPath.resize(n);
+    const std::string name = teamfile::system_files::nameOf(teamfile::win32::utf8FromWide(shortPath));
+    if (name == teamfile::system_files::nameOf(path)) return std::nullopt;
+    return name;
+}
+
+// Whatever spelling a run is given, the copies are one series named as the file is on
+// disk: each spelling lists them all, numbers them on, and prunes to the true first copy.
+TEST_F(SafetyCopies, EverySpellingOfTheFileGivesOneSeries) {
+    // Not an 8.3 name, so that the file has a short one besides.
+    const std::string name = "\xC3\x89quipes WG.WWP";
+    const std::string path = dir_.file(name);
+    writeFile(path, bytesOf("state 0"));
+    struct Spelling {
+        const char* what;
+        std::string path;
+    };
+    std::vector<Spelling> spellings = {
+        {"as on disk", path},
+        {"in other letter cases", dir_.file("\xC3\xA9QUIPES wg.wwp")},
+        {"with a trailing dot", path + "."},
+        {"with a trailing space", path + " "},
+        {"with the \\\\?\\ prefix", withLongPathPrefix(path)},
+    };
+    if (const auto shortName = shortNameOf(path)) {
+        spellings.push_back({"by its 8.3 name", dir_.file(*shortName)});
+    } else {
+        std::cout << "The system gives the file no 8.3 name: that spelling is not tried.\n";
+    }
+
+    for (int run = 1; run <= 9; ++run) {
+        const Spelling& spelling = spellings[static_cast<std::size_t>(run - 1) % spellings.size()];
+        SCOPED_TRACE(std::string("run ") + std::to_string(run) + " " + spelling.what);
+        writeFile(path, bytesOf("state " + std::to_string(run)));
+        const std::string made = teamfile::SafetyCopies().beforeFirstWrite(spelling.path).copy;
+        EXPECT_EQ(teamfile::system_files::nameOf(made), copyOf(name, std::to_string(run)));
+    }
+    for (const Spelling& spelling : spellings) {
+        SCOPED_TRACE(spelling.what);
+        EXPECT_EQ(numbersOf(spelling.path), (std::vector<std::string>{"1", "5", "6", "7", "8", "9"}));
+    }
+    EXPECT_EQ(readFile(copyOf(path, "1")), bytesOf("state 1"));
+    EXPECT_EQ(entriesOf(dir_.path()),
+              (std::vector<std::string>{name, copyOf(name, "1"), copyOf(name, "5"), copyOf(name, "6"),
+                                        copyOf(name, "7"), copyOf(name, "8"), copyOf(name, "9")}));
+}
+
+// Names differing in case only are one name to Windows: a copy named in other letters (the
+// file renamed since, or an older program's copy) is still the file's, and is counted.
+TEST_F(SafetyCopies, CopyNamedInOtherLetterCasesIsTheFiles) {
+    const std::string path = dir_.file("WG.WWP");
+    writeFile(path, bytesOf("team"));
+    writeFile(dir_.file("wg.Wwp.~4~"), bytesOf("older copy"));
+    EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "5"));
+}
+#endif
+
 // --- Numbers -----------------------------------------------------------------------------
 
 TEST(CopyNumbers, GrowWithoutLimitAndSortByValue) {
@@ -285,19 +362,18 @@ TEST_F(SafetyCopies, NameAlreadyTakenIsNeverReplaced) {
     writeFile(path, bytesOf("team"));
     ASSERT_TRUE(rmtest::makeFolder(copyOf(path, "1")));
     writeFile(copyOf(path, "1") + "/inside", bytesOf("kept"));
+    // A link that leads nowhere: Wine would rename over it as over no file at all.
+    const rmtest::SymbolicLink link("nowhere", copyOf(path, "2"));
 #ifndef _WIN32
-    ASSERT_EQ(::symlink("nowhere", copyOf(path, "2").c_str()), 0);
-    const std::string expected = copyOf(path, "3");
-#else
-    const std::string expected = copyOf(path, "2");
+    ASSERT_TRUE(link.made());
 #endif
+    const std::string expected = copyOf(path, link.made() ? "3" : "2");
     EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, expected);
     EXPECT_EQ(readFile(expected), bytesOf("team"));
     EXPECT_EQ(readFile(copyOf(path, "1") + "/inside"), bytesOf("kept"));
-#ifndef _WIN32
-    char target[16] = {};
-    EXPECT_EQ(::readlink(copyOf(path, "2").c_str(), target, sizeof target - 1), 7);
-#endif
+    if (link.made()) {
+        EXPECT_EQ(link.target(), "nowhere");
+    }
 }
 
 // --- The user's own place, for a folder that cannot take a copy --------------------------
