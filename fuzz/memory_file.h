@@ -72,9 +72,9 @@ class MemoryFile final : public teamfile::FileAccess {
     }
     bool isOpen() const override { return open_; }
     // One process, nothing to serialise against and no signals to hold.
-    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string&,
-                                                      std::chrono::milliseconds) override {
-        return std::make_unique<teamfile::Hold>();
+    std::unique_ptr<teamfile::FileLock> lockAgainstOurOwn(const std::string&,
+                                                          std::chrono::milliseconds) override {
+        return std::make_unique<teamfile::FileLock>(state());
     }
     std::unique_ptr<teamfile::Hold> holdInterruptions() override {
         return std::make_unique<teamfile::Hold>();

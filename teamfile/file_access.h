@@ -24,6 +24,20 @@ class Hold {
     virtual ~Hold() = default;
 };
 
+// The lock our own processes take on a team file, held until destroyed: it covers the one
+// file the path named when it was taken, and no file put in that file's place since.
+class FileLock : public Hold {
+  public:
+    explicit FileLock(const FileState& locked) : locked_(locked) {}
+    // True when the file in `open` is the one locked.
+    bool covers(const FileState& open) const {
+        return open.device == locked_.device && open.inode == locked_.inode;
+    }
+
+  private:
+    FileState locked_;
+};
+
 // Another of our processes held the file for longer than a save waits.
 class FileBusyError : public FileError {
   public:
@@ -79,7 +93,7 @@ class FileAccess {
     // Serialises our own processes (the window, the companion) on the file at `path`:
     // held, no other holder can take it. Waits at most `wait`, then raises
     // FileBusyError. Advisory: the game and other programs never see it.
-    virtual std::unique_ptr<Hold> lockAgainstOurOwn(const std::string& path,
+    virtual std::unique_ptr<FileLock> lockAgainstOurOwn(const std::string& path,
                                                     std::chrono::milliseconds wait) = 0;
     // Keeps interrupting signals (Ctrl-C, hang-up, terminate) waiting while held, so a
     // save is never cut off between two fields; they arrive when the hold ends.

@@ -160,17 +160,24 @@ SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
         return refused(messages::kOverlapsAnotherTeam);
     }
 
-    std::unique_ptr<Hold> lock;
-    if (!request.lockHeldByCaller) lock = file.lockAgainstOurOwn(request.path, request.lockWait);
+    std::unique_ptr<FileLock> ownLock;
+    if (request.heldLock == nullptr) ownLock = file.lockAgainstOurOwn(request.path, request.lockWait);
+    const FileLock& lock = request.heldLock != nullptr ? *request.heldLock : *ownLock;
     file.open(request.path);
     CloseOnExit closer(file);
+    // Another file in the path's place since the lock was taken is not ours to write: another
+    // of our processes may be writing it under a lock of its own.
+    if (!lock.covers(file.state())) return refused(messages::kFileChangedSinceScan);
     // Writing past the end would grow the game's file.
     if (file.size() < base + kRecordSize) return refused(messages::kRecordPastEnd);
     // Positions come from the last scan; a file rewritten since would be written blind.
     if (!markerPrecedes(file, base)) return refused(messages::kFileChangedSinceScan);
 
     if (!fields.empty()) {
-        if (request.beforeFirstWrite) copyBeforeWriting(file, request);
+        if (request.beforeFirstWrite) {
+            copyBeforeWriting(file, request);
+            if (!lock.covers(file.state())) throw FileChangedError();
+        }
         const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
         // Every field through the one handle, into the file the copy holds.
         for (const FieldWrite& field : fields) writeField(file, base, field);

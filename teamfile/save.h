@@ -71,8 +71,9 @@ struct SaveRequest {
     std::optional<FieldSet> changed;
     // Every team position of the last scan: no byte of another team's marker is written.
     std::vector<std::int32_t> teamPositions;
-    // The companion holds the lock from its scan to its save; the window only for the save.
-    bool lockHeldByCaller = false;
+    // The companion holds the lock from its scan to its save: that lock; nothing when the
+    // save is to take one of its own (the window's). Only the file locked is written.
+    const FileLock* heldLock = nullptr;
     std::chrono::milliseconds lockWait = kLockWait;
     // Runs right before the first byte is written (never when nothing is to be written),
     // given how the file the save opened stands: it makes the safety copy of the file the

@@ -72,7 +72,7 @@ int set(const Arguments& arguments, Context& context) {
     }
     request.checkEveryCounter = false;
     request.teamPositions = teams.positions;
-    request.lockHeldByCaller = true;
+    request.heldLock = lock.get();
     teamfile::SafetyCopies copies;
     request.beforeFirstWrite = [&](const teamfile::FileState& open) {
         return changes.backup ? copies.beforeFirstWrite(path).state : open;

@@ -77,9 +77,9 @@ bool sameFile(int fd, const std::string& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-class DescriptorLock final : public Hold {
+class DescriptorLock final : public FileLock {
   public:
-    explicit DescriptorLock(int fd) : fd_(fd) {}
+    DescriptorLock(int fd, const FileState& locked) : FileLock(locked), fd_(fd) {}
     ~DescriptorLock() override { ::close(fd_); }
     DescriptorLock(const DescriptorLock&) = delete;
     DescriptorLock& operator=(const DescriptorLock&) = delete;
@@ -239,7 +239,7 @@ void PosixFile::close() {
     if (::close(fd) != 0 && errno != EINTR) throw ioErrorFromErrno(errno);
 }
 
-std::unique_ptr<Hold> PosixFile::lockAgainstOurOwn(const std::string& path,
+std::unique_ptr<FileLock> PosixFile::lockAgainstOurOwn(const std::string& path,
                                                    std::chrono::milliseconds wait) {
     using Clock = std::chrono::steady_clock;
     const auto giveUp = Clock::now() + wait;
@@ -248,7 +248,10 @@ std::unique_ptr<Hold> PosixFile::lockAgainstOurOwn(const std::string& path,
         try {
             if (tryLock(fd)) {
                 // A file replaced while we waited is another file: lock the one now there.
-                if (sameFile(fd, path)) return std::make_unique<DescriptorLock>(fd);
+                struct stat st {};
+                if (sameFile(fd, path) && ::fstat(fd, &st) == 0) {
+                    return std::make_unique<DescriptorLock>(fd, stateFrom(st));
+                }
             }
         } catch (...) {
             ::close(fd);

@@ -35,7 +35,7 @@ class PosixFile final : public FileAccess {
     std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
-    std::unique_ptr<Hold> lockAgainstOurOwn(const std::string& path,
+    std::unique_ptr<FileLock> lockAgainstOurOwn(const std::string& path,
                                             std::chrono::milliseconds wait) override;
     std::unique_ptr<Hold> holdInterruptions() override;
 

@@ -84,9 +84,10 @@ bool sameFile(HANDLE held, const std::string& path) {
 }
 
 // A lock on a handle of its own, so the operation's own opens and closes never touch it.
-class HandleLock final : public Hold {
+class HandleLock final : public FileLock {
   public:
-    explicit HandleLock(UniqueHandle file) : file_(std::move(file)) {}
+    HandleLock(UniqueHandle file, const FileState& locked)
+        : FileLock(locked), file_(std::move(file)) {}
     ~HandleLock() override {
         OVERLAPPED range = at(kLockOffset);
         ::UnlockFileEx(file_.get(), 0, 1, 0, &range);
@@ -212,7 +213,7 @@ void Win32File::close() {
     if (!::CloseHandle(file_.release())) failWithLastError();
 }
 
-std::unique_ptr<Hold> Win32File::lockAgainstOurOwn(const std::string& path,
+std::unique_ptr<FileLock> Win32File::lockAgainstOurOwn(const std::string& path,
                                                    std::chrono::milliseconds wait) {
     using Clock = std::chrono::steady_clock;
     const auto giveUp = Clock::now() + wait;
@@ -222,7 +223,10 @@ std::unique_ptr<Hold> Win32File::lockAgainstOurOwn(const std::string& path,
             openExisting(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         if (tryLock(file.get())) {
             // A file replaced while we waited is another file: lock the one now there.
-            if (sameFile(file.get(), path)) return std::make_unique<HandleLock>(std::move(file));
+            BY_HANDLE_FILE_INFORMATION info{};
+            if (sameFile(file.get(), path) && ::GetFileInformationByHandle(file.get(), &info)) {
+                return std::make_unique<HandleLock>(std::move(file), stateFrom(info));
+            }
             OVERLAPPED range = at(kLockOffset);
             ::UnlockFileEx(file.get(), 0, 1, 0, &range);
         }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "sample_file.h"
 #include "support/test_support.h"
 #include "teamfile/layout.h"
+#include "teamfile/messages.h"
 
 namespace {
 
@@ -298,6 +300,7 @@ TEST_F(CliProcessTest, FileSizeLimitIsDiskFullNotASignal) {
 TEST_F(CliProcessTest, EverySaveKeepsACopyOfItsOwnWhileTheFileIsReplaced) {
     const Bytes sample = clitest::sampleFile().bytes;
     constexpr int kRounds = 10;
+    int savedInAll = 0;
     for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove_all(dir_);
@@ -314,6 +317,8 @@ TEST_F(CliProcessTest, EverySaveKeepsACopyOfItsOwnWhileTheFileIsReplaced) {
                     ::close(fd);
                     ::rename(next.c_str(), path_.c_str());
                 }
+                // Often enough to overtake some saves, seldom enough to let others through.
+                ::usleep(50000);
             }
         }
         const std::vector<std::vector<std::string>> saves = {
@@ -327,8 +332,24 @@ TEST_F(CliProcessTest, EverySaveKeepsACopyOfItsOwnWhileTheFileIsReplaced) {
         int saved = 0;
         for (const pid_t pid : running) {
             const Outcome o = finish(pid, dir_);
-            if (o.status == 0 && o.out == "Team saved!\n") ++saved;
+            if (o.status == 0 && o.out == "Team saved!\n") {
+                ++saved;
+            } else {
+                // A save the replacement overtook says so and is no success: refused before
+                // writing (1), or failed after (2).
+                EXPECT_TRUE(o.status == 1 || o.status == 2) << o.status;
+                const std::string overtaken[] = {
+                    std::string(teamfile::messages::kFileChangedSinceScan),
+                    std::string(teamfile::messages::kChangedWhileCopied),
+                    "was replaced by another file while saving"};
+                EXPECT_TRUE(std::any_of(std::begin(overtaken), std::end(overtaken),
+                                        [&](const std::string& text) {
+                                            return o.err.find(text) != std::string::npos;
+                                        }))
+                    << o.err;
+            }
         }
+        savedInAll += saved;
         ::kill(renamer, SIGKILL);
         ::waitpid(renamer, nullptr, 0);
         int copies = 0;
@@ -339,9 +360,9 @@ TEST_F(CliProcessTest, EverySaveKeepsACopyOfItsOwnWhileTheFileIsReplaced) {
                 EXPECT_EQ(fs::file_size(entry.path()), sample.size()) << name;
             }
         }
-        EXPECT_GT(saved, 0);
         EXPECT_GE(copies, saved) << "a save's copy was replaced by another's";
     }
+    EXPECT_GT(savedInAll, 0);
 }
 
 // A restore that cannot fit, on a full disk or past a file-size limit, changes nothing,

@@ -379,7 +379,7 @@ void FaultyFile::write(const Byte* data, std::size_t size) {
     if (calls_[kWrite] == actionAfterWrite_) afterWriteAction_();
 }
 
-std::unique_ptr<teamfile::Hold> FaultyFile::lockAgainstOurOwn(const std::string& path,
+std::unique_ptr<teamfile::FileLock> FaultyFile::lockAgainstOurOwn(const std::string& path,
                                                              std::chrono::milliseconds wait) {
     count(kLock);
     return inner_.lockAgainstOurOwn(path, wait);

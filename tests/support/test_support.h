@@ -239,7 +239,7 @@ class FaultyFile final : public teamfile::FileAccess {
     std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return inner_.isOpen(); }
-    std::unique_ptr<teamfile::Hold> lockAgainstOurOwn(const std::string& path,
+    std::unique_ptr<teamfile::FileLock> lockAgainstOurOwn(const std::string& path,
                                                       std::chrono::milliseconds wait) override;
     std::unique_ptr<teamfile::Hold> holdInterruptions() override;
 
