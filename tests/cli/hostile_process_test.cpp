@@ -1,0 +1,447 @@
+// The companion against other processes that do what a game or a careless user may do to
+// the files while it works: replace the team file by rename, kill it part-way, keep writing
+// through an old handle, rewrite a copy while it is read, plant a link among the copies.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "companion_process.h"
+#include "sample_file.h"
+#include "support/test_support.h"
+#include "teamfile/layout.h"
+
+namespace {
+
+using clitest::finish;
+using clitest::Outcome;
+using clitest::start;
+using rmtest::Bytes;
+
+// A flag in memory shared with a forked helper, which checks it between whole steps.
+class StopFlag {
+  public:
+    StopFlag()
+        : flag_(static_cast<std::atomic<bool>*>(::mmap(nullptr, sizeof(std::atomic<bool>),
+                                                       PROT_READ | PROT_WRITE,
+                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+        new (flag_) std::atomic<bool>(false);
+    }
+    ~StopFlag() { ::munmap(flag_, sizeof(std::atomic<bool>)); }
+    StopFlag(const StopFlag&) = delete;
+    StopFlag& operator=(const StopFlag&) = delete;
+
+    bool raised() const { return flag_->load(); }
+    void raise() { flag_->store(true); }
+
+  private:
+    std::atomic<bool>* flag_;
+};
+
+// A helper process running `step` over and over until it is told to stop; stopping waits
+// for the step under way to end, so the files are never left half-done by the helper.
+class Helper {
+  public:
+    explicit Helper(const std::function<void(long)>& step) : pid_(::fork()) {
+        if (pid_ != 0) return;
+        for (long i = 0; !stop_.raised(); ++i) step(i);
+        ::_exit(0);
+    }
+    ~Helper() { stop(); }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+    void stop() {
+        if (pid_ <= 0) return;
+        stop_.raise();
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    StopFlag stop_;  // made before the fork, so both processes share it
+    pid_t pid_;
+};
+
+void writeWhole(const std::string& path, const Bytes& bytes, int flags = O_CREAT | O_TRUNC) {
+    const int fd = ::open(path.c_str(), O_WRONLY | flags, 0644);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ::close(fd);
+}
+
+// Where two files differ, as "offset: got/expected" runs of bytes; empty when they match.
+std::string differences(const Bytes& got, const Bytes& expected) {
+    if (got.size() != expected.size()) {
+        return std::to_string(got.size()) + " bytes, not " + std::to_string(expected.size());
+    }
+    std::string text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i] == expected[i]) continue;
+        std::size_t end = i;
+        while (end < got.size() && got[end] != expected[end]) ++end;
+        const auto part = [&](const Bytes& b) {
+            return rmtest::escaped(std::string_view(reinterpret_cast<const char*>(b.data()) + i, end - i));
+        };
+        text += "at " + std::to_string(i) + ": " + part(got) + " / " + part(expected) + "; ";
+        i = end;
+    }
+    return text;
+}
+
+bool isCopyName(const std::string& name) {
+    return name.starts_with("WG.WWP.~") && name.ends_with("~") && name.size() > 9;
+}
+
+class HostileProcessTest : public ::testing::Test {
+  protected:
+    // Every copy beside the team file, by name.
+    std::map<std::string, Bytes> copies() const {
+        std::map<std::string, Bytes> found;
+        for (const std::string& name : rmtest::entriesOf(dir_.path())) {
+            if (isCopyName(name)) found[name] = rmtest::readFile(dir_.file(name));
+        }
+        return found;
+    }
+    // The folder emptied but for the names in `keep`.
+    void clearAllBut(const std::vector<std::string>& keep) const {
+        for (const std::string& name : rmtest::entriesOf(dir_.path())) {
+            if (std::find(keep.begin(), keep.end(), name) == keep.end()) {
+                rmtest::removeTree(dir_.file(name));
+            }
+        }
+    }
+    Outcome run(const std::vector<std::string>& args) const {
+        return finish(start(args, dir_.path()), dir_.path());
+    }
+    struct Watched {
+        Outcome outcome;
+        int changes = 0;  // made in the folder while it ran, as inotify reports them
+    };
+    // Runs the companion, killing it with SIGKILL as soon as it has made `killAt` changes
+    // in the folder (never when 0).
+    Watched runWatched(const std::vector<std::string>& args, int killAt) const {
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(watch, 0);
+        ::inotify_add_watch(watch, dir_.path().c_str(),
+                            IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM |
+                                IN_DELETE | IN_ATTRIB);
+        Watched w;
+        const pid_t pid = start(args, dir_.path());
+        alignas(inotify_event) char events[64 * 1024];
+        siginfo_t exited{};
+        for (;;) {
+            pollfd ready{watch, POLLIN, 0};
+            ::poll(&ready, 1, 5);
+            for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    if (++w.changes == killAt) ::kill(pid, SIGKILL);
+                }
+            }
+            exited.si_pid = 0;
+            ::waitid(P_PID, static_cast<id_t>(pid), &exited, WEXITED | WNOHANG | WNOWAIT);
+            if (exited.si_pid == pid) break;
+        }
+        ::close(watch);
+        w.outcome = finish(pid, dir_.path());
+        return w;
+    }
+
+    rmtest::TempDir dir_;
+    const std::string path_ = dir_.file("WG.WWP");
+};
+
+// A team file of a few MB: the sample's teams, then filler of its own, so a restore of
+// it takes a moment and any mix of two of them shows.
+Bytes largeTeamFile(std::uint32_t seed) {
+    rmtest::TeamFile f = clitest::sampleFile();
+    f.add(rmtest::pattern(std::size_t{3} << 20, seed));
+    return f.bytes;
+}
+
+// The game saving by write-and-rename while `set` runs again and again: each replacement a
+// team file of its own generation, kept under a name of its own ("gens/K") so that at the
+// end of each round every file the path has named is there to be searched. Each set writes
+// values no other writes, so where its fields went can be told; a save's fields are all in
+// one file or in none, "Team saved!" only with all of them in place, a failure says where
+// they went, and the file a save wrote into held, before it, bytes that a copy holds (one
+// save at a time, so a save's own copies are among the newest and not yet pruned). That
+// the file was still the path's at the moment a save checked it cannot be seen from here.
+TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesItsFields) {
+    const auto generation = [](long k) {
+        rmtest::TeamFile f = clitest::sampleFile();
+        f.setCounter(1, teamfile::Counter::MatchPlayed, static_cast<std::uint32_t>(k));
+        return f.bytes;
+    };
+    const std::string gens = dir_.file("gens");
+    ASSERT_TRUE(rmtest::makeFolder(gens));
+    const auto genPath = [&](long k) { return gens + "/" + std::to_string(k); };
+    long firstOfRound = 0;
+    rmtest::writeFile(genPath(0), generation(0));
+    rmtest::linkFile(genPath(0), path_);
+    // The file the path names between rounds, and its bytes then.
+    std::string current = genPath(0);
+    Bytes currentBytes = generation(0);
+
+    constexpr int kRounds = 40;
+    const std::string replacedPrefix =
+        "The team file was replaced by another file while saving; the team file holds none of "
+        "the changes, which went into the file now named ";
+    const std::vector<std::string> nothingWritten = {
+        "The team file has changed since it was scanned!",
+        "The team file is being saved by another Rostermill",
+        "Cannot make the safety copy ",
+    };
+    std::mt19937 random(7);
+    // Replacements from a few a millisecond to a few a save, so some rounds save and some
+    // are replaced at every step of a save.
+    constexpr int kLongestPausesUs[] = {1000, 10000, 40000};
+    int saved = 0, replaced = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string name = "Set " + std::to_string(round);
+        const std::uint32_t played = 5000 + static_cast<std::uint32_t>(round);
+        // Never Novice, the rank the sample's byte shows, which a set would leave as it is.
+        const int position = round % (teamfile::kRankCount - 1);
+        const int rank = position + (position >= 3 ? 1 : 0);
+        const auto applied = [&](const Bytes& before) {
+            rmtest::TeamFile f = clitest::sampleFile();
+            f.bytes = before;
+            f.setName(0, 0, name);
+            f.setCounter(0, teamfile::Counter::MatchPlayed, played);
+            f.setRank(0, teamfile::rankByteFromPosition(rank));
+            return f.bytes;
+        };
+
+        std::uniform_int_distribution<int> pause(0, kLongestPausesUs[round % 3]);
+        const long base = firstOfRound + 1;
+        const std::string next = dir_.file("WG.WWP.next");
+        Helper replacer([&](long i) {
+            writeWhole(next, generation(base + i));
+            if (::link(next.c_str(), genPath(base + i).c_str()) == 0) ::rename(next.c_str(), path_.c_str());
+            // Without a pause no save would ever find the file it copied still in place.
+            std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        });
+        const Outcome o = run({"set", path_, "1", "--name", name, "--played", std::to_string(played),
+                               "--rank", std::string(teamfile::kRankNames[static_cast<std::size_t>(rank)])});
+        replacer.stop();
+
+        // Every file the path named during the round, with its bytes before it.
+        std::map<std::string, Bytes> before{{current, currentBytes}};
+        long last = firstOfRound;
+        for (long k = base; rmtest::exists(genPath(k)); ++k) {
+            before[genPath(k)] = generation(k);
+            last = k;
+        }
+        std::vector<std::string> changed;
+        for (const auto& [file, bytes] : before) {
+            if (rmtest::readFile(file) != bytes) changed.push_back(file);
+        }
+        ASSERT_LE(changed.size(), 1u) << "the set's fields are split across files; " << o.err;
+        if (!changed.empty()) {
+            const std::string& file = changed.front();
+            EXPECT_EQ(differences(rmtest::readFile(file), applied(before[file])), "")
+                << file << " holds some of the set's fields, not all; " << o.err;
+            bool copied = false;
+            for (const auto& [copy, bytes] : copies()) copied = copied || bytes == before[file];
+            EXPECT_TRUE(copied) << file << " as it was before the save is in no copy";
+        }
+        if (o.status == 0) {
+            EXPECT_EQ(o.out, "Team saved!\n");
+            EXPECT_EQ(changed.size(), 1u) << "saved, but no file holds the fields";
+            ++saved;
+        } else if (const auto at = o.err.find(replacedPrefix); at != std::string::npos) {
+            EXPECT_EQ(o.status, 2);
+            ASSERT_EQ(changed.size(), 1u) << o.err;
+            // The name ends the message, which adds a full stop.
+            EXPECT_EQ(o.err.substr(at + replacedPrefix.size()), changed.front() + ".\n");
+            ++replaced;
+        } else {
+            EXPECT_EQ(o.status, 2);
+            bool known = false;
+            for (const std::string& m : nothingWritten) known = known || o.err.find(m) != std::string::npos;
+            EXPECT_TRUE(known) << "unknown failure: " << o.err;
+            EXPECT_TRUE(changed.empty()) << "failed, yet wrote: " << o.err;
+        }
+
+        // Only the file the path names now can be written by the next round.
+        current = genPath(last);
+        currentBytes = rmtest::readFile(current);
+        for (const auto& [file, bytes] : before) {
+            if (file != current) rmtest::removeFile(file);
+        }
+        firstOfRound = last;
+    }
+    EXPECT_GT(saved + replaced, 0) << "no set got as far as writing";
+    std::cout << "saved " << saved << ", replaced while saving " << replaced << ", of "
+              << kRounds << '\n';
+}
+
+// A restore killed at any moment leaves the team file as it was or as the copy holds it,
+// never a mix of the two.
+TEST_F(HostileProcessTest, RestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredFile) {
+    const Bytes old = largeTeamFile(1);
+    const Bytes copy = largeTeamFile(2);
+    const std::string copyPath = rmtest::copyOf(path_, "1");
+    rmtest::writeFile(copyPath, copy);
+    const auto fresh = [&] {
+        clearAllBut({"WG.WWP.~1~"});
+        rmtest::writeFile(path_, old);
+    };
+
+    // How many changes a whole restore makes in the folder, so the kills fall at any of
+    // them: a kill after a sleep mostly lands before or after the few writes that matter.
+    fresh();
+    const int changes = runWatched({"restore", path_, "1"}, 0).changes;
+    ASSERT_EQ(rmtest::readFile(path_), copy);
+    ASSERT_GT(changes, 1);
+
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> killAt(1, changes);
+    constexpr int kRounds = 30;
+    int killed = 0, keptOld = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fresh();
+        const Outcome o = runWatched({"restore", path_, "1"}, killAt(random)).outcome;
+        const Bytes now = rmtest::readFile(path_);
+        ASSERT_TRUE(now == old || now == copy) << "a mix of the two, or part of one, of "
+                                               << now.size() << " bytes";
+        if (o.status == -1) ++killed;
+        if (now == old) ++keptOld;
+        if (o.status == 0) {
+            EXPECT_EQ(now, copy);
+        }
+    }
+    std::cout << "killed " << killed << " of " << kRounds << ", the old file kept in " << keptOld
+              << '\n';
+}
+
+// Another program holding the team file open, as a game does: what it writes before the
+// restore is in the file the restore keeps as the newest copy, and so is what it writes
+// after, which never reaches the restored team file.
+TEST_F(HostileProcessTest, WritesThroughAnOldHandleLandInTheNewestCopy) {
+    const Bytes old = clitest::sampleFile().bytes;
+    rmtest::TeamFile copy = clitest::sampleFile();
+    copy.setName(0, 0, "Restored");
+    rmtest::writeFile(path_, old);
+    rmtest::writeFile(rmtest::copyOf(path_, "1"), copy.bytes);
+
+    const int game = ::open(path_.c_str(), O_RDWR);
+    ASSERT_GE(game, 0);
+    // Into the filler before the first marker, which no team owns.
+    ASSERT_EQ(::pwrite(game, "EE", 2, 0), 2);
+    const Outcome o = run({"restore", path_, "1"});
+    ASSERT_EQ(::pwrite(game, "LL", 2, 4), 2);
+    ::close(game);
+
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(rmtest::readFile(path_), copy.bytes);
+    Bytes kept = old;
+    kept[0] = kept[1] = 'E';
+    kept[4] = kept[5] = 'L';
+    EXPECT_EQ(rmtest::readFile(rmtest::copyOf(path_, "2")), kept);
+}
+
+// A copy rewritten again and again while restore reads it (cut to nothing, then written
+// in two parts, the first stopping inside the team's marker): restore puts back the whole
+// copy or nothing, and a round that puts back nothing says why.
+TEST_F(HostileProcessTest, RestoreOfACopyBeingRewrittenPutsBackAllOrNothing) {
+    rmtest::TeamFile copyFile;
+    copyFile.add(rmtest::pattern(std::size_t{3} << 20, 3)).addMarker().add(rmtest::pattern(rmtest::kRecordBytes, 4));
+    const Bytes copy = copyFile.bytes;
+    const std::size_t cut = copyFile.positions.front() - 10;  // half the marker
+    const Bytes old = largeTeamFile(5);
+    const std::string copyPath = rmtest::copyOf(path_, "1");
+    rmtest::writeFile(copyPath, copy);
+
+    Helper rewriter([&](long i) {
+        const int fd = ::open(copyPath.c_str(), O_WRONLY | O_TRUNC);
+        if (fd < 0) return;
+        [[maybe_unused]] ssize_t n = ::write(fd, copy.data(), cut);
+        n = ::write(fd, copy.data() + cut, copy.size() - cut);
+        ::close(fd);
+        // Whole for longer than a restore takes every third time, so some restores find it so.
+        if (i % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    });
+    constexpr int kRounds = 30;
+    int restored = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        clearAllBut({"WG.WWP.~1~"});
+        rmtest::writeFile(path_, old);
+        const Outcome o = run({"restore", path_, "1"});
+        const Bytes now = rmtest::readFile(path_);
+        if (o.status == 0) {
+            ASSERT_EQ(now.size(), copy.size()) << "restored, but not the whole copy";
+            ASSERT_TRUE(now == copy) << "restored, but not the copy's bytes";
+            ++restored;
+        } else {
+            ASSERT_TRUE(now == old) << "refused, yet changed the file to " << now.size() << " bytes";
+            EXPECT_NE(o.err.find(copyPath), std::string::npos) << "a refusal that names no copy: " << o.err;
+        }
+    }
+    rewriter.stop();
+    std::cout << "restored " << restored << " of " << kRounds << '\n';
+}
+
+// A link planted among the copies, leading to a file of the user's that is no copy: no
+// restore puts its target's bytes into the team file, and `backups` does not list it.
+TEST_F(HostileProcessTest, ALinkAmongTheCopiesIsNeitherRestoredNorListed) {
+    rmtest::TempDir elsewhere;
+    const std::string secret = elsewhere.file("secret");
+    rmtest::TeamFile secretFile = clitest::sampleFile();
+    secretFile.setName(0, 0, "SECRET-7e3a");  // a team file, so only its being a link refuses it
+    rmtest::writeFile(secret, secretFile.bytes);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        std::string target;
+        bool force;
+    };
+    const Case cases[] = {
+        {"a private team file", secret, false},
+        {"a private team file, forced", secret, true},
+        {"a system file, forced", "/etc/hostname", true},
+    };
+    const Bytes old = clitest::sampleFile().bytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!rmtest::exists(c.target)) continue;
+        clearAllBut({});
+        rmtest::writeFile(path_, old);
+        rmtest::writeFile(rmtest::copyOf(path_, "1"), old);
+        ASSERT_EQ(::symlink(c.target.c_str(), rmtest::copyOf(path_, "2").c_str()), 0);
+
+        std::vector<std::string> args = {"restore", path_, "2"};
+        if (c.force) args.push_back("--force");
+        const Outcome o = run(args);
+        EXPECT_NE(o.status, 0) << o.out;
+        EXPECT_EQ(rmtest::readFile(path_), old);
+        const Outcome listed = run({"backups", path_});
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        EXPECT_NE(listed.out.find(".~1~"), std::string::npos) << listed.out;
+        EXPECT_EQ(listed.out.find(".~2~"), std::string::npos) << listed.out;
+    }
+}
+
+}  // namespace
