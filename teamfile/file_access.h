@@ -84,8 +84,8 @@ class FileAccess {
     // True while `path` names the open file: another program may have put another file in
     // its place by a rename.
     virtual bool isNamedBy(const std::string& path) = 0;
-    // A path that names the open file now; nothing when no name is left for it (it was
-    // replaced or removed) or the system cannot tell.
+    // A path that names the open file now; an empty one when it has a name the system does
+    // not tell; nothing when no name is left for it (it was replaced or removed).
     virtual std::optional<std::string> nameNow() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

@@ -52,6 +52,9 @@ std::string replacedWhileSaving(const std::optional<std::string>& savedInto) {
         "The team file was replaced by another file while saving; the team file holds none of "
         "the changes";
     if (!savedInto) return replaced + ", and the file they went into is gone";
+    if (savedInto->empty()) {
+        return replaced + ", which went into the file it was, still kept under another name";
+    }
     return replaced + ", which went into the file now named " + *savedInto;
 }
 

@@ -20,7 +20,8 @@ inline constexpr std::string_view kOverlapsAnotherTeam =
     "This team's record overlaps the marker of another team; saving it would destroy "
     "that team!";
 // The fields went into the file the save had open, but another file has taken its name:
-// where they are now, if that file still has a name.
+// where they are now, if that file still has a name (an empty one when it has a name
+// nobody can tell).
 std::string replacedWhileSaving(const std::optional<std::string>& savedInto);
 inline constexpr std::string_view kFileBusy =
     "The team file is being saved by another Rostermill; nothing was written, try again";

@@ -225,11 +225,17 @@ std::optional<std::string> PosixFile::nameNow() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || st.st_nlink == 0) return std::nullopt;
     // Linux keeps the name each descriptor was last reached by, renames followed.
+    // Linux tells the name the descriptor was last reached by, renames followed; once
+    // another file takes that name it tells the old one with " (deleted)", though the file
+    // may live on under another: a name that does not lead to the file is none to give.
     std::array<char, 4096> name{};
     const std::string link = "/proc/self/fd/" + std::to_string(fd_);
     const ssize_t n = ::readlink(link.c_str(), name.data(), name.size());
-    if (n <= 0 || static_cast<std::size_t>(n) == name.size()) return std::nullopt;
-    return std::string(name.data(), static_cast<std::size_t>(n));
+    if (n > 0 && static_cast<std::size_t>(n) < name.size()) {
+        const std::string path(name.data(), static_cast<std::size_t>(n));
+        if (sameFile(fd_, path)) return path;
+    }
+    return std::string();
 }
 
 void PosixFile::close() {

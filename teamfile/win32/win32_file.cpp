@@ -197,6 +197,7 @@ bool Win32File::isNamedBy(const std::string& path) {
 std::optional<std::string> Win32File::nameNow() {
     requireOpen();
     auto final = win32::finalPathName(file_.get());
+    // A file whose last name was taken from it is left to be removed: it has none.
     if (!final) return std::nullopt;
     // The system's own prefix is no part of the name a user knows.
     if (final->rfind(L"\\?\UNC\", 0) == 0) {

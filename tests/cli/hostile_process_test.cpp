@@ -27,6 +27,7 @@
 #include "sample_file.h"
 #include "support/test_support.h"
 #include "teamfile/layout.h"
+#include "teamfile/messages.h"
 
 namespace {
 
@@ -202,9 +203,6 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
     Bytes currentBytes = generation(0);
 
     constexpr int kRounds = 40;
-    const std::string replacedPrefix =
-        "The team file was replaced by another file while saving; the team file holds none of "
-        "the changes, which went into the file now named ";
     const std::vector<std::string> nothingWritten = {
         "The team file has changed since it was scanned!",
         "The team file is being saved by another Rostermill",
@@ -268,14 +266,21 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
             EXPECT_EQ(o.out, "Team saved!\n");
             EXPECT_EQ(changed.size(), 1u) << "saved, but no file holds the fields";
             ++saved;
-        } else if (const auto at = o.err.find(replacedPrefix); at != std::string::npos) {
+        } else if (o.err.find("replaced by another file while saving") != std::string::npos) {
             EXPECT_EQ(o.status, 2);
             ASSERT_EQ(changed.size(), 1u) << o.err;
-            // The name ends the message, which adds a full stop.
-            EXPECT_EQ(o.err.substr(at + replacedPrefix.size()), changed.front() + ".\n");
+            // The file keeps its generation's name: said where the system tells it, else
+            // said to be kept under another name (Linux tells a name only while the
+            // descriptor's own name leads to it).
+            using teamfile::messages::replacedWhileSaving;
+            using teamfile::messages::withFullStop;
+            const std::string where = withFullStop(replacedWhileSaving(changed.front())) + "\n";
+            const std::string unnamed = withFullStop(replacedWhileSaving("")) + "\n";
+            EXPECT_TRUE(o.err.ends_with(where) || o.err.ends_with(unnamed)) << o.err;
             ++replaced;
         } else {
-            EXPECT_EQ(o.status, 2);
+            // Refused before writing (1), or failed before the first field (2).
+            EXPECT_TRUE(o.status == 1 || o.status == 2) << o.status;
             bool known = false;
             for (const std::string& m : nothingWritten) known = known || o.err.find(m) != std::string::npos;
             EXPECT_TRUE(known) << "unknown failure: " << o.err;
