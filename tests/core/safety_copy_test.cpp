@@ -31,6 +31,7 @@
 #include "support/system_file.h"
 #include "support/test_support.h"
 #include "teamfile/backups.h"
+#include "teamfile/restore.h"
 #include "teamfile/save.h"
 #include "teamfile/system_files.h"
 
@@ -452,6 +453,89 @@ TEST_F(SafetyCopies, NoPlaceForACopyRefusesNamingBoth) {
                       ", nor " + copyOf(stem, "1") + ": Not a directory");
     }
     EXPECT_EQ(entriesOf(locked.folder()), (std::vector<std::string>{"WG.WWP"}));
+}
+
+// Something another user plants under a copy's name in a shared folder is no copy: it is
+// never read, restored, counted as the first copy, numbered over or pruned.
+TEST_F(SafetyCopies, NamePlantedByOthersIsNoCopy) {
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        std::function<void(const std::string& planted, const std::string& secret)> plant;
+    };
+    const Case cases[] = {
+        {"a link to another user's private file", false,
+         [](const std::string& planted, const std::string& secret) {
+             ASSERT_EQ(::symlink(secret.c_str(), planted.c_str()), 0);
+         }},
+        {"another user's regular file", true,
+         [](const std::string& planted, const std::string& secret) {
+             std::filesystem::copy_file(secret, planted);
+             ASSERT_EQ(::chown(planted.c_str(), 4321, 4321), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "skipped without root: " << c.name << '\n';
+            continue;
+        }
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        const std::string secret = dir.file("secret");
+        rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);
+        writeFile(secret, f.bytes);  // a team file, so nothing but its owner stops a restore
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        writeFile(path, bytesOf("the first state"));
+        c.plant(copyOf(path, "1"), secret);
+
+        for (int save = 1; save <= 7; ++save) {
+            EXPECT_NE(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "1"));
+            writeFile(path, bytesOf("state " + std::to_string(save)));
+        }
+        const auto backups = teamfile::listBackups(path);
+        ASSERT_FALSE(backups.empty());
+        EXPECT_EQ(backups.front().path, copyOf(path, "2"));
+        EXPECT_EQ(readFile(copyOf(path, "2")), bytesOf("the first state"));
+        EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);  // left as it was
+
+        SystemFile file;
+        for (const bool force : {false, true}) {
+            EXPECT_THROW(static_cast<void>(teamfile::restoreBackup(file, path, copyOf(path, "1"), force)),
+                         teamfile::SafetyCopyError);
+        }
+        EXPECT_EQ(readFile(path), bytesOf("state 7"));
+    }
+}
+
+// The user's own place is used only while it is the user's alone: where others may change
+// a folder on the way, a save that needs it says so and writes nothing, and copies found
+// there are not taken for ours.
+TEST_F(SafetyCopies, OwnPlaceThatOthersMayChangeIsNotUsed) {
+    rmtest::UnwritableFolder locked(dir_);
+    if (!locked.unavailable().empty()) GTEST_SKIP() << locked.unavailable();
+    const std::string& path = locked.teamFile();
+    writeFile(path, bytesOf("team"));
+    const std::string stem = own_.copyStem(canonical(path));
+    const std::string shared = own_.root().file("rostermill");
+    teamfile::system_files::makeFolders(std::filesystem::path(stem).parent_path().string());
+    writeFile(copyOf(stem, "1"), bytesOf("planted"));
+
+    ASSERT_EQ(teamfile::listBackups(path).size(), 1u);  // while the place is private
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    EXPECT_TRUE(teamfile::listBackups(path).empty());
+    try {
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+        ADD_FAILURE() << "a copy was made";
+    } catch (const teamfile::SafetyCopyError& e) {
+        EXPECT_NE(std::string(e.what()).find(", nor " + copyOf(stem, "1") + ": " + shared +
+                                             " is not a folder of this user's alone"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(readFile(path), bytesOf("team"));
+    EXPECT_EQ(entriesOf(std::filesystem::path(stem).parent_path().string()),
+              (std::vector<std::string>{"WG.WWP.~1~"}));
 }
 
 // A copy made by root of a user's file stays the user's, as `cp -p` would leave it.
