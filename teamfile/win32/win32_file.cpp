@@ -200,9 +200,9 @@ std::optional<std::string> Win32File::nameNow() {
     // A file whose last name was taken from it is left to be removed: it has none.
     if (!final) return std::nullopt;
     // The system's own prefix is no part of the name a user knows.
-    if (final->rfind(L"\\?\UNC\", 0) == 0) {
-        final->replace(0, 8, L"\\");
-    } else if (final->rfind(L"\\?\", 0) == 0) {
+    if (final->rfind(LR"(\\?\UNC\)", 0) == 0) {
+        final->replace(0, 8, LR"(\\)");
+    } else if (final->rfind(LR"(\\?\)", 0) == 0) {
         final->erase(0, 4);
     }
     return win32::utf8FromWide(*final);
