@@ -2,7 +2,8 @@
 // POSIX layer makes is recorded; then, for each count of changes, the folder is rebuilt from
 // how it stood before, once with all of those changes on the disk and once with only those
 // a later sync made durable, and judged: the team file is never in a state that no file
-// holds whole, and no file under a copy's name is ever less than a whole copy.
+// holds whole, no file under a copy's name is ever less than a whole copy, and all the run
+// did is durable once it returns.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -36,10 +37,12 @@ constexpr const char* kTeamFile = "WG.WWP";
 
 // One change to the folder, its paths relative to the folder ("." is the folder itself).
 struct Operation {
+    // clang-format off
     enum Kind {
         kCreate, kWrite, kTruncate, kReserve, kSync,
         kRename, kLink, kUnlink, kMakeFolder, kSyncFolder
     };
+    // clang-format on
     Kind kind = kCreate;
     std::string path;     // the file or folder changed; what is renamed or linked
     std::string to;       // the new name of a rename or link
@@ -72,7 +75,7 @@ std::string folderChanged(const Operation& op) {
 
 std::string describe(const Operation& op) {
     static const char* const kinds[] = {"create", "write", "truncate", "reserve", "fsync",
-                                        "rename", "link", "unlink", "mkdir", "fsync folder"};
+                                        "rename", "link",  "unlink",   "mkdir",   "fsync folder"};
     std::string text = std::string(kinds[op.kind]) + " " + op.path;
     if (!op.to.empty()) text += " -> " + op.to;
     if (op.kind == Operation::kWrite) {
@@ -111,7 +114,9 @@ class Recorder final : public teamfile::FileEvents {
         op.at = size;
         op.file = fileAt(path);
     }
-    void synced(const std::string& path) override { add(Operation::kSync, path).file = fileAt(path); }
+    void synced(const std::string& path) override {
+        add(Operation::kSync, path).file = fileAt(path);
+    }
     void created(const std::string& path, unsigned mode) override {
         add(Operation::kCreate, path).mode = mode;
     }
@@ -286,11 +291,40 @@ Recording record(const std::string& folder, const std::function<void()>& action)
     return run;
 }
 
+// The folder, rebuilt in `scratch`, as a power cut right after the first `count` changes
+// may leave it: with all of them on the disk, or only those a sync made durable.
+Files crashState(const Recording& run, std::size_t count, bool onlyFlushed,
+                 const std::string& scratch) {
+    rebuild(run.before, scratch);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (onlyFlushed && !flushed(run.operations, i, count)) continue;
+        // A change whose file or name was never made durable finds nothing, which can only
+        // happen when such changes are left out.
+        const bool applied = replay(run.operations[i], scratch);
+        EXPECT_TRUE(applied || onlyFlushed)
+            << "with every change kept, " << describe(run.operations[i]) << " found nothing";
+    }
+    return filesIn(scratch);
+}
+
+std::string instant(const Recording& run, std::size_t count, bool onlyFlushed) {
+    std::string text = "power cut after " + std::to_string(count) + " of " +
+                       std::to_string(run.operations.size()) + " changes";
+    if (count > 0) text += " (the last " + describe(run.operations[count - 1]) + ")";
+    return text + (onlyFlushed ? ", only the synced ones kept" : ", all kept");
+}
+
+std::map<std::string, Bytes> everyFileIn(const Files& files) {
+    std::map<std::string, Bytes> contents;
+    for (const auto& [name, entry] : files) contents[name] = entry.bytes;
+    return contents;
+}
+
 // What is wrong with a state a power cut left, or an empty text.
 using Judge = std::function<std::string(const Contents&)>;
 
-// Judges every state a power cut during the run may leave, reports how many there were,
-// and fails for each state judged wrong (the first few, each with the instant it stands for).
+// Judges every state a power cut during the run may leave, fails for each one judged wrong
+// (the first few are named) and tells how many there were.
 void judgeEveryCrashState(const std::string& runName, const Recording& run, const Judge& judge) {
     const std::size_t n = run.operations.size();
     std::set<Contents> distinct;
@@ -299,30 +333,22 @@ void judgeEveryCrashState(const std::string& runName, const Recording& run, cons
     for (std::size_t count = 0; count <= n; ++count) {
         for (const bool onlyFlushed : {false, true}) {
             const TempDir scratch;
-            rebuild(run.before, scratch.path());
-            for (std::size_t i = 0; i < count; ++i) {
-                if (onlyFlushed && !flushed(run.operations, i, count)) continue;
-                const bool applied = replay(run.operations[i], scratch.path());
-                EXPECT_TRUE(applied || onlyFlushed)
-                    << "with every change kept, " << describe(run.operations[i]) << " found nothing";
-            }
-            const Files files = filesIn(scratch.path());
+            const Files files = crashState(run, count, onlyFlushed, scratch.path());
+            const Contents contents = contentsOf(files);
             if (count == n && !onlyFlushed) {
                 // The whole recording replayed is the run itself: no change went unreported.
-                std::map<std::string, Bytes> replayed;
-                std::map<std::string, Bytes> real;
-                for (const auto& [name, entry] : files) replayed[name] = entry.bytes;
-                for (const auto& [name, entry] : run.after) real[name] = entry.bytes;
-                EXPECT_TRUE(replayed == real) << "replaying every change does not give the run's result";
+                EXPECT_TRUE(everyFileIn(files) == everyFileIn(run.after))
+                    << runName << ": replaying every change does not give the run's result";
             }
-            const Contents contents = contentsOf(files);
+            if (count == n && onlyFlushed) {
+                EXPECT_TRUE(contents == contentsOf(run.after))
+                    << runName << ": what the run did is not all durable by the time it returned";
+            }
             distinct.insert(contents);
             ++states;
             if (const std::string wrong = judge(contents); !wrong.empty() && ++failures <= 5) {
-                ADD_FAILURE() << runName << ": power cut after " << count << " of " << n
-                              << " changes" << (count > 0 ? " (the last " + describe(run.operations[count - 1]) + ")" : "")
-                              << (onlyFlushed ? ", only the synced ones kept" : ", all kept")
-                              << ": " << wrong;
+                ADD_FAILURE() << runName << ": " << instant(run, count, onlyFlushed) << ": "
+                              << wrong;
             }
         }
     }
@@ -378,7 +404,8 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
     edits.counterTexts = {"11", "12", "13", "14", "15", "16"};
     for (const std::size_t i : {std::size_t{0}, std::size_t{3}}) {
         changed.counters[i] = true;
-        after.setCounter(0, teamfile::kCountersInWindowOrder[i], static_cast<std::uint32_t>(11 + i));
+        after.setCounter(0, teamfile::kCountersInWindowOrder[i],
+                         static_cast<std::uint32_t>(11 + i));
         fields.push_back({position + rmtest::kCounterAt[i], 3});
     }
     edits.rankPosition = 19;
@@ -439,7 +466,9 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
 // A team file: filler, the marker and a record.
 Bytes teamFileBytes(std::size_t filler, std::uint32_t seed) {
     rmtest::TeamFile f;
-    f.add(rmtest::pattern(filler, seed)).addMarker().add(rmtest::pattern(rmtest::kRecordBytes, seed + 1));
+    f.add(rmtest::pattern(filler, seed))
+        .addMarker()
+        .add(rmtest::pattern(rmtest::kRecordBytes, seed + 1));
     return f.bytes;
 }
 
@@ -458,6 +487,10 @@ const RestoreCase kRestoreCases[] = {
     {"InPlaceShrinking", 300, 900, true},
 };
 
+void PrintTo(const RestoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CrashPointsOfRestore : public CrashPoints,
                              public ::testing::WithParamInterface<RestoreCase> {};
 
@@ -475,8 +508,6 @@ TEST_P(CrashPointsOfRestore, KeepsTheFileBeforeInAWholeCopyWheneverItIsChanged) 
         teamfile::PosixFile file;
         ASSERT_TRUE(teamfile::restoreBackup(file, path_, copyOf(path_, "1"), false).restored);
     });
-    ASSERT_EQ(run.after.at(kTeamFile).bytes, copy);
-    ASSERT_EQ(run.after.at(copyOf(kTeamFile, "2")).bytes, now);
     // The way the case is about was the way taken.
     ASSERT_EQ(hasOperation(run, Operation::kWrite, kTeamFile), c.secondName);
 
@@ -499,6 +530,8 @@ TEST_P(CrashPointsOfRestore, KeepsTheFileBeforeInAWholeCopyWheneverItIsChanged) 
         if (team != now && !kept) return "the team file changed with no copy of it as it was";
         return {};
     });
+    EXPECT_EQ(run.after.at(kTeamFile).bytes, copy);
+    EXPECT_EQ(run.after.at(copyOf(kTeamFile, "2")).bytes, now);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrashPointsOfRestore, ::testing::ValuesIn(kRestoreCases),
