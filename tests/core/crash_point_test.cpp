@@ -15,7 +15,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -267,9 +266,13 @@ Contents contentsOf(const Files& files) {
     return contents;
 }
 
+// "WG.WWP.~N~", a copy's final name.
 bool isCopyName(const std::string& name) {
-    static const std::regex copy(R"(WG\.WWP\.~[0-9]+~)");
-    return std::regex_match(name, copy);
+    const std::string stem = std::string(kTeamFile) + ".~";
+    if (!name.starts_with(stem) || !name.ends_with('~')) return false;
+    const std::string number = name.substr(stem.size(), name.size() - stem.size() - 1);
+    return !number.empty() &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // One run of ours: the folder before and after it, and every change it made between.
