@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "teamfile/posix/errno_error.h"
+#include "teamfile/posix/file_events.h"
 #include "teamfile/posix/interruptions.h"
 #include "teamfile/posix/stat_state.h"
 
@@ -143,6 +144,7 @@ PosixFile::~PosixFile() {
 void PosixFile::open(const std::string& path, Access access) {
     if (isOpen()) close();
     fd_ = openTeamFile(path, access);
+    path_ = path;
     position_ = 0;
 }
 
@@ -170,6 +172,8 @@ void PosixFile::write(const Byte* data, std::size_t size) {
     requireOpen();
     const ssize_t n = retryInterrupted([&] { return ::pwrite(fd_, data, size, position_); });
     if (n < 0) throw ioErrorFromErrno(errno);
+    if (fileEvents != nullptr)
+        fileEvents->wrote(path_, position_, data, static_cast<std::size_t>(n));
     position_ += n;
     if (static_cast<std::size_t>(n) < size) throw IoError(io_code::kDiskFull);
 }
@@ -178,19 +182,23 @@ void PosixFile::truncate(std::int64_t size) {
     requireOpen();
     const int result = retryInterrupted([&] { return ::ftruncate(fd_, size); });
     if (result != 0) throw ioErrorFromErrno(errno);
+    if (fileEvents != nullptr) fileEvents->truncated(path_, size);
 }
 
 void PosixFile::reserve(std::int64_t size) {
     requireOpen();
-    if (retryInterrupted([&] { return ::fallocate(fd_, 0, 0, size); }) == 0) return;
-    // A file system that cannot take room ahead keeps the size alone.
-    if (errno != EOPNOTSUPP) throw ioErrorFromErrno(errno);
-    if (retryInterrupted([&] { return ::ftruncate(fd_, size); }) != 0) throw ioErrorFromErrno(errno);
+    if (retryInterrupted([&] { return ::fallocate(fd_, 0, 0, size); }) != 0) {
+        // A file system that cannot take room ahead keeps the size alone.
+        if (errno != EOPNOTSUPP) throw ioErrorFromErrno(errno);
+        if (retryInterrupted([&] { return ::ftruncate(fd_, size); }) != 0) throw ioErrorFromErrno(errno);
+    }
+    if (fileEvents != nullptr) fileEvents->reserved(path_, size);
 }
 
 void PosixFile::flush() {
     requireOpen();
     if (retryInterrupted([&] { return ::fsync(fd_); }) != 0) throw ioErrorFromErrno(errno);
+    if (fileEvents != nullptr) fileEvents->synced(path_);
 }
 
 std::size_t PosixFile::readBlock(Byte* buffer, std::size_t capacity) {

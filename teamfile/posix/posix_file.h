@@ -43,6 +43,7 @@ class PosixFile final : public FileAccess {
     void requireOpen() const;
 
     int fd_ = -1;
+    std::string path_;  // as opened, for FileEvents
     std::int64_t position_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "teamfile/posix/errno_error.h"
+#include "teamfile/posix/file_events.h"
 #include "teamfile/posix/interruptions.h"
 #include "teamfile/posix/stat_state.h"
 
@@ -37,6 +38,7 @@ void syncFolder(const std::string& folder) {
     ::close(dir);
     // Some file systems take no flush of a folder, and keep its names safe without one.
     if (synced != 0 && err != EINVAL && err != ENOTSUP) fail(err, folder);
+    if (synced == 0 && fileEvents != nullptr) fileEvents->syncedFolder(folder);
 }
 
 // Our temporary copies are ".rostermill-" and the six characters mkstemp chose.
@@ -72,14 +74,18 @@ bool stillNamed(int fd, const std::string& path) {
 // Renames without ever replacing: false when `to` exists. File systems without
 // RENAME_NOREPLACE get a hard link and an unlink, which refuses an existing name as well.
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        if (fileEvents != nullptr) fileEvents->renamed(from, to);
+        return true;
+    }
     if (errno == EEXIST) return false;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) fail(errno);
     if (::link(from.c_str(), to.c_str()) != 0) {
         if (errno == EEXIST) return false;
         fail(errno);
     }
-    ::unlink(from.c_str());
+    if (fileEvents != nullptr) fileEvents->linked(from, to);
+    if (::unlink(from.c_str()) == 0 && fileEvents != nullptr) fileEvents->unlinked(from);
     return true;
 }
 
@@ -166,7 +172,8 @@ struct NewCopy::Handle {
     // The file has its name: closed, never removed.
     void closeNamed();
     ~Handle() {
-        if (made) ::unlink(path.c_str());
+        if (made && ::unlink(path.c_str()) == 0 && fileEvents != nullptr)
+            fileEvents->unlinked(path);
         forget();
         restoreSignals();
     }
@@ -193,6 +200,7 @@ NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile& like, Likeness l
         if (h.fd < 0) fail(errno);
         h.made = true;
         h.path = temporaryBeingWritten;
+        if (fileEvents != nullptr) fileEvents->created(h.path, S_IRUSR | S_IWUSR);  // mkstemp's
         // Another run's clean-up may have found the file between its making and the lock
         // and taken it away: then it is no longer ours, and another name is tried.
         if (tryLockWhole(h.fd, F_WRLCK) == WholeLock::kHeldByAnother || !stillNamed(h.fd, h.path)) {
@@ -222,6 +230,11 @@ void NewCopy::write(const Byte* data, std::size_t size) {
         const ssize_t n = retryInterrupted([&] { return ::write(handle_->fd, data, size); });
         if (n < 0) fail(errno);
         if (n == 0) fail(ENOSPC);
+        if (fileEvents != nullptr) {
+            // Written front to back: this write ended where the descriptor stands now.
+            const std::int64_t end = ::lseek(handle_->fd, 0, SEEK_CUR);
+            fileEvents->wrote(handle_->path, end - n, data, static_cast<std::size_t>(n));
+        }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -230,6 +243,7 @@ void NewCopy::write(const Byte* data, std::size_t size) {
 void NewCopy::Handle::syncOnce() {
     if (synced) return;
     if (::fsync(fd) != 0) fail(errno);
+    if (fileEvents != nullptr) fileEvents->synced(path);
     synced = true;
 }
 
@@ -261,11 +275,13 @@ bool NewCopy::replace(const std::string& target, const std::string& keepAs) {
         if (errno == EEXIST) return false;
         fail(errno);
     }
+    if (fileEvents != nullptr) fileEvents->linked(target, keepAs);
     if (::rename(h.path.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        ::unlink(keepAs.c_str());
+        if (::unlink(keepAs.c_str()) == 0 && fileEvents != nullptr) fileEvents->unlinked(keepAs);
         fail(err);
     }
+    if (fileEvents != nullptr) fileEvents->renamed(h.path, target);
     h.made = false;
     syncFolder(folderOf(target));
     h.closeNamed();
@@ -281,7 +297,7 @@ void removeAbandonedCopies(const std::string& folder) {
         // Unlocked: its writer is gone. Removed while we hold the lock ourselves, and only
         // if the name still stands for the file we locked.
         if (tryLockWhole(fd, F_RDLCK) == WholeLock::kTaken && stillNamed(fd, path)) {
-            ::unlink(path.c_str());
+            if (::unlink(path.c_str()) == 0 && fileEvents != nullptr) fileEvents->unlinked(path);
         }
         ::close(fd);
     }
@@ -322,13 +338,19 @@ bool mayHaveMadeCopies(unsigned long long owner, const std::string& teamFile) {
 }
 
 bool removeFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+    if (::unlink(path.c_str()) != 0) return false;
+    if (fileEvents != nullptr) fileEvents->unlinked(path);
+    return true;
 }
 
 void makeFolders(const std::string& folder) {
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         const std::string part = folder.substr(0, end);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) fail(errno, part);
+        if (::mkdir(part.c_str(), 0700) == 0) {
+            if (fileEvents != nullptr) fileEvents->madeFolder(part);
+        } else if (errno != EEXIST) {
+            fail(errno, part);
+        }
         if (end == std::string::npos) break;
     }
     struct stat st {};
