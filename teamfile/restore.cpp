@@ -63,8 +63,9 @@ std::optional<std::string> contentRefusal(const std::vector<Byte>& bytes, const 
 // there until then kept as the next copy: a reader sees the old file or the restored one,
 // never a mix, and a write another program makes to the old file before the switch is in
 // that copy. Nothing when the folder takes no new file, or the switch would change more
-// than the bytes (a link at the path, a file with other names, an owner we cannot give);
-// then nothing has changed.
+// than the bytes (a link at the path, a file with other names, an owner we cannot give),
+// or cannot be made (no hard links, a program holding the file on Windows); then nothing
+// has changed.
 std::optional<std::string> replaceWhole(const std::string& path, const std::vector<Byte>& bytes) {
     std::optional<NewCopy> restored;
     try {
@@ -82,7 +83,11 @@ std::optional<std::string> replaceWhole(const std::string& path, const std::vect
             throw SafetyCopyError(messages::cannotMakeSafetyCopy(keepAs, messages::kNoCopyNumberLeft));
         }
         try {
-            if (restored->replace(path, keepAs)) return keepAs;
+            switch (restored->replace(path, keepAs)) {
+                case NewCopy::Replaced::kDone: return keepAs;
+                case NewCopy::Replaced::kRefused: return std::nullopt;
+                case NewCopy::Replaced::kNameTaken: break;
+            }
         } catch (const SystemError& e) {
             throw SafetyCopyError(messages::cannotMakeSafetyCopy(keepAs, e.what()));
         }

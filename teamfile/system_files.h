@@ -83,9 +83,15 @@ class NewCopy {
     // in the place of a file already there: false then, and the file waits for another name.
     [[nodiscard]] bool commitAs(const std::string& target);
     // On disk, then in `target`'s place in one step, the file that stood there kept under
-    // the new name `keepAs` first, and the switch made durable. False when `keepAs` is
-    // taken: then nothing has changed. `target` must be in the same folder.
-    [[nodiscard]] bool replace(const std::string& target, const std::string& keepAs);
+    // the new name `keepAs` first, and the switch made durable. `target` must be in the
+    // same folder. Unless done, nothing has changed.
+    enum class Replaced {
+        kDone,
+        kNameTaken,  // `keepAs` is taken: try another name
+        kRefused,    // the file system takes no second name, or another program holds the
+                     // file so that it cannot be renamed (Windows): write it in place
+    };
+    [[nodiscard]] Replaced replace(const std::string& target, const std::string& keepAs);
 
     struct Handle;  // the platform's own
 

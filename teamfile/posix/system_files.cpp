@@ -266,13 +266,15 @@ bool NewCopy::commitAs(const std::string& target) {
     return true;
 }
 
-bool NewCopy::replace(const std::string& target, const std::string& keepAs) {
+NewCopy::Replaced NewCopy::replace(const std::string& target, const std::string& keepAs) {
     Handle& h = *handle_;
     h.syncOnce();
     // The file there now gets its second name first, so that at every instant the target
     // names the old file or the new one, and the old one is kept whichever it is.
     if (::link(target.c_str(), keepAs.c_str()) != 0) {
-        if (errno == EEXIST) return false;
+        if (errno == EEXIST) return Replaced::kNameTaken;
+        // File systems without hard links (FAT, some network ones).
+        if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) return Replaced::kRefused;
         fail(errno);
     }
     if (fileEvents != nullptr) fileEvents->linked(target, keepAs);
@@ -285,7 +287,7 @@ bool NewCopy::replace(const std::string& target, const std::string& keepAs) {
     h.made = false;
     syncFolder(folderOf(target));
     h.closeNamed();
-    return true;
+    return Replaced::kDone;
 }
 
 void removeAbandonedCopies(const std::string& folder) {

@@ -123,6 +123,20 @@ bool nameTaken(DWORD error, const std::wstring& path) {
            ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Whether any entry stands under `path`. Wine renames over a symbolic link that leads
+// nowhere as over no name at all, and sees no such link through any other call; making the
+// name anew is refused by every entry, that link included. What this makes is gone when
+// its handle closes.
+bool nameStands(const std::wstring& path) {
+    const UniqueHandle probe(::CreateFileW(path.c_str(), DELETE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                                           nullptr));
+    if (probe) return false;
+    const DWORD err = ::GetLastError();
+    if (nameTaken(err, path)) return true;
+    fail(err);
+}
+
 }  // namespace
 
 struct ReadOnlyFile::Handle {
@@ -250,19 +264,7 @@ bool NewCopy::commitAs(const std::string& target) {
         h.flushed = true;
     }
     const std::wstring to = widePath(target);
-    // Wine renames over a symbolic link that leads nowhere as over no name at all, and
-    // sees no such link through any other call; making the name anew is refused by every
-    // entry, that link included. What this makes is gone when its handle closes.
-    {
-        const UniqueHandle probe(::CreateFileW(to.c_str(), DELETE, 0, nullptr, CREATE_NEW,
-                                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
-                                               nullptr));
-        if (!probe) {
-            const DWORD err = ::GetLastError();
-            if (nameTaken(err, to)) return false;
-            fail(err);
-        }
-    }
+    if (nameStands(to)) return false;
     // Renamed through the handle, so the file stays held until it has its name; without
     // ReplaceIfExists an existing name is refused.
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
@@ -284,23 +286,41 @@ bool NewCopy::commitAs(const std::string& target) {
     return true;
 }
 
-bool NewCopy::replace(const std::string& target, const std::string& keepAs) {
+NewCopy::Replaced NewCopy::replace(const std::string& target, const std::string& keepAs) {
     Handle& h = *handle_;
     if (!h.flushed) {
         if (!::FlushFileBuffers(h.file.get())) failWithLastError();
         h.flushed = true;
     }
     const std::wstring kept = widePath(keepAs);
+    const std::wstring replaced = widePath(target);
     // ReplaceFileW would write over a file under the backup's name.
-    if (::GetFileAttributesW(kept.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    if (nameStands(kept)) return Replaced::kNameTaken;
     // ReplaceFileW opens the replacement itself, which our handle shares with nobody.
     h.file = UniqueHandle();
-    if (!::ReplaceFileW(widePath(target).c_str(), h.path.c_str(), kept.c_str(),
-                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        failWithLastError();
+    if (::ReplaceFileW(replaced.c_str(), h.path.c_str(), kept.c_str(),
+                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        h.letGo(false);
+        return Replaced::kDone;
     }
-    h.made = false;
-    return true;
+    const DWORD err = ::GetLastError();
+    switch (err) {
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            // The old file has its backup name already, the new one is not in its place:
+            // the old one goes back, so that nothing has changed.
+            if (!::MoveFileExW(kept.c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                failWithLastError();
+            }
+            return Replaced::kRefused;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_ACCESS_DENIED:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+            // Another program holds the file without letting it be renamed.
+            return Replaced::kRefused;
+        default:
+            fail(err);
+    }
 }
 
 void removeAbandonedCopies(const std::string& folder) {

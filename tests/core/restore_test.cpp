@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -54,7 +56,8 @@ class Restore : public ::testing::Test {
 
 // The restored file takes the path's place in one step; the file there until then becomes
 // the new copy itself, so a write another program makes through a handle it still holds
-// lands in that copy, never in a mix with the restored bytes.
+// lands in that copy, never in a mix with the restored bytes. (On Windows a program that
+// holds the file keeps it from being renamed: see the test below.)
 TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
     const Bytes longer = teamFileBytes(3000, 1);
     const Bytes shorter = teamFileBytes(10, 2);
@@ -64,8 +67,10 @@ TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
 #endif
     const auto before = teamfile::system_files::stateOf(path_);
     ASSERT_TRUE(before);
+#ifndef _WIN32
     SystemFile game;
     game.open(path_);
+#endif
 
     const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false);
     ASSERT_TRUE(result.restored) << result.refusal;
@@ -77,7 +82,6 @@ TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
-#endif
     const Bytes late = bytesOf("late");
     game.seek(0);
     game.write(late.data(), late.size());
@@ -85,6 +89,7 @@ TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
     EXPECT_EQ(readFile(path_), longer);
     const Bytes kept = readFile(copyOf(path_, "2"));
     EXPECT_EQ(Bytes(kept.begin(), kept.begin() + 4), late);
+#endif
 
     // And back again, now to a shorter state.
     ASSERT_TRUE(teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false).restored);
@@ -93,21 +98,41 @@ TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
     EXPECT_EQ(readFile(path_), longer);
 }
 
-// A file with another name too is restored in place, so that every name keeps seeing it.
-TEST_F(Restore, FileWithAnotherNameIsRestoredInPlace) {
+// Where switching files would change more than the bytes, or cannot be done, the restore
+// writes in place: every name and handle keeps seeing the one file.
+TEST_F(Restore, FileThatCannotBeSwitchedIsRestoredInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, SystemFile& holder)> prepare;
+    };
+    std::vector<Case> cases = {
+        {"a file with another name",
+         [](const std::string& path, SystemFile&) { rmtest::linkFile(path, path + " other name"); }},
+    };
+#ifdef _WIN32
+    cases.push_back({"a file another program holds without sharing its renaming",
+                     [](const std::string& path, SystemFile& holder) { holder.open(path); }});
+#endif
     const Bytes longer = teamFileBytes(3000, 1);
     const Bytes shorter = teamFileBytes(10, 2);
-    copyThenChange(longer, shorter);
-    const std::string other = dir_.file("other name");
-    rmtest::linkFile(path_, other);
-    const auto before = teamfile::system_files::stateOf(path_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        writeFile(path, longer);
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+        writeFile(path, shorter);
+        SystemFile holder;
+        c.prepare(path, holder);
+        const auto before = teamfile::system_files::stateOf(path);
 
-    const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false);
-    ASSERT_TRUE(result.restored) << result.refusal;
-    EXPECT_EQ(readFile(path_), longer);
-    EXPECT_EQ(readFile(other), longer);
-    EXPECT_EQ(readFile(result.before), shorter);
-    EXPECT_EQ(teamfile::system_files::stateOf(path_)->inode, before->inode);
+        const auto result = teamfile::restoreBackup(file_, path, copyOf(path, "1"), false);
+        ASSERT_TRUE(result.restored) << result.refusal;
+        EXPECT_EQ(readFile(path), longer);
+        EXPECT_EQ(readFile(result.before), shorter);
+        EXPECT_EQ(teamfile::system_files::stateOf(path)->inode, before->inode);
+        if (holder.isOpen()) holder.close();
+    }
 }
 
 // An empty file, one cut short before its first team or one that is no team file at all
