@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,12 +195,17 @@ TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
         const char* name;
         FaultyFile::Op op;
         int nth;
+        std::function<void()> raise;
+        std::string cause;
     };
+    const auto diskFull = [] { throw teamfile::IoError(teamfile::io_code::kDiskFull); };
     const Case cases[] = {
-        {"no room for the copy", FaultyFile::kReserve, 1},
-        {"the second block's write", FaultyFile::kWrite, 2},
-        {"the cut to the copy's size", FaultyFile::kTruncate, 1},
-        {"the flush", FaultyFile::kFlush, 1},
+        {"no room for the copy", FaultyFile::kReserve, 1, diskFull, "Disk full"},
+        {"the second block's write", FaultyFile::kWrite, 2, diskFull, "Disk full"},
+        {"the cut to the copy's size", FaultyFile::kTruncate, 1, diskFull, "Disk full"},
+        {"the flush", FaultyFile::kFlush, 1, diskFull, "Disk full"},
+        {"a fault of the program's own", FaultyFile::kWrite, 2,
+         [] { throw std::length_error("out of room"); }, "out of room"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,14 +216,14 @@ TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
         writeFile(path, now);
         rmtest::linkFile(path, dir.file("other name"));  // restored in place
         FaultyFile faulty(file_);
-        faulty.failAt(c.op, c.nth, teamfile::IoError(teamfile::io_code::kDiskFull));
+        faulty.failAt(c.op, c.nth, c.raise);
         try {
             static_cast<void>(teamfile::restoreBackup(faulty, path, copyOf(path, "1"), false));
             ADD_FAILURE() << "restored";
         } catch (const teamfile::RestoreError& e) {
             EXPECT_EQ(std::string(e.what()),
-                      "Cannot restore " + copyOf(path, "1") +
-                          ": Disk full. The file is as it was before, as " + copyOf(path, "2") +
+                      "Cannot restore " + copyOf(path, "1") + ": " + c.cause +
+                          ". The file is as it was before, as " + copyOf(path, "2") +
                           " holds it too");
         }
         EXPECT_EQ(readFile(path), now);
