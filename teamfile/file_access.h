@@ -49,8 +49,9 @@ inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // What an open asks for. The window opens for reading and writing even to scan and load;
 // the companion's reading commands ask for reading alone, so a read-only file or medium
-// can still be listed and shown.
-enum class Access { kReadWrite, kReadOnly };
+// can still be listed and shown. A safety copy is read as well, but never through a link:
+// one planted under a copy's name would have us read whatever it points to.
+enum class Access { kReadWrite, kReadOnly, kSafetyCopy };
 
 class FileAccess {
   public:

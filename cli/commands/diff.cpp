@@ -33,17 +33,18 @@ struct Side {
 // team marker at all is no team file; one whose markers list no team is compared as one
 // without teams, and said to hold none as `list` says it. Every failure names the file
 // it is about.
-Side read(Context& context, const std::string& path) {
+Side read(Context& context, const std::string& path,
+          teamfile::Access access = teamfile::Access::kReadOnly) {
     try {
         Side side{path, {}, {}};
-        const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
+        const Teams teams = scan(context, path, access);
         if (teams.positions.empty()) {
             throw teamfile::FileError(std::string(messages::kNotATeamFile));
         }
         for (std::size_t i = 0; i < teams.names.size(); ++i) {
             teamfile::ShownTeam team;
-            const auto loaded = teamfile::loadTeam(context.file, path, teams.positions[i], team,
-                                                   teamfile::Access::kReadOnly);
+            const auto loaded =
+                teamfile::loadTeam(context.file, path, teams.positions[i], team, access);
             if (!loaded.loaded) throw teamfile::FileError(loaded.message);
             side.positions.push_back(teams.positions[i]);
             side.teams.push_back(team);
@@ -55,8 +56,12 @@ Side read(Context& context, const std::string& path) {
 }
 
 // The old side's path: copy N, the newest copy, or the file named.
+bool oldSideIsACopy(const std::vector<std::string>& operands) {
+    return operands.size() == 1 || allDigits(operands[1]);
+}
+
 std::string oldPath(const std::vector<std::string>& operands) {
-    if (operands.size() > 1 && !allDigits(operands[1])) return operands[1];
+    if (!oldSideIsACopy(operands)) return operands[1];
     const auto copies = teamfile::listBackups(operands[0]);
     if (operands.size() == 1) {
         if (copies.empty()) throw teamfile::UserError(std::string(messages::kNoSafetyCopy));
@@ -155,7 +160,9 @@ void printJson(std::ostream& out, const Side& before, const Side& after,
 int diff(const Arguments& arguments, Context& context) {
     // FILE first: a file that is not there is said as such, not as having no copy.
     const Side after = read(context, arguments.operands[0]);
-    const Side before = read(context, oldPath(arguments.operands));
+    const Side before = read(context, oldPath(arguments.operands),
+                             oldSideIsACopy(arguments.operands) ? teamfile::Access::kSafetyCopy
+                                                                : teamfile::Access::kReadOnly);
     for (const Side* side : {&before, &after}) {
         noteWhenNoTeam(context, side->path, side->teams.size());
     }

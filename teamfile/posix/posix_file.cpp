@@ -32,12 +32,17 @@ void refuseUnlessUsableRegularFile(const struct stat& st, Access access) {
 // An existing regular file opened as `access` asks; the descriptor.
 int openTeamFile(const std::string& path, Access access = Access::kReadWrite) {
     // Looked at before opening, so a device or FIFO is never even opened.
+    // A link, looked at itself, is no regular file.
+    const bool copy = access == Access::kSafetyCopy;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw ioErrorFromErrno(errno, path);
+    if ((copy ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0) {
+        throw ioErrorFromErrno(errno, path);
+    }
     refuseUnlessUsableRegularFile(st, access);
 
     const int mode = access == Access::kReadWrite ? O_RDWR : O_RDONLY;
-    const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (copy ? O_NOFOLLOW : 0));
+    if (fd < 0 && errno == ELOOP) throw IoError(io_code::kAccessDenied);
     if (fd < 0) throw ioErrorFromErrno(errno, path);
     // The path may have been replaced between stat() and open(): judge what was opened.
     if (::fstat(fd, &st) != 0) {

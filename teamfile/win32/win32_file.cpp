@@ -39,12 +39,16 @@ OVERLAPPED at(std::int64_t offset) {
 UniqueHandle openExisting(const std::string& path, DWORD sharing,
                           Access access = Access::kReadWrite) {
     const bool writing = access == Access::kReadWrite;
-    UniqueHandle file(::CreateFileW(win32::widePath(path).c_str(),
-                                    writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, sharing,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A link opened itself, which is then refused as no file of data.
+    const bool copy = access == Access::kSafetyCopy;
+    UniqueHandle file(::CreateFileW(
+        win32::widePath(path).c_str(), writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+        sharing, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | (copy ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr));
     if (!file) failWithLastError();
     BY_HANDLE_FILE_INFORMATION info{};
-    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (writing ? FILE_ATTRIBUTE_READONLY : 0);
+    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (writing ? FILE_ATTRIBUTE_READONLY : 0) |
+                          (copy ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
     if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
         !::GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & refused) != 0) {
         throw IoError(io_code::kAccessDenied);

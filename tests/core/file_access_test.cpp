@@ -101,6 +101,30 @@ TEST(FileAccessOpen, RefusalsGiveTheUserFacingError) {
     }
 }
 
+// A name planted as a safety copy may be a link to anything: read as a copy, a link is
+// refused, while a team file may still be reached through one.
+#ifndef _WIN32
+TEST(FileAccessOpen, SafetyCopyIsNeverReadThroughALink) {
+    TempDir dir;
+    const std::string target = dir.file("private");
+    const std::string link = dir.file("WG.WWP.~2~");
+    writeFile(target, bytesOf("another user's"));
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    rmtest::SystemFile file;
+    file.open(link, teamfile::Access::kReadOnly);
+    file.close();
+    try {
+        file.open(link, teamfile::Access::kSafetyCopy);
+        ADD_FAILURE() << "read through the link";
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_FALSE(file.isOpen());
+    file.open(target, teamfile::Access::kSafetyCopy);
+    EXPECT_TRUE(file.isOpen());
+}
+#endif
+
 class FileAccessData : public ::testing::Test {
   protected:
     void SetUp() override {
