@@ -38,16 +38,18 @@ Bytes teamFileBytes(std::size_t filler, std::uint32_t seed) {
     return f.bytes;
 }
 
+// Copy 1 of the file at `path` holds `old`, and the file `now`.
+void changeAfterCopy(const std::string& path, const Bytes& old, const Bytes& now) {
+    writeFile(path, old);
+    teamfile::SafetyCopies().beforeFirstWrite(path);
+    writeFile(path, now);
+}
+
 class Restore : public ::testing::Test {
   protected:
     void SetUp() override { path_ = dir_.file("WG.WWP"); }
 
-    // Copy 1 holds `old`, and the file `now`.
-    void copyThenChange(const Bytes& old, const Bytes& now) {
-        writeFile(path_, old);
-        teamfile::SafetyCopies().beforeFirstWrite(path_);
-        writeFile(path_, now);
-    }
+    void copyThenChange(const Bytes& old, const Bytes& now) { changeAfterCopy(path_, old, now); }
 
     TempDir dir_;
     rmtest::OwnCopiesFolder own_;
@@ -120,9 +122,7 @@ TEST_F(Restore, FileThatCannotBeSwitchedIsRestoredInPlace) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = dir.file("WG.WWP");
-        writeFile(path, longer);
-        teamfile::SafetyCopies().beforeFirstWrite(path);
-        writeFile(path, shorter);
+        changeAfterCopy(path, longer, shorter);
         SystemFile holder;
         c.prepare(path, holder);
         const auto before = teamfile::system_files::stateOf(path);
@@ -211,9 +211,7 @@ TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = dir.file("WG.WWP");
-        writeFile(path, copy);
-        teamfile::SafetyCopies().beforeFirstWrite(path);
-        writeFile(path, now);
+        changeAfterCopy(path, copy, now);
         rmtest::linkFile(path, dir.file("other name"));  // restored in place
         FaultyFile faulty(file_);
         faulty.failAt(c.op, c.nth, c.raise);
