@@ -209,9 +209,16 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
         "Cannot make the safety copy ",
     };
     std::mt19937 random(7);
-    // Replacements from a few a millisecond to a few a save, so some rounds save and some
-    // are replaced at every step of a save.
-    constexpr int kLongestPausesUs[] = {1000, 10000, 40000};
+    // Replacements from a few a millisecond to one in a few saves, so some rounds save and
+    // some are replaced at every step of a save, however long a save takes on this machine
+    // and build (the sanitizers' is several times slower).
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(run({"set", path_, "2", "--played", "1"}).status, 0);
+    const auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+    rmtest::writeFile(genPath(0), generation(0));  // as it was, through both names
+    const int kLongestPausesUs[] = {1000, 10000, static_cast<int>(std::max<long long>(40000, 4 * saveUs))};
     int saved = 0, replaced = 0;
     for (int round = 1; round <= kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
