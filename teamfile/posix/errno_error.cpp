@@ -5,21 +5,14 @@
 #include <cerrno>
 
 #include "teamfile/messages.h"
+#include "teamfile/paths.h"
 
 namespace teamfile {
 
 namespace {
 
 bool parentFolderExists(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    std::string folder;
-    if (slash == std::string::npos) {
-        folder = ".";
-    } else if (slash == 0) {
-        folder = "/";
-    } else {
-        folder = path.substr(0, slash);
-    }
+    const std::string folder = paths::folderOf(path, paths::PathStyle::kPosix);
     struct stat st {};
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

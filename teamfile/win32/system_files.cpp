@@ -1,21 +1,27 @@
-// The safety copy's system calls on Windows: wide-character handles, a temporary file
-// made with CREATE_NEW and held without sharing while it is written, FlushFileBuffers, a
-// rename through that handle that never replaces, folder listings.
+// The safety copy's system calls on Windows but the making of a new copy (new_copy.cpp):
+// wide-character handles, folder listings.
 #include "teamfile/system_files.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <random>
-#include <vector>
 
+#include "teamfile/paths.h"
 #include "teamfile/win32/handle_state.h"
+#include "teamfile/win32/system_files_common.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_error.h"
 
 namespace teamfile::system_files {
+
+void fail(DWORD err) {
+    throw SystemError(win32::systemMessage(err), win32::ioErrorFromWin32(err));
+}
+
+void failWithLastError() {
+    fail(::GetLastError());
+}
 
 namespace {
 
@@ -23,16 +29,7 @@ using win32::UniqueHandle;
 using win32::utf8FromWide;
 using win32::widePath;
 
-[[noreturn]] void fail(DWORD err) {
-    throw SystemError(win32::systemMessage(err), win32::ioErrorFromWin32(err));
-}
-
-[[noreturn]] void failWithLastError() {
-    fail(::GetLastError());
-}
-
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr std::size_t kMaxRequest = std::size_t{1} << 30;
 
 std::chrono::system_clock::time_point timeFrom(const FILETIME& time) {
     // FILETIME counts 100 ns steps from 1601; the system clock from 1970.
@@ -44,30 +41,6 @@ std::chrono::system_clock::time_point timeFrom(const FILETIME& time) {
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::nanoseconds(steps * 100)));
-}
-
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-std::size_t lastSeparator(const std::string& path) {
-    return path.find_last_of("\\/");
-}
-
-// Our temporary copies are ".rostermill-" and six hexadecimal digits.
-constexpr std::string_view kTemporaryPrefix = ".rostermill-";
-constexpr std::size_t kTemporaryNameSize = kTemporaryPrefix.size() + 6;
-
-bool isTemporaryName(std::string_view name) {
-    return name.size() == kTemporaryNameSize &&
-           name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
-}
-
-std::string temporaryName() {
-    static std::mt19937 random{std::random_device{}()};
-    char suffix[8];
-    std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
-    return std::string(kTemporaryPrefix) + suffix;
 }
 
 // The owner of a FindFirstFileW search.
@@ -91,51 +64,6 @@ class FolderSearch {
     HANDLE handle_;
     bool done_ = false;
 };
-
-// --- A half-made copy is removed, also when the user interrupts it ------------------------
-
-// Held by the console handler, and while the temporary file is made, given its name or
-// removed: the handler sees either no file or one whose name is still there to read,
-// never a file it cannot name nor a name being freed.
-SRWLOCK makingTemporary = SRWLOCK_INIT;
-// The temporary file being written, for the console handler; one copy runs at a time.
-const wchar_t* temporaryBeingWritten = nullptr;
-// Set by the console handler: the process is ending, and no temporary file is made now.
-bool ending = false;
-
-// Runs on a thread of its own. The temporary file is shared for deletion, so this removes
-// it while it is still being written; the next handler, by default the one that ends the
-// process, then does what it would have done.
-BOOL WINAPI removeTemporary(DWORD) {
-    ::AcquireSRWLockExclusive(&makingTemporary);
-    ending = true;
-    if (temporaryBeingWritten != nullptr) ::DeleteFileW(temporaryBeingWritten);
-    temporaryBeingWritten = nullptr;
-    ::ReleaseSRWLockExclusive(&makingTemporary);
-    return FALSE;
-}
-
-// Whether `error`, from making or renaming to `path`, says that a name stands there.
-bool nameTaken(DWORD error, const std::wstring& path) {
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return true;
-    // A folder in the name's place answers "access denied": the name is taken all the same.
-    return error == ERROR_ACCESS_DENIED &&
-           ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Whether any entry stands under `path`. Wine renames over a symbolic link that leads
-// nowhere as over no name at all, and sees no such link through any other call; making the
-// name anew is refused by every entry, that link included. What this makes is gone when
-// its handle closes.
-bool nameStands(const std::wstring& path) {
-    const UniqueHandle probe(::CreateFileW(path.c_str(), DELETE, 0, nullptr, CREATE_NEW,
-                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
-                                           nullptr));
-    if (probe) return false;
-    const DWORD err = ::GetLastError();
-    if (nameTaken(err, path)) return true;
-    fail(err);
-}
 
 }  // namespace
 
@@ -191,141 +119,9 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, Byte* buffer, std::size_t 
     return n;
 }
 
-// The handle shares nothing but deletion: while it is open no clean-up can open the file
-// to remove it, and when the process dies the system closes it and the file is free.
-struct NewCopy::Handle {
-    std::wstring path;
-    UniqueHandle file;
-    bool made = false;  // the temporary file stands under `path`, ours to remove
-    bool flushed = false;
-    bool handlerInstalled = false;
-
-    // The temporary file is no longer ours to remove: it has its name, or is removed here.
-    void letGo(bool remove) {
-        ::AcquireSRWLockExclusive(&makingTemporary);
-        if (remove && made) {
-            file = UniqueHandle();
-            ::DeleteFileW(path.c_str());
-        }
-        made = false;
-        temporaryBeingWritten = nullptr;
-        ::ReleaseSRWLockExclusive(&makingTemporary);
-    }
-
-    ~Handle() {
-        letGo(true);
-        if (handlerInstalled) ::SetConsoleCtrlHandler(removeTemporary, FALSE);
-    }
-};
-
-// Windows has no permission bits or owner to carry over: a copy takes its folder's access
-// rules, and a file that takes another's place gets the other's attributes and security
-// from ReplaceFileW.
-NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile&, Likeness)
-    : handle_(std::make_unique<Handle>()) {
-    Handle& h = *handle_;
-    h.handlerInstalled = ::SetConsoleCtrlHandler(removeTemporary, TRUE) != 0;
-    for (int attempt = 0; !h.file; ++attempt) {
-        h.path = widePath(joined(folder, temporaryName()));
-        DWORD error = ERROR_OPERATION_ABORTED;  // while the process ends
-        ::AcquireSRWLockExclusive(&makingTemporary);
-        if (!ending) {
-            h.file = UniqueHandle(::CreateFileW(h.path.c_str(), GENERIC_WRITE | DELETE,
-                                                FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                                FILE_ATTRIBUTE_NORMAL, nullptr));
-            error = ::GetLastError();
-        }
-        if (h.file) {
-            h.made = true;
-            temporaryBeingWritten = h.path.c_str();
-        }
-        ::ReleaseSRWLockExclusive(&makingTemporary);
-        if (!h.file && (error != ERROR_FILE_EXISTS || attempt == 100)) fail(error);
-    }
-}
-
-NewCopy::~NewCopy() = default;
-
-void NewCopy::write(const Byte* data, std::size_t size) {
-    while (size > 0) {
-        DWORD n = 0;
-        const auto asked = static_cast<DWORD>(std::min(size, kMaxRequest));
-        if (!::WriteFile(handle_->file.get(), data, asked, &n, nullptr)) failWithLastError();
-        if (n == 0) fail(ERROR_DISK_FULL);
-        data += n;
-        size -= n;
-    }
-}
-
-bool NewCopy::commitAs(const std::string& target) {
-    Handle& h = *handle_;
-    if (!h.flushed) {
-        if (!::FlushFileBuffers(h.file.get())) failWithLastError();
-        h.flushed = true;
-    }
-    const std::wstring to = widePath(target);
-    if (nameStands(to)) return false;
-    // Renamed through the handle, so the file stays held until it has its name; without
-    // ReplaceIfExists an existing name is refused.
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = FALSE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
-    std::copy(to.begin(), to.end(), rename->FileName);
-    if (!::SetFileInformationByHandle(h.file.get(), FileRenameInfo, rename,
-                                      static_cast<DWORD>(buffer.size()))) {
-        const DWORD err = ::GetLastError();
-        if (nameTaken(err, to)) return false;
-        fail(err);
-    }
-    h.letGo(false);
-    // The rename is on disk before the original is touched.
-    if (!::FlushFileBuffers(h.file.get())) failWithLastError();
-    if (!::CloseHandle(h.file.release())) failWithLastError();
-    return true;
-}
-
-NewCopy::Replaced NewCopy::replace(const std::string& target, const std::string& keepAs) {
-    Handle& h = *handle_;
-    if (!h.flushed) {
-        if (!::FlushFileBuffers(h.file.get())) failWithLastError();
-        h.flushed = true;
-    }
-    const std::wstring kept = widePath(keepAs);
-    const std::wstring replaced = widePath(target);
-    // ReplaceFileW would write over a file under the backup's name.
-    if (nameStands(kept)) return Replaced::kNameTaken;
-    // ReplaceFileW opens the replacement itself, which our handle shares with nobody.
-    h.file = UniqueHandle();
-    if (::ReplaceFileW(replaced.c_str(), h.path.c_str(), kept.c_str(),
-                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        h.letGo(false);
-        return Replaced::kDone;
-    }
-    const DWORD err = ::GetLastError();
-    switch (err) {
-        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-            // The old file has its backup name already, the new one is not in its place:
-            // the old one goes back, so that nothing has changed.
-            if (!::MoveFileExW(kept.c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH)) {
-                failWithLastError();
-            }
-            return Replaced::kRefused;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_ACCESS_DENIED:
-        case ERROR_UNABLE_TO_REMOVE_REPLACED:
-        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
-            // Another program holds the file without letting it be renamed.
-            return Replaced::kRefused;
-        default:
-            fail(err);
-    }
-}
-
 void removeAbandonedCopies(const std::string& folder) {
     for (const FolderEntry& entry : listFolder(folder)) {
-        if (!entry.regular || !isTemporaryName(entry.name)) continue;
+        if (!entry.regular || !paths::isTemporaryName(entry.name)) continue;
         // Opened without sharing, which fails while its writer still holds it; removed
         // when this handle closes.
         const UniqueHandle abandoned(::CreateFileW(
@@ -409,20 +205,15 @@ void makeFolders(const std::string& folder) {
 }
 
 std::string folderOf(const std::string& path) {
-    const auto separator = lastSeparator(path);
-    if (separator == std::string::npos) return ".";
-    // "C:\WG.WWP" lies in "C:\", not in "C:", which is the drive's current folder.
-    if (separator == 0 || (separator == 2 && path[1] == ':')) return path.substr(0, separator + 1);
-    return path.substr(0, separator);
+    return paths::folderOf(path, kPathStyle);
 }
 
 std::string nameOf(const std::string& path) {
-    const auto separator = lastSeparator(path);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return paths::nameOf(path, kPathStyle);
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
-    return !folder.empty() && isSeparator(folder.back()) ? folder + name : folder + '\\' + name;
+    return paths::joined(folder, name, kPathStyle);
 }
 
 bool nameFits(const std::string& name) {
@@ -484,15 +275,7 @@ std::optional<std::string> fullPath(const std::string& path) {
 }
 
 std::string mirrored(const std::string& fullPath) {
-    std::string path = fullPath;
-    if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) {
-        path.erase(0, 4);  // \\?\C:\... and \\?\UNC\server\share\...
-    } else if (path.size() > 2 && isSeparator(path[0]) && isSeparator(path[1])) {
-        path = "UNC\\" + path.substr(2);  // \\server\share\...
-    }
-    if (path.size() >= 2 && path[1] == ':') path.erase(1, 1);  // C:\Games -> C\Games
-    const auto start = path.find_first_not_of("\\/");
-    return start == std::string::npos ? std::string() : path.substr(start);
+    return paths::mirrored(fullPath, kPathStyle);
 }
 
 std::optional<std::string> perUserCopiesFolder() {
