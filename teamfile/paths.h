@@ -2,6 +2,7 @@
 // Windows rules are tested on Linux too. Each platform's system_files passes its own style.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
