@@ -5,7 +5,6 @@
 #include <ctime>
 #include <ostream>
 
-#include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/output_text.h"
 #include "cli/teams.h"
