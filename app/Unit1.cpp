@@ -17,10 +17,10 @@
 #include <QUrl>
 #include <exception>
 
-#include "box_text.h"
 #include "editor/controls.h"
 #include "editor/screen_fit.h"
 #include "file_path.h"
+#include "name_validator.h"
 
 TForm1* Form1 = nullptr;
 

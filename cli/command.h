@@ -15,6 +15,14 @@
 
 namespace cli {
 
+// The statuses a command ends with; run() adds the failures and usage errors it catches.
+namespace exit_code {
+inline constexpr int kDone = 0;
+inline constexpr int kRefused = 1;
+inline constexpr int kFailed = 2;
+inline constexpr int kUsage = 64;
+}  // namespace exit_code
+
 // A refusal is said and ends the command with exit status 1, as the window's information
 // message ends a save.
 struct Refusal : std::runtime_error {

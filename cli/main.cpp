@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/command.h"
 #include "cli/messages.h"
 #include "cli/standard_output_posix.h"
 #include "teamfile/posix/posix_file.h"

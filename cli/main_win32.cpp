@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/command.h"
 #include "cli/messages.h"
 #include "cli/console_input_win32.h"
 #include "cli/console_output_win32.h"

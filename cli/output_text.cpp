@@ -1,6 +1,7 @@
 #include "cli/output_text.h"
 
 #include "cli/messages.h"
+#include "cli/platform.h"
 #include "teamfile/layout.h"
 #include "teamfile/windows1252.h"
 
@@ -64,13 +65,8 @@ std::string textField(const std::string& utf8) {
     return s;
 }
 
-// Windows names hold no control character, and the backslash there is the separator.
 std::string pathField(const std::string& path) {
-#ifdef _WIN32
-    return path;
-#else
-    return textField(path);
-#endif
+    return pathsAreEscaped() ? textField(path) : path;
 }
 
 std::string shownName(const std::string& field) {

@@ -124,14 +124,6 @@ bool FieldSet::any() const {
            std::any_of(counters.begin(), counters.end(), set);
 }
 
-FieldSet FieldSet::all() {
-    FieldSet every;
-    every.names.fill(true);
-    every.counters.fill(true);
-    every.rank = true;
-    return every;
-}
-
 FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now) {
     FieldSet changed;
     for (std::size_t i = 0; i < changed.names.size(); ++i) {

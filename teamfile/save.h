@@ -37,7 +37,6 @@ struct FieldSet {
     bool rank = false;
 
     bool any() const;
-    static FieldSet all();
 };
 
 // The boxes that show something else than the load showed: what the user changed. A

@@ -28,24 +28,6 @@ std::optional<Byte> windows1252FromUnicode(char16_t c) {
     return static_cast<Byte>(0x80 + (it - kHighControls.begin()));
 }
 
-std::u16string decodeWindows1252(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (char b : bytes) text.push_back(unicodeFromWindows1252(static_cast<Byte>(b)));
-    return text;
-}
-
-std::optional<std::string> encodeWindows1252(std::u16string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (char16_t c : text) {
-        const auto b = windows1252FromUnicode(c);
-        if (!b) return std::nullopt;
-        bytes.push_back(static_cast<char>(*b));
-    }
-    return bytes;
-}
-
 std::optional<std::string> windows1252FromUtf8(std::string_view utf8) {
     std::string bytes;
     for (std::size_t i = 0; i < utf8.size();) {

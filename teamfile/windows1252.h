@@ -13,12 +13,7 @@ namespace teamfile {
 char16_t unicodeFromWindows1252(Byte b);
 std::optional<Byte> windows1252FromUnicode(char16_t c);
 
-std::u16string decodeWindows1252(std::string_view bytes);
-
-// The bytes of a text, or nothing when one of its characters has no byte.
-std::optional<std::string> encodeWindows1252(std::u16string_view text);
-
-// The same between UTF-8 (a terminal's text) and bytes. Invalid UTF-8 or a character
+// Between UTF-8 (a terminal's text) and bytes. Invalid UTF-8 or a character
 // with no byte gives nothing.
 std::optional<std::string> windows1252FromUtf8(std::string_view utf8);
 std::string utf8FromWindows1252(std::string_view bytes);

@@ -118,6 +118,11 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
     return message == WM_CREATE ? -1 : 0;
 }
 
+// The cracker windowsx.h lacks, in its style: the new dpi (x and y are equal) and the
+// rectangle the system suggests for it.
+#define HANDLE_WM_DPICHANGED(hwnd, wParam, lParam, fn) \
+    ((fn)((hwnd), HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)), 0L)
+
 LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         HANDLE_MSG(window, WM_CREATE, onCreate);
@@ -126,9 +131,7 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         HANDLE_MSG(window, WM_SETFOCUS, onSetFocus);
         HANDLE_MSG(window, WM_DROPFILES, onDropFiles);
         HANDLE_MSG(window, WM_DESTROY, onDestroy);
-        case WM_DPICHANGED:
-            onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-            return 0;
+        HANDLE_MSG(window, WM_DPICHANGED, onDpiChanged);
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -191,7 +194,7 @@ void TForm1::onDestroy(HWND) {
     if (Form1 == this) PostQuitMessage(0);
 }
 
-void TForm1::onDpiChanged(int dpi, const RECT& suggested) {
+void TForm1::onDpiChanged(HWND, int dpi, const RECT& suggested) {
     dpi_ = dpi;
     layout();
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

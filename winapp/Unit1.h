@@ -65,7 +65,7 @@ class TForm1 final : private editor::Face {
     void onSetFocus(HWND window, HWND previous);
     void onDropFiles(HWND window, HDROP drop);
     void onDestroy(HWND window);
-    void onDpiChanged(int dpi, const RECT& suggested);
+    void onDpiChanged(HWND window, int dpi, const RECT& suggested);
 
     // Subclass procedures: Backspace in the team list, characters a name cannot store.
     static LRESULT CALLBACK teamListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,

@@ -5,9 +5,9 @@
 #include <ctime>
 #include <ostream>
 
-#include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/output_text.h"
+#include "cli/platform.h"
 #include "cli/teams.h"
 
 namespace cli {
@@ -15,14 +15,8 @@ namespace cli {
 namespace {
 
 // When a copy was made, in local time, to the second.
-std::string localTime(std::chrono::system_clock::time_point when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
+std::string madeAtText(std::chrono::system_clock::time_point when) {
+    const std::tm local = localTime(std::chrono::system_clock::to_time_t(when));
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
@@ -31,7 +25,7 @@ std::string localTime(std::chrono::system_clock::time_point when) {
 int backups(const Arguments& arguments, Context& context) {
     requireFile(context, arguments.operands[0]);
     for (const teamfile::Backup& b : teamfile::listBackups(arguments.operands[0])) {
-        context.out << b.number.digits << '\t' << localTime(b.madeAt) << '\t' << pathField(b.path)
+        context.out << b.number.digits << '\t' << madeAtText(b.madeAt) << '\t' << pathField(b.path)
                     << '\n';
     }
     return exit_code::kDone;

@@ -1,18 +1,24 @@
 // `diff FILE [N|OTHER] [--json]`: what changed from safety copy N of FILE, or from another
 // team file OTHER (the old side), to FILE (the new side), team by team and field by field.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
-#include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
 #include "cli/shown_fields.h"
 #include "cli/team_choice.h"
+#include "cli/teams.h"
 #include "teamfile/backups.h"
 #include "teamfile/failure_text.h"
+#include "teamfile/fields.h"
 #include "teamfile/load.h"
+#include "teamfile/shown_team.h"
+#include "teamfile/user_error.h"
 
 namespace cli {
 

@@ -1,8 +1,12 @@
 // `list FILE [N...|all] [--json]`: each team's number, position and name.
-#include "cli/cli.h"
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "cli/commands/commands.h"
 #include "cli/output_text.h"
 #include "cli/team_choice.h"
+#include "cli/teams.h"
 
 namespace cli {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <string>
 
-#include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/teams.h"

@@ -1,22 +1,22 @@
 // `set FILE N [options] [--from JSON]`: the fields given written into team N, after a
 // safety copy.
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <optional>
+#include <cstdint>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/changes.h"
-#include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
-#include "cli/output_text.h"
 #include "cli/team_choice.h"
+#include "cli/teams.h"
+#include "teamfile/fields.h"
+#include "teamfile/file_access.h"
 #include "teamfile/integer_text.h"
-#include "teamfile/messages.h"
+#include "teamfile/layout.h"
 #include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
-#include "teamfile/windows1252.h"
 
 namespace cli {
 

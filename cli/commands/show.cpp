@@ -1,12 +1,16 @@
 // `show FILE N...|all [--json]`: every field of the teams, as the window loads them.
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
-#include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/output_text.h"
 #include "cli/shown_fields.h"
 #include "cli/team_choice.h"
+#include "cli/teams.h"
+#include "teamfile/fields.h"
+#include "teamfile/shown_team.h"
 
 namespace cli {
 

@@ -23,6 +23,15 @@
 
 namespace {
 
+// Every field written, as the window's save of every box changed.
+teamfile::FieldSet everyField() {
+    teamfile::FieldSet every;
+    every.names.fill(true);
+    every.counters.fill(true);
+    every.rank = true;
+    return every;
+}
+
 using rmtest::Bytes;
 using rmtest::counterAt;
 using rmtest::FaultyFile;
@@ -122,7 +131,7 @@ class FaultInjection : public ::testing::Test {
         r.path = path_;
         r.teamPosition = position();
         r.edits = allChanged();
-        r.changed = teamfile::FieldSet::all();
+        r.changed = everyField();
         if (hook) {
             r.beforeFirstWrite = [hook, path = path_](const teamfile::FileState&) {
                 hook();

@@ -12,6 +12,25 @@
 
 namespace {
 
+using teamfile::Byte;
+
+std::u16string decodeWindows1252(std::string_view bytes) {
+    std::u16string text;
+    for (char b : bytes) text.push_back(teamfile::unicodeFromWindows1252(static_cast<Byte>(b)));
+    return text;
+}
+
+// The bytes of a text, or nothing when one of its characters has no byte.
+std::optional<std::string> encodeWindows1252(std::u16string_view text) {
+    std::string bytes;
+    for (char16_t c : text) {
+        const auto b = teamfile::windows1252FromUnicode(c);
+        if (!b) return std::nullopt;
+        bytes.push_back(static_cast<char>(*b));
+    }
+    return bytes;
+}
+
 // Test names from the texts: letters and digits kept, anything else spelt out.
 std::string caseName(std::size_t index, std::string_view text) {
     std::string name = "Case" + std::to_string(index) + "_";
@@ -113,9 +132,9 @@ TEST(IntegerText, ErrorMessageQuotesTheTextAsTyped) {
 TEST(Windows1252, EveryByteRoundTrips) {
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-    const std::u16string text = teamfile::decodeWindows1252(all);
+    const std::u16string text = decodeWindows1252(all);
     ASSERT_EQ(text.size(), 256u);
-    const auto back = teamfile::encodeWindows1252(text);
+    const auto back = encodeWindows1252(text);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, all);
     // One to one: no two bytes share a character.
@@ -151,8 +170,8 @@ TEST(Windows1252, CharactersWithoutAByteAreRefused) {
         EXPECT_EQ(teamfile::windows1252FromUnicode(c), std::nullopt);
         EXPECT_FALSE(teamfile::isNameCharacter(c));
     }
-    EXPECT_EQ(teamfile::encodeWindows1252(u"Team \u4E2D"), std::nullopt);
-    EXPECT_EQ(teamfile::encodeWindows1252(u"\u0100"), std::nullopt);
+    EXPECT_EQ(encodeWindows1252(u"Team \u4E2D"), std::nullopt);
+    EXPECT_EQ(encodeWindows1252(u"\u0100"), std::nullopt);
 }
 
 TEST(Windows1252, NameCharacters) {

@@ -1,4 +1,4 @@
-#include "box_text.h"
+#include "name_validator.h"
 
 #include "teamfile/windows1252.h"
 
