@@ -64,25 +64,21 @@ std::vector<CopyPlace> copyPlaces(const std::string& teamFile) {
     // Beside the file, in its folder as given, so messages name the copy's folder as the
     // user named it; after the name the folder holds, one series for every spelling.
     std::vector<CopyPlace> places = {
-        {system_files::folderOf(teamFile), system_files::withNameOnDisk(teamFile)}};
+        {system_files::folderOf(teamFile), system_files::withNameOnDisk(teamFile), std::nullopt}};
     const auto own = system_files::perUserCopiesFolder();
     const auto full = system_files::fullPath(teamFile);
     if (own && full) {
         const std::string stem = system_files::joined(*own, system_files::mirrored(*full));
-        places.push_back({system_files::folderOf(stem), stem});
+        places.push_back({system_files::folderOf(stem), stem, own});
     }
     return places;
 }
 
 std::vector<Backup> listBackups(const std::string& teamFile) {
     std::vector<Backup> backups;
-    const std::vector<CopyPlace> places = copyPlaces(teamFile);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const CopyPlace& place = places[i];
+    for (const CopyPlace& place : copyPlaces(teamFile)) {
         // Copies in a folder of the user's that others may change could be anybody's.
-        if (i > 0 && system_files::whyNotPrivate(*system_files::perUserCopiesFolder(), place.folder)) {
-            continue;
-        }
+        if (place.ownRoot && system_files::whyNotPrivate(*place.ownRoot, place.folder)) continue;
         const std::string name = system_files::nameOf(place.stem);
         std::vector<system_files::FolderEntry> entries;
         try {

@@ -39,6 +39,9 @@ struct Backup {
 struct CopyPlace {
     std::string folder;
     std::string stem;  // the path up to ".~N~"
+    // For the user's own place: the folder of the user's own copies it lies in, which is
+    // made for the user alone and used only while it stays so. Nothing beside the file.
+    std::optional<std::string> ownRoot;
 
     std::string pathOf(const CopyNumber& number) const;
 };

@@ -34,15 +34,16 @@ SafetyCopyError cannotMake(const std::string& copyPath, std::string_view cause) 
 // refused unless it holds exactly that. A failure of the source raises SafetyCopyError,
 // one of the place PlaceRefused.
 std::string copyInto(const ReadOnlyFile& source, const FileState& judged, const CopyPlace& place,
-                     CopyNumber number, bool makeFolder) {
+                     CopyNumber number) {
     std::string to = place.pathOf(number);
     std::optional<NewCopy> copy;
     try {
-        if (makeFolder) {
+        if (place.ownRoot) {
             system_files::makeFolders(place.folder);
             // Nothing is written to a folder another may swap.
-            const std::string root = *system_files::perUserCopiesFolder();
-            if (auto why = system_files::whyNotPrivate(root, place.folder)) throw PlaceRefused{to, *why};
+            if (auto why = system_files::whyNotPrivate(*place.ownRoot, place.folder)) {
+                throw PlaceRefused{to, *why};
+            }
         }
         system_files::removeAbandonedCopies(place.folder);
         copy.emplace(place.folder, source);
@@ -91,9 +92,9 @@ std::string makeCopy(const ReadOnlyFile& source, const FileState& judged, const 
         throw cannotMake(beside, messages::kNoCopyNumberLeft);
     }
     std::vector<PlaceRefused> refused;
-    for (std::size_t i = 0; i < places.size(); ++i) {
+    for (const CopyPlace& place : places) {
         try {
-            return copyInto(source, judged, places[i], number, i > 0);
+            return copyInto(source, judged, place, number);
         } catch (const PlaceRefused& r) {
             refused.push_back(r);
         }
