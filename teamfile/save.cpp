@@ -93,18 +93,21 @@ void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field) {
 }
 
 // Has the safety copy made right before the first write, and the file reopened: the file
-// written must be the one copied, as copied. Another file in the path's place by then, or a
-// write of another program between the copy and the reopening, is copied again, so the
-// state we write over is always in a copy. The handle is closed meanwhile, so no more than
-// one handle to the team file is ever open, also while the copy reads the whole file.
-void copyBeforeWriting(FileAccess& file, const SaveRequest& request) {
+// written must be the one locked and the one copied, as copied. A write of another program
+// between the copy and the reopening is copied again, so the state we write over is always
+// in a copy; another file in the path's place by then is not ours to write. The handle is
+// closed meanwhile, so no more than one handle to the team file is ever open, also while
+// the copy reads the whole file.
+void copyBeforeWriting(FileAccess& file, const SaveRequest& request, const FileLock& lock) {
     constexpr int kTries = 3;
     for (int tries = 1;; ++tries) {
         const FileState opened = file.state();
         file.close();
         const FileState copied = request.beforeFirstWrite(opened);
         file.open(request.path);
-        if (file.state() == copied) return;
+        const FileState now = file.state();
+        if (!lock.covers(now)) throw FileChangedError();
+        if (now == copied) return;
         if (tries == kTries) throw FileChangedError();
     }
 }
@@ -166,10 +169,7 @@ SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
     if (!markerPrecedes(file, base)) return refused(messages::kFileChangedSinceScan);
 
     if (!fields.empty()) {
-        if (request.beforeFirstWrite) {
-            copyBeforeWriting(file, request);
-            if (!lock.covers(file.state())) throw FileChangedError();
-        }
+        if (request.beforeFirstWrite) copyBeforeWriting(file, request, lock);
         const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
         // Every field through the one handle, into the file the copy holds.
         for (const FieldWrite& field : fields) writeField(file, base, field);

@@ -701,6 +701,93 @@ TEST_F(SaveTest, HookDoesNotRunWhenNothingIsWritten) {
     }
 }
 
+// A write another program makes between the copy and the save's reopening is copied again,
+// so the state written over is always in a copy; one that keeps coming stops the save with
+// nothing written.
+TEST_F(SaveTest, FileWrittenBetweenTheCopyAndTheWriteIsCopiedAgain) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Zed";
+    struct Case {
+        const char* name;
+        int gameWrites;  // after this many of the copies
+        int copies;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"once", 1, 2, true},
+        {"after every copy", 99, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path_, record_.bytes);
+        Bytes now = record_.bytes;
+        int copies = 0;
+        auto r = request(edits, position());
+        r.beforeFirstWrite = [&](const teamfile::FileState&) {
+            ++copies;
+            const teamfile::FileState copied = *teamfile::system_files::stateOf(path_);
+            if (copies <= c.gameWrites) {
+                now.push_back(0x42);  // the game's write, after our copy
+                writeFile(path_, now);
+            }
+            return copied;
+        };
+        bool saved = false;
+        try {
+            saved = teamfile::saveTeam(file_, r).saved;
+        } catch (const teamfile::FileChangedError& e) {
+            EXPECT_STREQ(e.what(), kChanged);
+        }
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(copies, c.copies);
+        EXPECT_EQ(readFile(path_), c.saved ? patched(now, position(), {{kNameAt[0], "Zed" + zeros(12)}})
+                                           : now);
+        expectClosed();
+    }
+}
+
+// Only the file the lock holds is written: another in the path's place, put there before
+// the save opens it or while its copy is made, is another of our processes' to write.
+TEST_F(SaveTest, FileOtherThanTheLockedOneIsNeverWritten) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Zed";
+    const std::string old = dir_.file("old");
+    const Bytes replacement = patched(record_.bytes, 0, {{0, "new"}});
+    const auto replace = [&] {
+        writeFile(dir_.file("next"), replacement);
+        rmtest::renameFile(path_, old);
+        rmtest::renameFile(dir_.file("next"), path_);
+    };
+    struct Case {
+        const char* name;
+        bool lockHeldByCaller;  // and the file replaced before the save; else during its copy
+    };
+    for (const Case c : {Case{"before the save opens it", true}, Case{"while it is copied", false}}) {
+        SCOPED_TRACE(c.name);
+        writeFile(path_, record_.bytes);
+        SystemFile locker;
+        std::unique_ptr<teamfile::FileLock> lock;
+        auto r = request(edits, position(), c.lockHeldByCaller ? std::function<void()>{} : replace);
+        if (c.lockHeldByCaller) {
+            lock = locker.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
+            r.heldLock = lock.get();
+            replace();
+        }
+        std::string message;
+        try {
+            message = teamfile::saveTeam(file_, r).message;
+        } catch (const teamfile::FileChangedError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, kChanged);
+        EXPECT_EQ(readFile(old), record_.bytes);
+        EXPECT_EQ(readFile(path_), replacement);
+        lock.reset();
+        expectClosed();
+        rmtest::removeFile(old);
+    }
+}
+
 TEST_F(SaveTest, HookThatFailsStopsTheSaveBeforeAnyWrite) {
     TeamEdits edits = shownEdits();
     edits.names[0] = "Changed";

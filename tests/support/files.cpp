@@ -197,6 +197,12 @@ bool removeFile(const std::string& path) {
     return ::DeleteFileW(widePath(path).c_str()) != 0;
 }
 
+void renameFile(const std::string& from, const std::string& to) {
+    if (!::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        refused("rename", from);
+    }
+}
+
 void removeTree(const std::string& path) {
     const DWORD attributes = attributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
@@ -298,6 +304,10 @@ bool exists(const std::string& path) {
 
 bool removeFile(const std::string& path) {
     return fs::remove(path);
+}
+
+void renameFile(const std::string& from, const std::string& to) {
+    fs::rename(from, to);
 }
 
 void removeTree(const std::string& path) {

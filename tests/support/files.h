@@ -62,6 +62,9 @@ void makeFolders(const std::string& path);
 bool exists(const std::string& path);
 // A file: false when there was none to remove.
 bool removeFile(const std::string& path);
+// Gives the file another name, taking the place of any file under it, in one step: how a
+// program that saves by write-and-rename replaces a file.
+void renameFile(const std::string& from, const std::string& to);
 // The file, or the folder with everything in it, read-only entries too; nothing when
 // there is nothing of that name. Best effort: what cannot be removed stays.
 void removeTree(const std::string& path);
