@@ -211,13 +211,15 @@ void bind(W*& member, const std::array<QWidget*, editor::kControlCount>& control
 
 }  // namespace
 
-TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWidget* parent)
+TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
+               std::unique_ptr<teamfile::FileGuards> guards, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       file_(std::move(file)),
-      editor_(*this, *file_) {
+      guards_(std::move(guards)),
+      editor_(*this, *file_, *guards_) {
     initWindowResources();
     static const bool accessibleListsInstalled = [] {
         QAccessible::installFactory(PickListAccessible::factory);

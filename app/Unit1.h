@@ -15,6 +15,7 @@
 #include "editor/face.h"
 #include "open_file_dialog.h"
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 #include "teamfile/layout.h"
 
 class QComboBox;
@@ -29,7 +30,8 @@ class TForm1 : public QWidget, private editor::Face {
     Q_OBJECT
 
   public:
-    TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file, QWidget* parent = nullptr);
+    TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
+           std::unique_ptr<teamfile::FileGuards> guards, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Component fields, in declaration order.
@@ -121,6 +123,7 @@ class TForm1 : public QWidget, private editor::Face {
 
     Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
+    std::unique_ptr<teamfile::FileGuards> guards_;
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<QString, teamfile::kRankCount + 1> rankNames{};

@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "dialogs.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()));
 
-    TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>());
+    TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
+                  std::make_unique<teamfile::PosixGuards>());
     Form1 = &window;
     window.show();
     if (!request.file.isEmpty()) window.openFile(request.file);

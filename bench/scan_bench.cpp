@@ -25,6 +25,7 @@
 #include "teamfile/load.h"
 #include "teamfile/marker_finder.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
 #include "teamfile/shown_team.h"
@@ -331,6 +332,7 @@ int main(int argc, char* argv[]) {
 
     // One load and one save of the first team of the 64 MiB file: 17 opens each.
     teamfile::PosixFile file;
+    teamfile::PosixGuards guards;
     std::int32_t firstTeam = 0;
     struct FirstOnly final : teamfile::ScanReceiver {
         std::int32_t* first;
@@ -362,7 +364,7 @@ int main(int argc, char* argv[]) {
     const double saveS = medianOf(4 * runs, [&] {
         request.edits.names[0] = (flip % 2) ? "Bench A" : "Bench B";
         request.edits.counterTexts[0] = std::to_string(flip++ % 1000);
-        if (!teamfile::saveTeam(file, request).saved) {
+        if (!teamfile::saveTeam(file, guards, request).saved) {
             throw std::runtime_error("the benchmark's team was not saved");
         }
     });

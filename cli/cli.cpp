@@ -176,10 +176,10 @@ int report(std::ostream& err, const std::string& path) {
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err, teamfile::FileAccess& file) {
+        std::ostream& err, teamfile::FileAccess& file, teamfile::FileGuards& guards) {
     std::string path;  // the team file, named in its errors
     try {
-        Context context{in, out, err, file};
+        Context context{in, out, err, file, guards};
         return dispatch(args, context, path);
     } catch (...) {
         return report(err, path);
@@ -187,9 +187,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        teamfile::FileAccess& file) {
+        teamfile::FileAccess& file, teamfile::FileGuards& guards) {
     std::istringstream nothing;
-    return run(args, nothing, out, err, file);
+    return run(args, nothing, out, err, file, guards);
 }
 
 }  // namespace cli

@@ -12,6 +12,7 @@
 
 #include "cli/arguments.h"
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 
 namespace cli {
 
@@ -34,6 +35,7 @@ struct Context {
     std::ostream& out;
     std::ostream& err;  // notes that are not failures
     teamfile::FileAccess& file;
+    teamfile::FileGuards& guards;  // the lock `set` and `restore` take, the signals they hold
 };
 
 // One option of a command: the help's synopsis shows it as "[--worm K TEXT]...", and the

@@ -7,6 +7,7 @@
 #include "cli/messages.h"
 #include "cli/standard_output_posix.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 
 int main(int argc, char* argv[]) {
     teamfile::PosixFile::prepareProcess();
@@ -16,8 +17,9 @@ int main(int argc, char* argv[]) {
     cli::StandardOutput outBuffer;
     std::ostream out(&outBuffer);
     teamfile::PosixFile file;
-    int status =
-        cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cin, out, std::cerr, file);
+    teamfile::PosixGuards guards;
+    int status = cli::run(std::vector<std::string>(argv + 1, argv + argc), std::cin, out, std::cerr,
+                          file, guards);
     // Output that never arrived (a full disk, a closed descriptor) is a failure, not success.
     out.flush();
     if (outBuffer.failure() != 0) {

@@ -15,6 +15,7 @@
 #include "cli/console_output_win32.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
+#include "teamfile/win32/win32_guards.h"
 
 int wmain(int argc, wchar_t* argv[]) {
     teamfile::Win32File::prepareProcess();
@@ -28,7 +29,8 @@ int wmain(int argc, wchar_t* argv[]) {
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
     teamfile::Win32File file;
-    int status = cli::run(args, in, out, err, file);
+    teamfile::Win32Guards guards;
+    int status = cli::run(args, in, out, err, file, guards);
     // Output that never arrived (a full disk, no standard output) is a failure, not success.
     out.flush();
     if (!out) {

@@ -18,7 +18,8 @@ class NameNotStorable final : public teamfile::UserError {
 
 }  // namespace
 
-Editor::Editor(Face& face, teamfile::FileAccess& file) : face_(face), file_(file) {}
+Editor::Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards)
+    : face_(face), file_(file), guards_(guards) {}
 
 void Editor::run(const std::function<void()>& work) {
     std::string failure;
@@ -139,7 +140,7 @@ void Editor::save() {
             return safetyCopies_.beforeFirstWrite(request.path).state;
         };
         request.afterLastWrite = [&] { safetyCopies_.afterWrites(request.path); };
-        const auto result = teamfile::saveTeam(file_, request);
+        const auto result = teamfile::saveTeam(file_, guards_, request);
         if (result.saved) {
             // What was saved now stands in the file as the user saw it loaded.
             loaded_ = request.edits;

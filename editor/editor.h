@@ -12,6 +12,7 @@
 
 #include "face.h"
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 #include "teamfile/load.h"
 #include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
@@ -21,7 +22,7 @@ namespace editor {
 
 class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDisplay {
   public:
-    Editor(Face& face, teamfile::FileAccess& file);
+    Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards);
 
     // "Browse...": the open dialog, then a scan of the chosen file.
     void browse();
@@ -60,6 +61,7 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
 
     Face& face_;
     teamfile::FileAccess& file_;
+    teamfile::FileGuards& guards_;  // the save's lock and held signals
     std::string scanPath_;  // the path being scanned, shown once its open has succeeded
 
     // Slot 0 is never used: entry k of the team list stands for team k + 1.

@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A save of arbitrary texts into arbitrary changed fields.
     {
         fuzzing::MemoryFile file(original);
+        fuzzing::MemoryGuards guards;
         teamfile::SaveRequest request;
         request.path = "team file";
         request.teamPosition = team;
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.teamPositions = positions.found;
         bool saved = false;
         try {
-            saved = teamfile::saveTeam(file, request).saved;
+            saved = teamfile::saveTeam(file, guards, request).saved;
         } catch (const std::runtime_error&) {
             // A refusal by error: checked below like any refusal.
         }
@@ -112,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A load, then a save of exactly what it showed.
     {
         fuzzing::MemoryFile file(original);
+        fuzzing::MemoryGuards guards;
         teamfile::ShownTeam shown;
         try {
             if (!teamfile::loadTeam(file, "team file", team, shown).loaded) return 0;
@@ -125,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.changed = teamfile::changedFields(shown.edits, shown.edits);
         // Saved or refused, not a byte may change.
         try {
-            static_cast<void>(teamfile::saveTeam(file, request));
+            static_cast<void>(teamfile::saveTeam(file, guards, request));
         } catch (const std::runtime_error&) {
         }
         require(file.bytes() == original);

@@ -1,5 +1,6 @@
-// FileAccess over bytes in memory, for fuzzing the operations without touching a disk.
-// Block reads can be cut short, so a search across block boundaries gets exercised.
+// FileAccess over bytes in memory, for fuzzing the operations without touching a disk, and
+// the guards that go with it. Block reads can be cut short, so a search across block
+// boundaries gets exercised.
 #pragma once
 
 #include <algorithm>
@@ -8,9 +9,13 @@
 #include <vector>
 
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 #include "teamfile/posix/errno_error.h"
 
 namespace fuzzing {
+
+// The one file in memory: nothing else changes or replaces it.
+inline constexpr teamfile::FileState kMemoryFile{0, 1};
 
 class MemoryFile final : public teamfile::FileAccess {
   public:
@@ -62,8 +67,11 @@ class MemoryFile final : public teamfile::FileAccess {
         return n;
     }
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_.size()); }
-    // One file that nothing else changes or replaces.
-    teamfile::FileState state() override { return {0, 1, size(), 0}; }
+    teamfile::FileState state() override {
+        teamfile::FileState now = kMemoryFile;
+        now.size = size();
+        return now;
+    }
     bool isNamedBy(const std::string&) override { return true; }
     std::optional<std::string> nameNow() override { return "memory"; }
     void close() override {
@@ -71,14 +79,6 @@ class MemoryFile final : public teamfile::FileAccess {
         open_ = false;
     }
     bool isOpen() const override { return open_; }
-    // One process, nothing to serialise against and no signals to hold.
-    std::unique_ptr<teamfile::FileLock> lockAgainstOurOwn(const std::string&,
-                                                          std::chrono::milliseconds) override {
-        return std::make_unique<teamfile::FileLock>(state());
-    }
-    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
-        return std::make_unique<teamfile::Hold>();
-    }
 
   private:
     void requireOpen() const {
@@ -90,6 +90,18 @@ class MemoryFile final : public teamfile::FileAccess {
     std::int64_t position_ = 0;
     bool open_ = false;
     int opens_ = 0;
+};
+
+// One process, nothing to serialise against and no signals to hold.
+class MemoryGuards final : public teamfile::FileGuards {
+  public:
+    std::unique_ptr<teamfile::FileLock> lockAgainstOurOwn(const std::string&,
+                                                          std::chrono::milliseconds) override {
+        return std::make_unique<teamfile::FileLock>(kMemoryFile);
+    }
+    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
+        return std::make_unique<teamfile::Hold>();
+    }
 };
 
 }  // namespace fuzzing

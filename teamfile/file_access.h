@@ -1,11 +1,10 @@
 // Byte-level access to the team file. The operations reach the file only through
-// FileAccess, so tests can put a failing fake in its place.
+// FileAccess, so tests can put a failing fake in its place; the lock and the held signals
+// are FileGuards' (file_guards.h).
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,35 +16,6 @@
 #include "teamfile/messages.h"
 
 namespace teamfile {
-
-// Something held until it is destroyed: a lock, signals kept waiting.
-class Hold {
-  public:
-    virtual ~Hold() = default;
-};
-
-// The lock our own processes take on a team file, held until destroyed: it covers the one
-// file the path named when it was taken, and no file put in that file's place since.
-class FileLock : public Hold {
-  public:
-    explicit FileLock(const FileState& locked) : locked_(locked) {}
-    // True when the file in `open` is the one locked.
-    bool covers(const FileState& open) const {
-        return open.device == locked_.device && open.inode == locked_.inode;
-    }
-
-  private:
-    FileState locked_;
-};
-
-// Another of our processes held the file for longer than a save waits.
-class FileBusyError : public FileError {
-  public:
-    FileBusyError() : FileError(std::string(messages::kFileBusy)) {}
-};
-
-// How long a save waits for another of our processes to finish with the file.
-inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // What an open asks for. The window opens for reading and writing even to scan and load;
 // the companion's reading commands ask for reading alone, so a read-only file or medium
@@ -90,15 +60,6 @@ class FileAccess {
     virtual std::optional<std::string> nameNow() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-
-    // Serialises our own processes (the window, the companion) on the file at `path`:
-    // held, no other holder can take it. Waits at most `wait`, then raises
-    // FileBusyError. Advisory: the game and other programs never see it.
-    virtual std::unique_ptr<FileLock> lockAgainstOurOwn(const std::string& path,
-                                                    std::chrono::milliseconds wait) = 0;
-    // Keeps interrupting signals (Ctrl-C, hang-up, terminate) waiting while held, so a
-    // save is never cut off between two fields; they arrive when the hold ends.
-    virtual std::unique_ptr<Hold> holdInterruptions() = 0;
 };
 
 // Closes the file when an operation leaves its scope, also on failure. A close that

@@ -120,13 +120,13 @@ std::string currentCause() {
 
 // Where the folder takes no new file: the state before copied first, then the bytes
 // written over the file's own, and that copy put back if a write fails.
-std::string restoreInPlace(FileAccess& file, const std::string& path, const std::string& copyPath,
-                           const std::vector<Byte>& bytes) {
+std::string restoreInPlace(FileAccess& file, FileGuards& guards, const std::string& path,
+                           const std::string& copyPath, const std::vector<Byte>& bytes) {
     SafetyCopies copies;
     const std::string before = copies.beforeFirstWrite(path, {copyPath}).copy;
     file.open(path);
     CloseOnExit closer(file);
-    const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
+    const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
     try {
         putInPlace(file, bytes);
         file.close();
@@ -147,9 +147,9 @@ std::string restoreInPlace(FileAccess& file, const std::string& path, const std:
 
 }  // namespace
 
-RestoreResult restoreBackup(FileAccess& file, const std::string& path, const std::string& copyPath,
-                            bool force) {
-    const auto lock = file.lockAgainstOurOwn(path, kLockWait);
+RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::string& path,
+                            const std::string& copyPath, bool force) {
+    const auto lock = guards.lockAgainstOurOwn(path, kLockWait);
     const std::vector<Byte> bytes = readCopy(copyPath, path);
     if (!force) {
         if (auto refusal = contentRefusal(bytes, copyPath)) return {false, std::move(*refusal), {}};
@@ -160,10 +160,10 @@ RestoreResult restoreBackup(FileAccess& file, const std::string& path, const std
 
     std::string before;
     {
-        const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
+        const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
         if (auto kept = replaceWhole(path, bytes)) before = std::move(*kept);
     }
-    if (before.empty()) before = restoreInPlace(file, path, copyPath, bytes);
+    if (before.empty()) before = restoreInPlace(file, guards, path, copyPath, bytes);
     pruneBackups(path, {before, copyPath});
     return {true, {}, before};
 }

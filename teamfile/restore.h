@@ -5,6 +5,7 @@
 #include <string>
 
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 #include "teamfile/safety_copy.h"
 
 namespace teamfile {
@@ -29,8 +30,9 @@ class RestoreError : public UserError {
 // spared by the pruning), the room the copy needs is taken before the first byte changes,
 // and if a write still fails, the state before is put back from that new copy. Our own
 // processes are held off with the lock, and interrupting signals wait until the bytes are
-// written and flushed. A copy that cannot be read raises SafetyCopyError naming it.
-RestoreResult restoreBackup(FileAccess& file, const std::string& path, const std::string& copyPath,
-                            bool force);
+// written and flushed, both held through `guards`. A copy that cannot be read raises
+// SafetyCopyError naming it.
+RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::string& path,
+                            const std::string& copyPath, bool force);
 
 }  // namespace teamfile

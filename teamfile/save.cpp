@@ -145,7 +145,7 @@ FileChangedError::FileChangedError()
 FileReplacedError::FileReplacedError(const std::optional<std::string>& savedInto)
     : FileError(messages::replacedWhileSaving(savedInto)) {}
 
-SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
+SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& request) {
     if (auto refusal = checkCounters(request)) return *refusal;
     if (!request.teamPosition) return refused(messages::kChooseTeamFirst);
     if (!request.changed) return refused(messages::kTeamNotLoaded);
@@ -156,7 +156,7 @@ SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
     }
 
     std::unique_ptr<FileLock> ownLock;
-    if (request.heldLock == nullptr) ownLock = file.lockAgainstOurOwn(request.path, request.lockWait);
+    if (request.heldLock == nullptr) ownLock = guards.lockAgainstOurOwn(request.path, request.lockWait);
     const FileLock& lock = request.heldLock != nullptr ? *request.heldLock : *ownLock;
     file.open(request.path);
     CloseOnExit closer(file);
@@ -170,7 +170,7 @@ SaveResult saveTeam(FileAccess& file, const SaveRequest& request) {
 
     if (!fields.empty()) {
         if (request.beforeFirstWrite) copyBeforeWriting(file, request, lock);
-        const std::unique_ptr<Hold> uninterrupted = file.holdInterruptions();
+        const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
         // Every field through the one handle, into the file the copy holds.
         for (const FieldWrite& field : fields) writeField(file, base, field);
         // "Team saved!" means the bytes are on the disk, in the file the path names.

@@ -14,6 +14,7 @@
 #include "teamfile/user_error.h"
 
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 
 namespace teamfile {
 
@@ -97,8 +98,9 @@ struct [[nodiscard]] SaveResult {
 // a file failure stay written. A file cut short while a field was written, so that the
 // write grew it, is cut back and raises FileChangedError. Every field goes through one
 // handle; what was written is flushed to the disk, and the path must still name that file,
-// before the save counts as done (else FileReplacedError). Interrupting signals wait until
+// before the save counts as done (else FileReplacedError). The lock, unless the request
+// holds one, and the held interruptions come from `guards`: interrupting signals wait until
 // the fields are written.
-SaveResult saveTeam(FileAccess& file, const SaveRequest& request);
+SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& request);
 
 }  // namespace teamfile

@@ -14,6 +14,7 @@
 
 #include "Unit1.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 #include "application_title.h"
 #include "dialogs.h"
 
@@ -62,7 +63,8 @@ int main(int argc, char* argv[]) {
         return 64;
     }
     ScriptedDialogs dialogs(args.size() > 1 ? QFile::encodeName(args[1]) : QByteArray());
-    TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>());
+    TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
+                  std::make_unique<teamfile::PosixGuards>());
     window.show();
     if (args.size() > 1) {
         window.Button1Click();

@@ -54,10 +54,12 @@ bool isComboBox(HWND window) {
 
 }  // namespace
 
-TForm1::TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file)
+TForm1::TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
+               std::unique_ptr<teamfile::FileGuards> guards)
     : dialogs_(dialogs),
       file_(std::move(file)),
-      editor_(*this, *file_),
+      guards_(std::move(guards)),
+      editor_(*this, *file_, *guards_),
       openMainFileName_(wide(editor::kDialogFileName)),
       openMainFilter_(wide(editor::kDialogFilter)) {}
 

@@ -16,11 +16,13 @@
 #include "editor/face.h"
 #include "gdi_handles.h"
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 #include "teamfile/layout.h"
 
 class TForm1 final : private editor::Face {
   public:
-    TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file);
+    TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
+           std::unique_ptr<teamfile::FileGuards> guards);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -102,6 +104,7 @@ class TForm1 final : private editor::Face {
 
     winapp::Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
+    std::unique_ptr<teamfile::FileGuards> guards_;
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<std::wstring, teamfile::kRankCount + 1> rankNames{};

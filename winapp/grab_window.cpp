@@ -17,6 +17,7 @@
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
+#include "teamfile/win32/win32_guards.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ int wmain(int argc, wchar_t* argv[]) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     ScriptedDialogs dialogs(words.size() > 1 ? words[1] : L"");
-    TForm1 form(dialogs, std::make_unique<teamfile::Win32File>());
+    TForm1 form(dialogs, std::make_unique<teamfile::Win32File>(),
+                std::make_unique<teamfile::Win32Guards>());
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
     if (words.size() > 1) {

@@ -13,6 +13,7 @@
 #include "teamfile/failure_text.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
+#include "teamfile/win32/win32_guards.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         return kUsageError;
     }
     try {
-        TForm1 window(dialogs, std::make_unique<teamfile::Win32File>());
+        TForm1 window(dialogs, std::make_unique<teamfile::Win32File>(),
+                      std::make_unique<teamfile::Win32Guards>());
         Form1 = &window;
         window.create(instance);
         ShowWindow(window.handle(), showCommand);

@@ -32,8 +32,8 @@ int restore(const Arguments& arguments, Context& context) {
         if (chosen == copies.end()) throw Refusal(messages::noSuchSafetyCopy(wanted->digits));
     }
     if (chosen == copies.end()) throw Refusal(std::string(messages::kNoSafetyCopy));
-    const auto result =
-        teamfile::restoreBackup(context.file, path, chosen->path, arguments.has("--force"));
+    const auto result = teamfile::restoreBackup(context.file, context.guards, path, chosen->path,
+                                                arguments.has("--force"));
     if (!result.restored) throw Refusal(messages::notRestored(result.refusal));
     context.out << messages::restored(chosen->path, result.before) << '\n';
     return exit_code::kDone;

@@ -13,6 +13,7 @@
 #include "cli/teams.h"
 #include "teamfile/fields.h"
 #include "teamfile/file_access.h"
+#include "teamfile/file_guards.h"
 #include "teamfile/integer_text.h"
 #include "teamfile/layout.h"
 #include "teamfile/safety_copy.h"
@@ -42,7 +43,7 @@ int set(const Arguments& arguments, Context& context) {
     const Changes changes = changesFrom(arguments, context);
     checkCounters(changes);
     // Another of our processes must not save between this scan and load and our save.
-    const auto lock = context.file.lockAgainstOurOwn(path, teamfile::kLockWait);
+    const auto lock = context.guards.lockAgainstOurOwn(path, teamfile::kLockWait);
     const Teams teams = scan(context, path, teamfile::Access::kReadWrite);
     const std::int32_t position = positionOf(teams, TeamChoice{{n}, false}.in(teams)[0]);
 
@@ -78,7 +79,7 @@ int set(const Arguments& arguments, Context& context) {
         return changes.backup ? copies.beforeFirstWrite(path).state : open;
     };
 
-    const auto result = teamfile::saveTeam(context.file, request);
+    const auto result = teamfile::saveTeam(context.file, context.guards, request);
     if (!result.saved) throw Refusal(result.message);
     context.out << result.message << '\n';
     return exit_code::kDone;

@@ -8,129 +8,13 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
-#include <thread>
 
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/posix/file_events.h"
-#include "teamfile/posix/interruptions.h"
+#include "teamfile/posix/open_team_file.h"
 #include "teamfile/posix/stat_state.h"
 
 namespace teamfile {
-
-namespace {
-
-// Owner without write permission is this platform's read-only attribute. Root may
-// write such a file anyway, so it is checked here rather than left to open().
-// Anything but a regular file (a folder, a FIFO, a device) is refused as well:
-// scanning a FIFO or an endless device would never end.
-void refuseUnlessUsableRegularFile(const struct stat& st, Access access) {
-    if (!S_ISREG(st.st_mode) || (access == Access::kReadWrite && (st.st_mode & S_IWUSR) == 0)) {
-        throw IoError(io_code::kAccessDenied);
-    }
-}
-
-// An existing regular file opened as `access` asks; the descriptor.
-int openTeamFile(const std::string& path, Access access = Access::kReadWrite) {
-    // Looked at before opening, so a device or FIFO is never even opened.
-    // A link, looked at itself, is no regular file.
-    const bool copy = access == Access::kSafetyCopy;
-    struct stat st {};
-    if ((copy ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0) {
-        throw ioErrorFromErrno(errno, path);
-    }
-    refuseUnlessUsableRegularFile(st, access);
-
-    const int mode = access == Access::kReadWrite ? O_RDWR : O_RDONLY;
-    const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (copy ? O_NOFOLLOW : 0));
-    if (fd < 0 && errno == ELOOP) throw IoError(io_code::kAccessDenied);
-    if (fd < 0) throw ioErrorFromErrno(errno, path);
-    // The path may have been replaced between stat() and open(): judge what was opened.
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw ioErrorFromErrno(err, path);
-    }
-    try {
-        refuseUnlessUsableRegularFile(st, access);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    return fd;
-}
-
-// The lock covers one byte far past any real end of file, never the data: the Windows
-// form of this lock is mandatory, and the game must still read and write every byte.
-constexpr off_t kLockOffset = off_t{1} << 62;
-
-bool tryLock(int fd) {
-    struct flock range {};
-    range.l_type = F_WRLCK;
-    range.l_whence = SEEK_SET;
-    range.l_start = kLockOffset;
-    range.l_len = 1;
-    // An open-file-description lock belongs to this descriptor alone, so the load's and
-    // the save's own opens and closes of the file never release it.
-    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return true;
-    if (errno == EAGAIN || errno == EACCES || errno == EINTR) return false;
-    throw ioErrorFromErrno(errno);
-}
-
-bool sameFile(int fd, const std::string& path) {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-class DescriptorLock final : public FileLock {
-  public:
-    DescriptorLock(int fd, const FileState& locked) : FileLock(locked), fd_(fd) {}
-    ~DescriptorLock() override { ::close(fd_); }
-    DescriptorLock(const DescriptorLock&) = delete;
-    DescriptorLock& operator=(const DescriptorLock&) = delete;
-
-  private:
-    int fd_;
-};
-
-volatile std::sig_atomic_t pendingInterruption = 0;
-
-extern "C" void rememberInterruption(int signal) {
-    pendingInterruption = signal;
-}
-
-// Handlers rather than a blocked mask: a mask is per thread, and a signal sent to the
-// process would go to another thread of the window and end it all the same.
-class InterruptionsHeld final : public Hold {
-  public:
-    InterruptionsHeld() {
-        struct sigaction remember {};
-        remember.sa_handler = rememberInterruption;
-        remember.sa_flags = SA_RESTART;
-        sigemptyset(&remember.sa_mask);
-        pendingInterruption = 0;
-        for (std::size_t i = 0; i < kInterruptions.size(); ++i) {
-            ::sigaction(kInterruptions[i], &remember, &previous_[i]);
-        }
-    }
-    ~InterruptionsHeld() override {
-        for (std::size_t i = 0; i < kInterruptions.size(); ++i) {
-            ::sigaction(kInterruptions[i], &previous_[i], nullptr);
-        }
-        if (const int signal = pendingInterruption; signal != 0) {
-            pendingInterruption = 0;
-            ::raise(signal);  // now handled as it would have been
-        }
-    }
-    InterruptionsHeld(const InterruptionsHeld&) = delete;
-    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
-
-  private:
-    std::array<struct sigaction, kInterruptions.size()> previous_{};
-};
-
-}  // namespace
 
 void PosixFile::prepareProcess() {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -256,34 +140,6 @@ void PosixFile::close() {
     const int fd = fd_;
     fd_ = -1;  // released even when close() reports an error
     if (::close(fd) != 0 && errno != EINTR) throw ioErrorFromErrno(errno);
-}
-
-std::unique_ptr<FileLock> PosixFile::lockAgainstOurOwn(const std::string& path,
-                                                   std::chrono::milliseconds wait) {
-    using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + wait;
-    for (;;) {
-        const int fd = openTeamFile(path);
-        try {
-            if (tryLock(fd)) {
-                // A file replaced while we waited is another file: lock the one now there.
-                struct stat st {};
-                if (sameFile(fd, path) && ::fstat(fd, &st) == 0) {
-                    return std::make_unique<DescriptorLock>(fd, stateFrom(st));
-                }
-            }
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
-        if (Clock::now() >= giveUp) throw FileBusyError();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-std::unique_ptr<Hold> PosixFile::holdInterruptions() {
-    return std::make_unique<InterruptionsHeld>();
 }
 
 }  // namespace teamfile

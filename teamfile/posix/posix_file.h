@@ -35,9 +35,6 @@ class PosixFile final : public FileAccess {
     std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
-    std::unique_ptr<FileLock> lockAgainstOurOwn(const std::string& path,
-                                            std::chrono::milliseconds wait) override;
-    std::unique_ptr<Hold> holdInterruptions() override;
 
   private:
     void requireOpen() const;

@@ -3,10 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <thread>
 
-#include "teamfile/win32/console_interruptions.h"
 #include "teamfile/win32/handle_state.h"
+#include "teamfile/win32/open_team_file.h"
 #include "teamfile/win32/win32_error.h"
 #include "teamfile/win32/wide_text.h"
 
@@ -14,7 +13,10 @@ namespace teamfile {
 
 namespace {
 
+using win32::at;
 using win32::ioErrorFromWin32;
+using win32::openExisting;
+using win32::sameFile;
 using win32::UniqueHandle;
 
 [[noreturn]] void failWithLastError() {
@@ -24,84 +26,10 @@ using win32::UniqueHandle;
 // The largest single request: a DWORD counts the bytes of one read or write.
 constexpr std::size_t kMaxRequest = std::size_t{1} << 30;
 
-OVERLAPPED at(std::int64_t offset) {
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
-    where.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    return where;
-}
-
-// An existing file opened for reading and writing, with the sharing given. Anything but a
-// file on a disk (a console, a pipe, a device name such as CON) is refused like a folder:
-// scanning an endless device would never end. Windows itself refuses to open a file with
-// the read-only attribute for writing; the attribute is checked here too, for the file
-// systems that leave that to the program (Wine's, for root).
-UniqueHandle openExisting(const std::string& path, DWORD sharing,
-                          Access access = Access::kReadWrite) {
-    const bool writing = access == Access::kReadWrite;
-    // A link opened itself, which is then refused as no file of data.
-    const bool copy = access == Access::kSafetyCopy;
-    UniqueHandle file(::CreateFileW(
-        win32::widePath(path).c_str(), writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
-        sharing, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | (copy ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr));
-    if (!file) failWithLastError();
-    BY_HANDLE_FILE_INFORMATION info{};
-    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (writing ? FILE_ATTRIBUTE_READONLY : 0) |
-                          (copy ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
-    if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
-        !::GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & refused) != 0) {
-        throw IoError(io_code::kAccessDenied);
-    }
-    return file;
-}
-
 // Like the game, others may read and write the file while we have it open.
 UniqueHandle openTeamFile(const std::string& path, Access access) {
     return openExisting(path, FILE_SHARE_READ | FILE_SHARE_WRITE, access);
 }
-
-// Byte-range locks are mandatory here, so the lock covers one byte far past any real end
-// of file: the game must still read and write every byte of the data.
-constexpr std::int64_t kLockOffset = std::int64_t{1} << 62;
-
-bool tryLock(HANDLE file) {
-    OVERLAPPED range = at(kLockOffset);
-    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
-        return true;
-    }
-    const DWORD err = ::GetLastError();
-    if (err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING) return false;
-    throw ioErrorFromWin32(err);
-}
-
-bool sameFile(HANDLE held, const std::string& path) {
-    const UniqueHandle named(::CreateFileW(win32::widePath(path).c_str(), 0,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    BY_HANDLE_FILE_INFORMATION a{};
-    BY_HANDLE_FILE_INFORMATION b{};
-    return named && ::GetFileInformationByHandle(held, &a) &&
-           ::GetFileInformationByHandle(named.get(), &b) &&
-           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// A lock on a handle of its own, so the operation's own opens and closes never touch it.
-class HandleLock final : public FileLock {
-  public:
-    HandleLock(UniqueHandle file, const FileState& locked)
-        : FileLock(locked), file_(std::move(file)) {}
-    ~HandleLock() override {
-        OVERLAPPED range = at(kLockOffset);
-        ::UnlockFileEx(file_.get(), 0, 1, 0, &range);
-    }
-    HandleLock(const HandleLock&) = delete;
-    HandleLock& operator=(const HandleLock&) = delete;
-
-  private:
-    UniqueHandle file_;
-};
 
 }  // namespace
 
@@ -216,32 +144,6 @@ void Win32File::close() {
     requireOpen();
     // Released even when the close reports an error.
     if (!::CloseHandle(file_.release())) failWithLastError();
-}
-
-std::unique_ptr<FileLock> Win32File::lockAgainstOurOwn(const std::string& path,
-                                                   std::chrono::milliseconds wait) {
-    using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + wait;
-    for (;;) {
-        // Full sharing: the game is never kept from the file by our lock's handle.
-        UniqueHandle file =
-            openExisting(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-        if (tryLock(file.get())) {
-            // A file replaced while we waited is another file: lock the one now there.
-            BY_HANDLE_FILE_INFORMATION info{};
-            if (sameFile(file.get(), path) && ::GetFileInformationByHandle(file.get(), &info)) {
-                return std::make_unique<HandleLock>(std::move(file), stateFrom(info));
-            }
-            OVERLAPPED range = at(kLockOffset);
-            ::UnlockFileEx(file.get(), 0, 1, 0, &range);
-        }
-        if (Clock::now() >= giveUp) throw FileBusyError();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-std::unique_ptr<Hold> Win32File::holdInterruptions() {
-    return win32::holdConsoleInterruptions();
 }
 
 }  // namespace teamfile

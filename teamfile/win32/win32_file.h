@@ -33,9 +33,6 @@ class Win32File final : public FileAccess {
     std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return static_cast<bool>(file_); }
-    std::unique_ptr<FileLock> lockAgainstOurOwn(const std::string& path,
-                                            std::chrono::milliseconds wait) override;
-    std::unique_ptr<Hold> holdInterruptions() override;
 
   private:
     void requireOpen() const;

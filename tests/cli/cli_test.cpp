@@ -46,7 +46,8 @@ class CliTest : public ::testing::Test {
         }
         std::ostringstream out, err;
         rmtest::SystemFile file;
-        const int status = cli::run(args, out, err, file);
+        rmtest::SystemGuards guards;
+        const int status = cli::run(args, out, err, file, guards);
         out_ = out.str();
         err_ = err.str();
         EXPECT_FALSE(file.isOpen());
@@ -325,8 +326,9 @@ TEST_F(CliTest, AnUnexpectedFailureSaysSo) {
         rmtest::SystemFile real;
         rmtest::FaultyFile file(real);
         file.failAt(rmtest::FaultyFile::kOpen, 1, c.raise);
+        rmtest::SystemGuards guards;
         std::ostringstream out, err;
-        EXPECT_EQ(cli::run({"show", "FILE", "1"}, out, err, file), 2);
+        EXPECT_EQ(cli::run({"show", "FILE", "1"}, out, err, file, guards), 2);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(), c.said);
     }
@@ -338,7 +340,8 @@ TEST(Changes, AnOptionWithoutAFieldRowIsAFault) {
     std::istringstream in;
     std::ostringstream out, err;
     rmtest::SystemFile file;
-    cli::Context context{in, out, err, file};
+    rmtest::SystemGuards guards;
+    cli::Context context{in, out, err, file, guards};
     const cli::Arguments arguments{{"FILE", "1"}, {{"--colour", {"3"}}}};
     EXPECT_THROW(cli::changesFrom(arguments, context), std::logic_error);
 }

@@ -22,7 +22,8 @@ class CompanionRun : public ::testing::Test {
         std::istringstream in(input);
         std::ostringstream out, err;
         rmtest::SystemFile file;
-        const int status = cli::run(args, in, out, err, file);
+        rmtest::SystemGuards guards;
+        const int status = cli::run(args, in, out, err, file, guards);
         out_ = out.str();
         err_ = err.str();
         EXPECT_FALSE(file.isOpen());

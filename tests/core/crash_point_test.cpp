@@ -22,6 +22,7 @@
 #include "support/test_support.h"
 #include "teamfile/posix/file_events.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 #include "teamfile/restore.h"
 #include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
@@ -419,6 +420,7 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
 
     const Recording run = record(dir_.path(), [&] {
         teamfile::PosixFile file;
+        teamfile::PosixGuards guards;
         teamfile::SafetyCopies copies;
         teamfile::SaveRequest request;
         request.path = path_;
@@ -431,7 +433,7 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
             return copies.beforeFirstWrite(path_).state;
         };
         request.afterLastWrite = [&] { copies.afterWrites(path_); };
-        ASSERT_TRUE(teamfile::saveTeam(file, request).saved);
+        ASSERT_TRUE(teamfile::saveTeam(file, guards, request).saved);
     });
     ASSERT_EQ(run.after.at(kTeamFile).bytes, after.bytes);
     ASSERT_EQ(run.after.at(copyOf(kTeamFile, "1")).bytes, before.bytes);
@@ -509,7 +511,9 @@ TEST_P(CrashPointsOfRestore, KeepsTheFileBeforeInAWholeCopyWheneverItIsChanged) 
 
     const Recording run = record(dir_.path(), [&] {
         teamfile::PosixFile file;
-        ASSERT_TRUE(teamfile::restoreBackup(file, path_, copyOf(path_, "1"), false).restored);
+        teamfile::PosixGuards guards;
+        ASSERT_TRUE(
+            teamfile::restoreBackup(file, guards, path_, copyOf(path_, "1"), false).restored);
     });
     // The way the case is about was the way taken.
     ASSERT_EQ(hasOperation(run, Operation::kWrite, kTeamFile), c.secondName);

@@ -17,6 +17,7 @@
 #include "teamfile/load.h"
 #include "teamfile/messages.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 #include "teamfile/save.h"
 #include "teamfile/system_files.h"
 #include "support/test_support.h"
@@ -60,9 +61,9 @@ void meetTheErrorBeforeDescriptorsRunOut(const std::string& path) {
     } catch (const teamfile::IoError& error) {
         ASSERT_EQ(error.code(), teamfile::io_code::kTooManyOpenFiles);
     }
-    teamfile::PosixFile file;
-    file.lockAgainstOurOwn(path, std::chrono::milliseconds(0)).reset();
-    file.holdInterruptions().reset();
+    teamfile::PosixGuards guards;
+    guards.lockAgainstOurOwn(path, std::chrono::milliseconds(0)).reset();
+    guards.holdInterruptions().reset();
 }
 
 // Limits a test lowers are put back whatever happens to the test.
@@ -160,6 +161,7 @@ class FaultInjection : public ::testing::Test {
     std::string path_;
     rmtest::TeamFile record_;
     int descriptors_ = 0;
+    teamfile::PosixGuards guards_;
 };
 
 // ---- Load --------------------------------------------------------------------------------
@@ -329,7 +331,7 @@ TEST_F(FaultInjection, SaveWritesEveryFieldIntoTheFileItOpenedAndSaysWhereItWent
         file.beforeWrite(c.write, [&] { c.event(path_, folder_); });
         std::string message;
         try {
-            message = teamfile::saveTeam(file, allChangedRequest()).message;
+            message = teamfile::saveTeam(file, guards_, allChangedRequest()).message;
         } catch (const teamfile::FileReplacedError& e) {
             message = e.what();
         }
@@ -366,7 +368,7 @@ TEST_F(FaultInjection, WriteRefusedBySystemIsDiskFull) {
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         ScopedLimit fileSize(RLIMIT_FSIZE, limit);
         try {
-            static_cast<void>(teamfile::saveTeam(inner, allChangedRequest()));
+            static_cast<void>(teamfile::saveTeam(inner, guards_, allChangedRequest()));
         } catch (const teamfile::IoError& e) {
             code = e.code();
             EXPECT_STREQ(e.what(), "Disk full");
@@ -391,7 +393,7 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
         meetTheErrorBeforeDescriptorsRunOut(path_);
         // Run out while the safety copy is made, so the file cannot be opened again after it.
         try {
-            static_cast<void>(teamfile::saveTeam(file, allChangedRequest([&] {
+            static_cast<void>(teamfile::saveTeam(file, guards_, allChangedRequest([&] {
                 limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3);
             })));
         } catch (const teamfile::IoError& e) {
@@ -412,7 +414,7 @@ TEST_F(FaultInjection, NoOtherHandleIsOpenWhileTheSaveIsPrepared) {
     teamfile::PosixFile file;
     bool openDuringPreparation = true;
     int descriptorsDuringPreparation = -1;
-    const auto result = teamfile::saveTeam(file, allChangedRequest([&] {
+    const auto result = teamfile::saveTeam(file, guards_, allChangedRequest([&] {
         openDuringPreparation = file.isOpen();
         descriptorsDuringPreparation = openDescriptorCount();
     }));

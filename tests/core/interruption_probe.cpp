@@ -10,7 +10,7 @@
 
 #include "support/files.h"
 #include "teamfile/safety_copy.h"
-#include "teamfile/win32/win32_file.h"
+#include "teamfile/win32/win32_guards.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ bool temporaryCopyExists() {
 }
 
 int holdThenRelease() {
-    teamfile::Win32File file;
+    teamfile::Win32Guards guards;
     {
-        const auto held = file.holdInterruptions();
+        const auto held = guards.holdInterruptions();
         if (!::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) return 3;
         ::Sleep(500);  // the handler runs on a thread of its own meanwhile
         leaveMarker("held-through");

@@ -1,6 +1,6 @@
-// The lock our own processes share, through the platform's file access: the same
-// behaviour on every platform, so it is written once. What each platform must add (that
-// the data stay free to other programs) is tested beside its file access.
+// The lock our own processes share, through the platform's guards: the same behaviour on
+// every platform, so it is written once. What each platform must add (that the data stay
+// free to other programs) is tested in each platform's own suite.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,7 +22,7 @@ class FileLock : public ::testing::Test {
     }
     // Whether another holder gets the lock within `wait`.
     bool othersCanLock(milliseconds wait = milliseconds(0)) {
-        rmtest::SystemFile other;
+        rmtest::SystemGuards other;
         try {
             other.lockAgainstOurOwn(path_, wait);
             return true;
@@ -35,7 +35,7 @@ class FileLock : public ::testing::Test {
 };
 
 TEST_F(FileLock, HeldUntilReleasedAndTakenAgainAfter) {
-    rmtest::SystemFile holder;
+    rmtest::SystemGuards holder;
     auto lock = holder.lockAgainstOurOwn(path_, milliseconds(0));
     EXPECT_FALSE(othersCanLock(milliseconds(60)));
     lock.reset();
@@ -45,7 +45,7 @@ TEST_F(FileLock, HeldUntilReleasedAndTakenAgainAfter) {
 // The load and the save open and close the file once per field; a lock tied to the
 // process rather than to its own handle would be dropped at the first of those closes.
 TEST_F(FileLock, SurvivesTheOperationsOwnOpensAndCloses) {
-    rmtest::SystemFile holder;
+    rmtest::SystemGuards holder;
     const auto lock = holder.lockAgainstOurOwn(path_, milliseconds(0));
     rmtest::SystemFile worker;
     for (int i = 0; i < 3; ++i) {
@@ -56,7 +56,7 @@ TEST_F(FileLock, SurvivesTheOperationsOwnOpensAndCloses) {
 }
 
 TEST_F(FileLock, MissingFileFailsAsAnOpenWould) {
-    rmtest::SystemFile holder;
+    rmtest::SystemGuards holder;
     try {
         holder.lockAgainstOurOwn(dir_.file("missing.wwp"), milliseconds(0));
         ADD_FAILURE() << "locked a missing file";

@@ -1,4 +1,4 @@
-// PosixFile and the error table users see when a team file cannot be used.
+// PosixFile, PosixGuards and the error table users see when a team file cannot be used.
 #include "teamfile/posix/posix_file.h"
 
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 #include "teamfile/io_error.h"
 #include "teamfile/posix/errno_error.h"
+#include "teamfile/posix/posix_guards.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using rmtest::writeFile;
 using teamfile::Byte;
 using teamfile::IoError;
 using teamfile::PosixFile;
+using teamfile::PosixGuards;
 
 // --- errno to user-facing code -----------------------------------------------------------
 
@@ -189,7 +191,7 @@ TEST(PosixFileLock, LeavesTheDataAndTheSizeAlone) {
     TempDir dir;
     const std::string path = dir.file("WG.WWP");
     writeFile(path, bytesOf("ABCDEFGH"));
-    PosixFile holder;
+    PosixGuards holder;
     auto lock = holder.lockAgainstOurOwn(path, std::chrono::milliseconds(0));
     const int fd = ::open(path.c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
@@ -217,9 +219,9 @@ TEST(PosixFileInterruptions, SignalWaitsUntilTheHoldEnds) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            PosixFile file;
+            PosixGuards guards;
             {
-                const auto held = file.holdInterruptions();
+                const auto held = guards.holdInterruptions();
                 ::raise(signal);
                 writeFile(marks, bytesOf("after the signal, still held"));
             }
@@ -237,8 +239,8 @@ TEST(PosixFileInterruptions, HandlersAreGivenBackAfterTheHold) {
     struct sigaction before {};
     ::sigaction(SIGINT, nullptr, &before);
     {
-        PosixFile file;
-        const auto held = file.holdInterruptions();
+        PosixGuards guards;
+        const auto held = guards.holdInterruptions();
     }
     struct sigaction after {};
     ::sigaction(SIGINT, nullptr, &after);

@@ -27,6 +27,7 @@ using rmtest::copyOf;
 using rmtest::FaultyFile;
 using rmtest::readFile;
 using rmtest::SystemFile;
+using rmtest::SystemGuards;
 using rmtest::TempDir;
 using rmtest::writeFile;
 
@@ -55,6 +56,7 @@ class Restore : public ::testing::Test {
     rmtest::OwnCopiesFolder own_;
     std::string path_;
     SystemFile file_;
+    SystemGuards guards_;
 };
 
 // The restored file takes the path's place in one step; the file there until then becomes
@@ -75,7 +77,7 @@ TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
     game.open(path_);
 #endif
 
-    const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false);
+    const auto result = teamfile::restoreBackup(file_, guards_, path_, copyOf(path_, "1"), false);
     ASSERT_TRUE(result.restored) << result.refusal;
     EXPECT_EQ(result.before, copyOf(path_, "2"));
     EXPECT_EQ(readFile(path_), longer);
@@ -95,9 +97,9 @@ TEST_F(Restore, SwitchesToTheCopyInOneStepKeepingTheFileBeforeAsTheNewCopy) {
 #endif
 
     // And back again, now to a shorter state.
-    ASSERT_TRUE(teamfile::restoreBackup(file_, path_, copyOf(path_, "1"), false).restored);
+    ASSERT_TRUE(teamfile::restoreBackup(file_, guards_, path_, copyOf(path_, "1"), false).restored);
     EXPECT_EQ(readFile(path_), longer);
-    ASSERT_TRUE(teamfile::restoreBackup(file_, path_, copyOf(path_, "3"), false).restored);
+    ASSERT_TRUE(teamfile::restoreBackup(file_, guards_, path_, copyOf(path_, "3"), false).restored);
     EXPECT_EQ(readFile(path_), longer);
 }
 
@@ -127,7 +129,7 @@ TEST_F(Restore, FileThatCannotBeSwitchedIsRestoredInPlace) {
         c.prepare(path, holder);
         const auto before = teamfile::system_files::stateOf(path);
 
-        const auto result = teamfile::restoreBackup(file_, path, copyOf(path, "1"), false);
+        const auto result = teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), false);
         ASSERT_TRUE(result.restored) << result.refusal;
         EXPECT_EQ(readFile(path), longer);
         EXPECT_EQ(readFile(result.before), shorter);
@@ -157,13 +159,14 @@ TEST_F(Restore, CopyThatHoldsNoTeamIsRefusedUnlessForced) {
         writeFile(path, team);
         writeFile(copyOf(path, "1"), c.copy);
 
-        const auto refused = teamfile::restoreBackup(file_, path, copyOf(path, "1"), false);
+        const auto refused =
+            teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), false);
         EXPECT_FALSE(refused.restored);
         EXPECT_EQ(refused.refusal, "The safety copy " + copyOf(path, "1") + c.why);
         EXPECT_EQ(readFile(path), team);
         EXPECT_EQ(teamfile::listBackups(path).size(), 1u);  // not even a copy was made
 
-        const auto forced = teamfile::restoreBackup(file_, path, copyOf(path, "1"), true);
+        const auto forced = teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), true);
         EXPECT_TRUE(forced.restored);
         EXPECT_EQ(readFile(path), c.copy);
         EXPECT_EQ(readFile(forced.before), team);
@@ -177,7 +180,7 @@ TEST_F(Restore, NeverPrunesTheCopyRestoredFromNorTheOneJustMade) {
         teamfile::SafetyCopies().beforeFirstWrite(path_);
     }
     writeFile(path_, teamFileBytes(7, 7));
-    const auto result = teamfile::restoreBackup(file_, path_, copyOf(path_, "2"), false);
+    const auto result = teamfile::restoreBackup(file_, guards_, path_, copyOf(path_, "2"), false);
     ASSERT_TRUE(result.restored) << result.refusal;
     EXPECT_EQ(result.before, copyOf(path_, "7"));
     EXPECT_EQ(readFile(path_), teamFileBytes(2, 2));
@@ -216,7 +219,8 @@ TEST_F(Restore, FailurePartWayPutsTheStateBeforeBack) {
         FaultyFile faulty(file_);
         faulty.failAt(c.op, c.nth, c.raise);
         try {
-            static_cast<void>(teamfile::restoreBackup(faulty, path, copyOf(path, "1"), false));
+            static_cast<void>(
+                teamfile::restoreBackup(faulty, guards_, path, copyOf(path, "1"), false));
             ADD_FAILURE() << "restored";
         } catch (const teamfile::RestoreError& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -237,7 +241,8 @@ TEST_F(Restore, FailureThatAlsoKeepsTheStateFromComingBackNamesWhereItIs) {
     FaultyFile faulty(file_);
     faulty.failWritesAfter(1 << 20);  // the first block goes in, nothing after it
     try {
-        static_cast<void>(teamfile::restoreBackup(faulty, path_, copyOf(path_, "1"), false));
+        static_cast<void>(
+            teamfile::restoreBackup(faulty, guards_, path_, copyOf(path_, "1"), false));
         ADD_FAILURE() << "restored";
     } catch (const teamfile::RestoreError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -253,7 +258,7 @@ TEST_F(Restore, CopyThatCannotBeReadIsNamed) {
     writeFile(path_, teamFileBytes(10, 1));
     const std::string missing = copyOf(path_, "4");
     try {
-        static_cast<void>(teamfile::restoreBackup(file_, path_, missing, false));
+        static_cast<void>(teamfile::restoreBackup(file_, guards_, path_, missing, false));
         ADD_FAILURE() << "restored";
     } catch (const teamfile::SafetyCopyError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot read the safety copy " + missing + ": ", 0), 0u)

@@ -43,6 +43,7 @@ using rmtest::copyOf;
 using rmtest::entriesOf;
 using rmtest::readFile;
 using rmtest::SystemFile;
+using rmtest::SystemGuards;
 using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::CopyNumber;
@@ -500,8 +501,10 @@ TEST_F(SafetyCopies, NamePlantedByOthersIsNoCopy) {
         EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);  // left as it was
 
         SystemFile file;
+        SystemGuards guards;
         for (const bool force : {false, true}) {
-            EXPECT_THROW(static_cast<void>(teamfile::restoreBackup(file, path, copyOf(path, "1"), force)),
+            EXPECT_THROW(static_cast<void>(
+                             teamfile::restoreBackup(file, guards, path, copyOf(path, "1"), force)),
                          teamfile::SafetyCopyError);
         }
         EXPECT_EQ(readFile(path), bytesOf("state 7"));
@@ -691,6 +694,7 @@ TEST_F(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
 
     teamfile::SafetyCopies copies;
     SystemFile file;
+    SystemGuards guards;
     teamfile::SaveRequest request;
     request.path = path;
     request.teamPosition = static_cast<std::int32_t>(f.positions[0]);
@@ -702,14 +706,14 @@ TEST_F(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
 
     // Nothing to write: no copy either.
     request.changed.emplace();
-    EXPECT_TRUE(teamfile::saveTeam(file, request).saved);
+    EXPECT_TRUE(teamfile::saveTeam(file, guards, request).saved);
     EXPECT_TRUE(teamfile::listBackups(path).empty());
 
     request.changed->names[0] = true;
     request.edits.names[0] = "After";
-    EXPECT_TRUE(teamfile::saveTeam(file, request).saved);
+    EXPECT_TRUE(teamfile::saveTeam(file, guards, request).saved);
     request.edits.names[0] = "Later";
-    EXPECT_TRUE(teamfile::saveTeam(file, request).saved);
+    EXPECT_TRUE(teamfile::saveTeam(file, guards, request).saved);
     ASSERT_EQ(teamfile::listBackups(path).size(), 1u);
     EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);
     EXPECT_NE(readFile(path), f.bytes);

@@ -32,6 +32,7 @@ using rmtest::openDescriptorCount;
 using rmtest::readFile;
 using rmtest::RecordingDisplay;
 using rmtest::SystemFile;
+using rmtest::SystemGuards;
 using rmtest::TeamFile;
 using rmtest::TempDir;
 using rmtest::writeFile;
@@ -83,7 +84,7 @@ class SaveTest : public ::testing::Test {
     std::int32_t position() const { return static_cast<std::int32_t>(record_.positions[0]); }
 
     SaveResult save(const TeamEdits& edits, std::optional<std::int32_t> position) {
-        return teamfile::saveTeam(file_, request(edits, position));
+        return teamfile::saveTeam(file_, guards_, request(edits, position));
     }
 
     // As the window asks after loading shownEdits(): the boxes that differ are written.
@@ -116,6 +117,7 @@ class SaveTest : public ::testing::Test {
     TeamFile record_;
     SystemFile inner_;
     FaultyFile file_{inner_};
+    SystemGuards guards_;
     int descriptorsBefore_ = 0;
 };
 
@@ -191,7 +193,7 @@ TEST_F(SaveTest, MissingFile) {
     try {
         auto r = request(edits, position());
         r.path = dir_.file("other.wwp");
-        static_cast<void>(teamfile::saveTeam(file_, r));
+        static_cast<void>(teamfile::saveTeam(file_, guards_, r));
         ADD_FAILURE() << "save succeeded";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 2);
@@ -448,7 +450,7 @@ TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
         const TeamEdits shown = editsFromDisplay(display);
         auto r = request(shown, position());
         r.changed = teamfile::changedFields(shown, shown);
-        const SaveResult result = teamfile::saveTeam(file, r);
+        const SaveResult result = teamfile::saveTeam(file, guards_, r);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(file.calls(FaultyFile::kWrite), 0);
         EXPECT_EQ(readFile(path_), f.bytes);
@@ -496,7 +498,7 @@ TEST_F(SaveTest, FailureMidwayKeepsTheFieldsWrittenBeforeIt) {
         FaultyFile file(inner);
         file.failAt(c.op, c.nth, IoError(teamfile::io_code::kDiskFull));
         try {
-            static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
+            static_cast<void>(teamfile::saveTeam(file, guards_, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const IoError& e) {
             EXPECT_EQ(e.code(), 101);
@@ -571,7 +573,7 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         FaultyFile file(inner);
         file.afterWrite(c.write, c.change);
         try {
-            static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
+            static_cast<void>(teamfile::saveTeam(file, guards_, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const teamfile::FileChangedError& e) {
             EXPECT_STREQ(e.what(), kChanged);
@@ -608,7 +610,7 @@ TEST_F(SaveTest, FileCutShortDuringAFieldsWriteIsCutBackAndNotSaved) {
         file.beforeWrite(
             c.write, [&] { rmtest::resizeFile(path_, static_cast<std::int64_t>(p + c.cutTo)); });
         try {
-            static_cast<void>(teamfile::saveTeam(file, request(edits, position())));
+            static_cast<void>(teamfile::saveTeam(file, guards_, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const teamfile::FileChangedError& e) {
             EXPECT_STREQ(e.what(), kChanged);
@@ -658,7 +660,7 @@ TEST_F(SaveTest, HookRunsOnceBeforeTheFirstByteIsWritten) {
         EXPECT_EQ(file_.calls(FaultyFile::kWrite), 0);
         EXPECT_EQ(readFile(path_), record_.bytes);
     };
-    const SaveResult result = teamfile::saveTeam(file_, request(edits, position(), hook));
+    const SaveResult result = teamfile::saveTeam(file_, guards_, request(edits, position(), hook));
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.positions[0],
@@ -694,7 +696,9 @@ TEST_F(SaveTest, HookDoesNotRunWhenNothingIsWritten) {
         TeamEdits edits = shownEdits();
         c.edit(edits);
         int calls = 0;
-        EXPECT_EQ(teamfile::saveTeam(file_, request(edits, c.team, [&] { ++calls; })).saved, c.saved);
+        EXPECT_EQ(
+            teamfile::saveTeam(file_, guards_, request(edits, c.team, [&] { ++calls; })).saved,
+            c.saved);
         EXPECT_EQ(calls, 0);
         expectUnchanged();
         expectClosed();
@@ -734,7 +738,7 @@ TEST_F(SaveTest, FileWrittenBetweenTheCopyAndTheWriteIsCopiedAgain) {
         };
         bool saved = false;
         try {
-            saved = teamfile::saveTeam(file_, r).saved;
+            saved = teamfile::saveTeam(file_, guards_, r).saved;
         } catch (const teamfile::FileChangedError& e) {
             EXPECT_STREQ(e.what(), kChanged);
         }
@@ -765,7 +769,7 @@ TEST_F(SaveTest, FileOtherThanTheLockedOneIsNeverWritten) {
     for (const Case c : {Case{"before the save opens it", true}, Case{"while it is copied", false}}) {
         SCOPED_TRACE(c.name);
         writeFile(path_, record_.bytes);
-        SystemFile locker;
+        SystemGuards locker;
         std::unique_ptr<teamfile::FileLock> lock;
         auto r = request(edits, position(), c.lockHeldByCaller ? std::function<void()>{} : replace);
         if (c.lockHeldByCaller) {
@@ -775,7 +779,7 @@ TEST_F(SaveTest, FileOtherThanTheLockedOneIsNeverWritten) {
         }
         std::string message;
         try {
-            message = teamfile::saveTeam(file_, r).message;
+            message = teamfile::saveTeam(file_, guards_, r).message;
         } catch (const teamfile::FileChangedError& e) {
             message = e.what();
         }
@@ -793,7 +797,8 @@ TEST_F(SaveTest, HookThatFailsStopsTheSaveBeforeAnyWrite) {
     edits.names[0] = "Changed";
     edits.counterTexts[0] = "77";
     const auto hook = [] { throw std::runtime_error("no room for the copy"); };
-    EXPECT_THROW(teamfile::saveTeam(file_, request(edits, position(), hook)), std::runtime_error);
+    EXPECT_THROW(teamfile::saveTeam(file_, guards_, request(edits, position(), hook)),
+                 std::runtime_error);
     EXPECT_EQ(file_.calls(FaultyFile::kWrite), 0);
     expectUnchanged();
     expectClosed();
@@ -847,7 +852,7 @@ TEST_F(SaveTest, TeamNotLoadedCompletelyIsRefusedWithoutOpeningTheFile) {
     edits.names[0] = "Mixed";
     auto r = request(edits, position());
     r.changed.reset();
-    const SaveResult result = teamfile::saveTeam(file_, r);
+    const SaveResult result = teamfile::saveTeam(file_, guards_, r);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.message,
               "The team has not been loaded completely; choose it again before saving!");
@@ -886,6 +891,7 @@ TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
         SCOPED_TRACE(c.name);
         writeFile(path, f.bytes);
         SystemFile file;
+        SystemGuards guards;
         teamfile::SaveRequest r;
         r.path = path;
         r.teamPosition = positions[0];
@@ -894,7 +900,7 @@ TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
         r.changed.emplace();
         r.changed->names[static_cast<std::size_t>(c.nameField)] = true;
         r.teamPositions = positions;
-        const SaveResult result = teamfile::saveTeam(file, r);
+        const SaveResult result = teamfile::saveTeam(file, guards, r);
         EXPECT_EQ(result.saved, !c.refused);
         const Bytes after = readFile(path);
         if (c.refused) {
@@ -910,21 +916,21 @@ TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
 
 // Another of our processes holds the file: the save waits, then gives up writing nothing.
 TEST_F(SaveTest, SaveWaitsForTheLockThenGivesUpWritingNothing) {
-    SystemFile other;
+    SystemGuards other;
     auto held = other.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
     TeamEdits edits = shownEdits();
     edits.names[0] = "Blocked";
     auto r = request(edits, position());
     r.lockWait = std::chrono::milliseconds(150);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(teamfile::saveTeam(file_, r), teamfile::FileBusyError);
+    EXPECT_THROW(teamfile::saveTeam(file_, guards_, r), teamfile::FileBusyError);
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
     expectUnchanged();
     EXPECT_FALSE(inner_.isOpen());
     EXPECT_EQ(openDescriptorCount(), descriptorsBefore_ + 1);  // the other holder's lock
 
     held.reset();
-    EXPECT_TRUE(teamfile::saveTeam(file_, r).saved);
+    EXPECT_TRUE(teamfile::saveTeam(file_, guards_, r).saved);
     EXPECT_EQ(readFile(path_),
               patched(record_.bytes, record_.positions[0], {{kNameAt[0], "Blocked" + zeros(8)}}));
 }

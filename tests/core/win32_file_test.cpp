@@ -1,4 +1,5 @@
-// Win32File and the error table on Windows, with real files (run under Wine here).
+// Win32File, Win32Guards' lock and the error table on Windows, with real files (run under
+// Wine here).
 #include "teamfile/win32/win32_file.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_error.h"
+#include "teamfile/win32/win32_guards.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ using rmtest::TempDir;
 using rmtest::writeFile;
 using teamfile::IoError;
 using teamfile::Win32File;
+using teamfile::Win32Guards;
 using teamfile::win32::UniqueHandle;
 
 TEST(Win32ErrorTable, SystemCodesBecomeTheTablesRows) {
@@ -129,7 +132,7 @@ class Win32FileLock : public ::testing::Test {
 // reads and writes every byte, and the size is untouched. (The lock's other behaviour is
 // tested for every platform in lock_test.cpp.)
 TEST_F(Win32FileLock, LeavesTheDataAndTheSizeToTheGame) {
-    Win32File holder;
+    Win32Guards holder;
     const auto lock = holder.lockAgainstOurOwn(path_, std::chrono::milliseconds(100));
     const UniqueHandle game = openAsAnotherProgram(path_, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(game);

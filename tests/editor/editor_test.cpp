@@ -71,7 +71,8 @@ TEST(Editor, FailuresReachTheErrorBoxAsWhatTheyAre) {
         rmtest::SystemFile real;
         rmtest::FaultyFile file(real);
         file.failAt(rmtest::FaultyFile::kOpen, 1, c.fail);
-        editor::Editor editor(face, file);
+        rmtest::SystemGuards guards;
+        editor::Editor editor(face, file, guards);
         face.answer = "WG.WWP";
         editor.browse();
         EXPECT_EQ(face.errors, std::vector<std::string>{c.shown});
@@ -98,8 +99,9 @@ class BrowsedEditor : public ::testing::Test {
     const rmtest::TempDir folder_;
     const std::string path_ = folder_.file("WG.WWP");
     rmtest::SystemFile file_;
+    rmtest::SystemGuards guards_;
     FakeFace face_;
-    editor::Editor editor_{face_, file_};
+    editor::Editor editor_{face_, file_, guards_};
 };
 
 // Load a team, change one box, save: only that field changes in the file; a failed load

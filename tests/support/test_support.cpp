@@ -379,16 +379,6 @@ void FaultyFile::write(const Byte* data, std::size_t size) {
     if (calls_[kWrite] == actionAfterWrite_) afterWriteAction_();
 }
 
-std::unique_ptr<teamfile::FileLock> FaultyFile::lockAgainstOurOwn(const std::string& path,
-                                                             std::chrono::milliseconds wait) {
-    count(kLock);
-    return inner_.lockAgainstOurOwn(path, wait);
-}
-
-std::unique_ptr<teamfile::Hold> FaultyFile::holdInterruptions() {
-    return inner_.holdInterruptions();
-}
-
 std::size_t FaultyFile::readBlock(Byte* buffer, std::size_t capacity) {
     countRead(kReadBlock);
     return inner_.readBlock(buffer, capacity);

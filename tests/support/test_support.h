@@ -188,8 +188,8 @@ constexpr int ofListed(int k) {
 class FaultyFile final : public teamfile::FileAccess {
   public:
     enum Op {
-        kOpen, kSeek, kReadByte, kWrite, kReadBlock, kSize, kClose, kLock, kTruncate, kReserve,
-        kFlush, kOpCount
+        kOpen, kSeek, kReadByte, kWrite, kReadBlock, kSize, kClose, kTruncate, kReserve, kFlush,
+        kOpCount
     };
 
     explicit FaultyFile(teamfile::FileAccess& inner) : inner_(inner) {}
@@ -239,9 +239,6 @@ class FaultyFile final : public teamfile::FileAccess {
     std::optional<std::string> nameNow() override;
     void close() override;
     bool isOpen() const override { return inner_.isOpen(); }
-    std::unique_ptr<teamfile::FileLock> lockAgainstOurOwn(const std::string& path,
-                                                      std::chrono::milliseconds wait) override;
-    std::unique_ptr<teamfile::Hold> holdInterruptions() override;
 
   private:
     void count(Op op);

@@ -12,6 +12,7 @@
 #include "cli/cli.h"
 #include "command_line.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 #include "window_fixture.h"
 #include "window_test.h"
 
@@ -256,10 +257,11 @@ void WindowTest::companionSetMatchesWindowSave() {
 
     std::ostringstream out, err;
     teamfile::PosixFile file;
+    teamfile::PosixGuards guards;
     const int status =
         cli::run({"set", byCompanion.toStdString(), "2", "--name", "Caf\xC3\xA9 \xE2\x82\xAC",
                   "--worm", "4", "Zed", "--killed", "$1F", "--dm-died", "0", "--rank", "Elite"},
-                 out, err, file);
+                 out, err, file, guards);
     QCOMPARE(status, 0);
     QCOMPARE(QString::fromStdString(out.str()), QString("Team saved!\n"));
 

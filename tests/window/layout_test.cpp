@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 #include "window_fixture.h"
 #include "window_test.h"
 
@@ -149,7 +150,8 @@ void WindowTest::picture() {
 
 void WindowTest::windowFrame() {
     wt::FakeDialogs dialogs;
-    TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>());
+    TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>(),
+                std::make_unique<teamfile::PosixGuards>());
     QCOMPARE(form.pos(), QPoint(192, 114));
     QCOMPARE(form.windowTitle(), QStringLiteral("Rostermill beta ver. 0.7 - by Ilvanor"));
     QCOMPARE(form.size(), QSize(636, 469));

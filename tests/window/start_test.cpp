@@ -17,6 +17,7 @@
 #include "command_line.h"
 #include "dialogs.h"
 #include "teamfile/posix/posix_file.h"
+#include "teamfile/posix/posix_guards.h"
 #include "window_fixture.h"
 #include "window_test.h"
 
@@ -94,7 +95,8 @@ void WindowTest::fileFromCommandLineIsBrowsed() {
 // position.
 void WindowTest::windowFitsTheScreen() {
     wt::FakeDialogs dialogs;
-    TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>());
+    TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>(),
+                std::make_unique<teamfile::PosixGuards>());
     const QRect available = form.screen()->availableGeometry();
     const QRect designed(QPoint(192, 114), form.frameGeometry().size());
     if (available.contains(designed)) {

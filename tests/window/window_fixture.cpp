@@ -163,7 +163,9 @@ QString caption(const QWidget* widget) {
     return {};
 }
 
-Window::Window() : form(dialogs, rmtest::FaultyFile::over(realFile, file)) {
+Window::Window()
+    : form(dialogs, rmtest::FaultyFile::over(realFile, file),
+           std::make_unique<rmtest::SystemGuards>()) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
 }

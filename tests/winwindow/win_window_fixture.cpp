@@ -37,7 +37,9 @@ void pump(TForm1* form) {
     }
 }
 
-Window::Window() : form(dialogs, rmtest::FaultyFile::over(realFile, file)) {
+Window::Window()
+    : form(dialogs, rmtest::FaultyFile::over(realFile, file),
+           std::make_unique<rmtest::SystemGuards>()) {
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
     SetForegroundWindow(form.handle());
