@@ -15,6 +15,8 @@ namespace {
 
 using win32::at;
 using win32::ioErrorFromWin32;
+using win32::openExisting;
+using win32::sameFile;
 using win32::UniqueHandle;
 
 // Byte-range locks are mandatory here, so the lock covers one byte far past any real end
