@@ -3,15 +3,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
 #include "dialogs.h"
+#include "editor/controls.h"
 
 class OpenFileDialog {
   public:
-    QByteArray fileName = QByteArrayLiteral("WG.WWP");  // as the file system holds it
-    QString filter = QStringLiteral("*.WWP");
+    // As the file system holds it.
+    QByteArray fileName = QByteArrayView(editor::kDialogFileName).toByteArray();
+    QString filter = QString::fromUtf8(QByteArrayView(editor::kDialogFilter));
 
     // Runs the dialog modally; a confirmed path becomes the file name, a cancel keeps it.
     std::optional<QByteArray> execute(Dialogs& dialogs, QWidget* parent) {

@@ -11,6 +11,16 @@ bool Arguments::has(std::string_view name) const {
                        [&](const GivenOption& o) { return o.name == name; });
 }
 
+const GivenOption* Arguments::once(std::string_view name) const {
+    const GivenOption* found = nullptr;
+    for (const GivenOption& given : options) {
+        if (given.name != name) continue;
+        if (found != nullptr) throw UsageError(messages::givenTwice(name));
+        found = &given;
+    }
+    return found;
+}
+
 Arguments parseArguments(std::span<const std::string> words,
                          std::span<const AcceptedOption> accepted) {
     Arguments parsed;

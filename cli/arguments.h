@@ -38,6 +38,8 @@ struct Arguments {
     std::vector<GivenOption> options;  // in command-line order
 
     bool has(std::string_view name) const;
+    // The option `name` as given, or nothing; one given twice is a UsageError.
+    const GivenOption* once(std::string_view name) const;
 };
 
 // `words` follow the command; `accepted` are the options it takes. Raises UsageError for

@@ -23,7 +23,6 @@ using teamfile::Counter;
 using teamfile::FieldKind;
 using teamfile::kFields;
 
-constexpr std::string_view kFromOption = "--from";
 // A team's object is a few hundred bytes; a file far larger was named by mistake.
 constexpr std::size_t kLargestObject = 1 << 20;
 
@@ -38,7 +37,7 @@ std::string nameBytes(const std::string& named, const std::string& utf8) {
     }
     auto bytes = teamfile::windows1252FromUtf8(utf8);
     if (!bytes || bytes->find('\0') != std::string::npos) {
-        throw Refusal(named + ": " + messages::nameNotStorable(textField(utf8)));
+        throw Refusal(named + ": " + teamfile::messages::nameNotStorable(textField(utf8)));
     }
     return *bytes;
 }
@@ -73,8 +72,8 @@ void take(Changes& changes, std::size_t row, const std::string& named, const std
 }
 
 // The row of kFields an option names: "--worm" by its K, nothing for a K out of range.
-// `set` declares an option for each row and no other, so an option without a row is a
-// fault of the program, raised before any row is touched.
+// `set` hands over only the options it declares for the rows, so an option without a row
+// is a fault of the program, raised before any row is touched.
 std::optional<std::size_t> rowOf(const GivenOption& given) {
     if (given.name == teamfile::nameField(1).option) {
         const std::string& k = given.values[0];
@@ -180,29 +179,20 @@ std::optional<int> rankNamed(std::string_view name) {
     return std::nullopt;
 }
 
-Changes changesFrom(const Arguments& arguments, Context& context) {
+Changes changesFrom(const std::vector<GivenOption>& fieldOptions,
+                    const std::optional<std::string>& from, Context& context) {
     Changes changes;
     std::vector<bool> byOption(kFields.size(), false);
-    const GivenOption* from = nullptr;
-    for (const GivenOption& given : arguments.options) {
-        if (given.name == kFromOption) {
-            if (from != nullptr) throw UsageError(messages::givenTwice(kFromOption));
-            from = &given;
-        } else if (given.name != "--no-backup") {
-            if (const auto row = rowOf(given)) byOption[*row] = true;
-        }
+    for (const GivenOption& given : fieldOptions) {
+        if (const auto row = rowOf(given)) byOption[*row] = true;
     }
-    if (from != nullptr) takeObject(changes, from->values[0], byOption, context);
-    for (const GivenOption& given : arguments.options) {
-        if (given.name == "--no-backup") {
-            changes.backup = false;
-        } else if (given.name != kFromOption) {
-            const auto row = rowOf(given);
-            if (!row) throw UsageError(messages::notAWormNumber(given.name, given.values[0]));
-            std::string named(given.name);
-            if (kFields[*row].kind == FieldKind::Name && *row > 0) named += ' ' + given.values[0];
-            take(changes, *row, named, given.values.back(), "");
-        }
+    if (from) takeObject(changes, *from, byOption, context);
+    for (const GivenOption& given : fieldOptions) {
+        const auto row = rowOf(given);
+        if (!row) throw UsageError(messages::notAWormNumber(given.name, given.values[0]));
+        std::string named(given.name);
+        if (kFields[*row].kind == FieldKind::Name && *row > 0) named += ' ' + given.values[0];
+        take(changes, *row, named, given.values.back(), "");
     }
     return changes;
 }

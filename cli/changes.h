@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command.h"
 #include "teamfile/fields.h"
@@ -22,15 +23,16 @@ struct Changes {
     std::array<std::optional<std::string>, teamfile::kNameFieldCount> names;   // name bytes
     std::array<std::optional<CounterText>, teamfile::kCounterCount> counters;  // window order
     std::optional<int> rank;
-    bool backup = true;
 };
 
-// The options, and the keys of the object `--from` reads (a file, or standard input for
-// "-") wherever no option gives the same field. A key of that object is one `show --json`
-// prints; "team" is taken and not used (the team is N), a rank of null leaves the rank as
-// it is. Raises what the same option would (Refusal, UsageError, a conversion's UserError);
-// an object that cannot be read or is no team's raises UserError naming where.
-Changes changesFrom(const Arguments& arguments, Context& context);
+// The options that name a field, and the keys of the object `from` names (a file, or
+// standard input for "-") wherever no option gives the same field. A key of that object
+// is one `show --json` prints; "team" is taken and not used (the team is N), a rank of
+// null leaves the rank as it is. Raises what the same option would (Refusal, UsageError,
+// a conversion's UserError); an object that cannot be read or is no team's raises
+// UserError naming where.
+Changes changesFrom(const std::vector<GivenOption>& fieldOptions,
+                    const std::optional<std::string>& from, Context& context);
 
 // The position of the rank `name` names, in any case ("elite" for "Elite").
 std::optional<int> rankNamed(std::string_view name);

@@ -11,6 +11,7 @@
 #include "cli/changes.h"
 #include "cli/command.h"
 #include "cli/commands/commands.h"
+#include "cli/completion_words.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
 #include "rostermill_version.h"
@@ -23,6 +24,11 @@ namespace cli {
 namespace {
 
 using messages::kProgram;
+
+// The program's own options, before any command. The completion's is for the shell's
+// completion (cli/rostermill-cli.bash) alone, and so the help does not show it.
+constexpr Option kVersionOption{.name = "--version"};
+constexpr std::string_view kCompletionWords = "--completion-words";
 
 // Every command the companion knows; each takes the team file as its first operand.
 constexpr std::array kCommands = {listCommand,    showCommand,    setCommand,
@@ -48,58 +54,51 @@ std::string usageLine(std::string_view lead, const Command& c) {
     return line + '\n';
 }
 
+// The paragraphs of the help that speak of the program as a whole.
+constexpr std::string_view kAbout =
+    "Lists, shows, sets and compares the teams of team files with the same checks and "
+    "messages as the window.";
+constexpr std::string_view kExitStatus =
+    "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error; diff: 0 "
+    "the same, 1 different, 2 trouble (no such copy, a file unread or not a team file), 64 a "
+    "usage error.";
+
 std::string helpText() {
+    const std::string operands =
+        "N counts the teams from 1 in the order `list` shows them; `all` stands for every "
+        "team. Options may stand anywhere after the command, as --option VALUE or "
+        "--option=VALUE; every word after -- is an operand. Names take at most " +
+        std::to_string(teamfile::kNameInputLimit) + " characters, counters at most " +
+        std::to_string(teamfile::kCounterInputLimit) + " (decimal, or hexadecimal after $ or 0x).";
     std::string text;
     for (const auto command : kCommands) {
         text += usageLine(text.empty() ? "usage: " : "       ", command());
     }
-    text += "       " + std::string(kProgram) + " --help | --version\n";
-    text +=
-        "\n"
-        "Lists, shows, sets and compares the teams of team files with the same checks and\n"
-        "messages as the window.\n"
-        "\n"
-        "N counts the teams from 1 in the order `list` shows them; `all` stands for every\n"
-        "team. Options may stand anywhere after the command, as --option VALUE or\n"
-        "--option=VALUE; every word after -- is an operand. Names take at most " +
-        std::to_string(teamfile::kNameInputLimit) +
-        "\n"
-        "characters, counters at most " +
-        std::to_string(teamfile::kCounterInputLimit) +
-        " (decimal, or hexadecimal after $ or 0x).\n"
-        "\n"
-        "Before its first write into a file, set copies the whole file to a numbered copy\n"
-        "FILE.~N~ (in the user's own place when FILE's folder takes no new file), unless\n"
-        "--no-backup is given. The first copy ever made and the five newest are kept;\n"
-        "`backups` lists them (number, time, path) and `restore` puts one back (the\n"
-        "newest unless N is given), after copying the file as it is; a copy that is empty\n"
-        "or holds no team is put back only with --force.\n"
-        "\n"
-        "set --from takes the object show --json prints for one team, or any part of it,\n"
-        "from the file JSON or from standard input (-), as if its keys were options;\n"
-        "options given beside it win. Its \"team\" key is not used (the team is N), and a\n"
-        "rank of null leaves the rank as it is, as the window never writes no rank.\n"
-        "\n"
-        "diff compares FILE, the new side, with the old side: its copy N (the newest\n"
-        "unless N is given) or another team file OTHER (an operand not all digits). Teams\n"
-        "are matched by their position in the files. For each team that differs it prints\n"
-        "its number and name, then KEY, the old and the new value for each field that\n"
-        "differs, as show prints them; a team on one side only says so. A file with no\n"
-        "team marker is not a team file.\n"
-        "\n"
-        "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error;\n"
-        "diff: 0 the same, 1 different, 2 trouble (no such copy, a file unread or not a\n"
-        "team file), 64 a usage error.\n"
-        "\n"
-        "RANK is one of these names, in any case:\n";
+    text += "       " + std::string(kProgram) + ' ' + std::string(kHelpOption.name) + " | " +
+            std::string(kVersionOption.name) + '\n';
+    text += '\n' + filled(kAbout) + '\n' + filled(operands);
+    for (const auto command : kCommands) {
+        for (const std::string& paragraph : command().help) text += '\n' + filled(paragraph);
+    }
+    text += '\n' + filled(kExitStatus) + "\nRANK is one of these names, in any case:\n";
     return text + rankNameLines();
+}
+
+// The commands and the program's own options, one a line, for the shell's completion.
+std::string completionWords() {
+    std::string words;
+    for (const auto command : kCommands) words += std::string(command().name) + '\n';
+    for (const Option& option : {kHelpOption, kVersionOption}) {
+        words += std::string(option.name) + '\n';
+    }
+    return words;
 }
 
 // -h and --help stand anywhere before "--", as in well-kept tools.
 bool asksForHelp(const std::vector<std::string>& args) {
     for (const std::string& word : args) {
         if (word == "--") return false;
-        if (word == "-h" || word == "--help") return true;
+        if (word == "-h" || word == kHelpOption.name) return true;
     }
     return false;
 }
@@ -111,7 +110,7 @@ void refuseRankInPieces(const Arguments& arguments) {
         if (given.name != teamfile::rankField().option) continue;
         for (const std::string& operand : arguments.operands) {
             const std::string joined = given.values[0] + ' ' + operand;
-            if (rankNamed(joined)) throw UsageError(messages::rankInPieces(joined));
+            if (rankNamed(joined)) throw UsageError(messages::rankInPieces(given.name, joined));
         }
     }
 }
@@ -132,8 +131,15 @@ int dispatch(const std::vector<std::string>& args, Context& context, std::string
         context.out << helpText();
         return exit_code::kDone;
     }
-    if (args[0] == "--version") {
+    if (args[0] == kVersionOption.name) {
         context.out << kProgram << ' ' << ROSTERMILL_VERSION << '\n';
+        return exit_code::kDone;
+    }
+    if (args[0] == kCompletionWords) {
+        if (args.size() > 2)
+            throw UsageError(messages::takesOperands(kCompletionWords, "[COMMAND]"));
+        context.out << (args.size() == 1 ? completionWords()
+                                         : commandCompletionWords(command(args[1])));
         return exit_code::kDone;
     }
     const Command& c = command(args[0]);

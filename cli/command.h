@@ -1,5 +1,5 @@
 // What every command of the companion is made of: its row in the command table, with its
-// options declared once for both the help and the parser, and what it runs with.
+// options declared once for the help, the parser and the completion, and what it runs with.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/option.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
 
@@ -38,26 +39,24 @@ struct Context {
     teamfile::FileGuards& guards;  // the lock `set` and `restore` take, the signals they hold
 };
 
-// One option of a command: the help's synopsis shows it as "[--worm K TEXT]...", and the
-// parser takes as many values as it names.
-struct Option {
-    std::string_view name;                 // with its dashes: "--worm"
-    std::vector<std::string_view> values;  // what the help calls them: {"K", "TEXT"}
-    bool repeats = false;                  // "..." after it: given once per worm
-};
-
 inline constexpr std::size_t kAnyNumber = SIZE_MAX;
 
 struct Command {
     std::string_view name;
     std::string_view operands;  // as usage errors and the help name them
-    std::vector<Option> options;
+    std::vector<Option> options = {};
     std::size_t minOperands;
     std::size_t maxOperands;
     int (*run)(const Arguments&, Context&);
+    std::vector<Completion> laterOperands = {};  // what the operands after FILE complete to
+    // Its paragraphs in the help, after those of the program as a whole; each is filled
+    // to the help's width when printed.
+    std::vector<std::string> help = {};
 
-    // The options the parser takes: the declared ones, and --help, which every command
-    // takes and no synopsis shows.
+    // The options it takes: the declared ones, and --help, which every command takes and
+    // no synopsis shows.
+    std::vector<Option> taken() const;
+    // The same, as the parser takes them.
     std::vector<AcceptedOption> accepted() const;
     // The options as the help shows them, one word each: "[--worm K TEXT]...".
     std::vector<std::string> synopsis() const;

@@ -2,9 +2,12 @@
 // the window are in teamfile/messages.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "cli/option.h"
+#include "teamfile/backups.h"
 #include "teamfile/fields.h"
 
 namespace cli::messages {
@@ -15,28 +18,30 @@ inline constexpr std::string_view kProgram = "rostermill-cli";
 inline std::string noSuchTeam(int n) {
     return "No team " + std::to_string(n) + " in this file.";
 }
-inline constexpr std::string_view kNoSafetyCopy = "There is no safety copy of this file.";
-inline std::string noSuchSafetyCopy(const std::string& n) {
-    return "There is no safety copy " + n + " of this file; `backups` lists them.";
+// No copy N, or no copy at all when none was asked for by number.
+inline std::string noSafetyCopy(const std::optional<teamfile::CopyNumber>& n) {
+    if (!n) return "There is no safety copy of this file.";
+    return "There is no safety copy " + n->digits + " of this file; `backups` lists them.";
 }
-// A copy that is no team file, refused by `restore`.
-inline std::string notRestored(const std::string& why) {
-    return why + "; nothing was restored (--force restores it all the same).";
+// A copy that is no team file, refused by `restore`; `force` is the option that insists.
+inline std::string notRestored(const std::string& why, std::string_view force) {
+    return why + "; nothing was restored (" + std::string(force) + " restores it all the same).";
 }
 // A file `diff` cannot compare (exit status 2): not one marker in it.
 inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no team marker";
-inline std::string nameNotStorable(const std::string& utf8) {
-    return "'" + utf8 + "' holds a character that a name cannot hold!";
-}
 
 // What `set --from` says of an object it cannot take (exit status 2); `source` is the file
 // as given, or standard input, and `named` the source and the key.
 inline constexpr std::string_view kStandardInput = "standard input";
+// What prints the object `set --from` takes.
+inline std::string showJson() {
+    return "show " + std::string(kJsonOption.name);
+}
 inline std::string fromNotAnObject(const std::string& source, const std::string& kind) {
-    return source + ": an object is needed, as show --json prints for one team, not " + kind;
+    return source + ": an object is needed, as " + showJson() + " prints for one team, not " + kind;
 }
 inline std::string fromUnknownKey(const std::string& named) {
-    return named + ": no field has this key; the keys are those show --json prints";
+    return named + ": no field has this key; the keys are those " + showJson() + " prints";
 }
 inline std::string fromWrongType(const std::string& named, std::string_view needed,
                                  const std::string& kind) {
@@ -89,8 +94,9 @@ inline std::string notAWormNumber(std::string_view option, const std::string& te
     return std::string(option) + " takes K from 1 to " + std::to_string(teamfile::kWormCount) +
            ", not '" + text + "'";
 }
-inline std::string rankInPieces(const std::string& rank) {
-    return "'" + rank + "' is one rank: put it in quotes, as --rank '" + rank + "'";
+inline std::string rankInPieces(std::string_view option, const std::string& rank) {
+    return "'" + rank + "' is one rank: put it in quotes, as " + std::string(option) + " '" + rank +
+           "'";
 }
 // Followed by the rank names instead of the pointer to --help.
 inline std::string notARankName(const std::string& name) {

@@ -1,5 +1,9 @@
 #include "cli/output_text.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "cli/messages.h"
 #include "cli/platform.h"
 #include "teamfile/layout.h"
@@ -10,6 +14,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kHex = "0123456789abcdef";
+// What a terminal shows whole.
+constexpr std::size_t kWidth = 80;
 
 }  // namespace
 
@@ -74,7 +80,6 @@ std::string shownName(const std::string& field) {
 }
 
 std::string rankNameLines() {
-    constexpr std::size_t kWidth = 80;
     std::string lines;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < teamfile::kRankNames.size(); ++i) {
@@ -90,6 +95,36 @@ std::string rankNameLines() {
     }
     lines += '\n';
     return lines;
+}
+
+std::string filled(std::string_view paragraph) {
+    std::string lines;
+    std::size_t lineStart = 0;
+    std::size_t at = 0;
+    while (at < paragraph.size()) {
+        const std::size_t end = std::min(paragraph.find(' ', at), paragraph.size());
+        const std::size_t length = end - at;
+        if (lines.size() > lineStart) {
+            if (lines.size() - lineStart + 1 + length > kWidth) {
+                lines += '\n';
+                lineStart = lines.size();
+            } else {
+                lines += ' ';
+            }
+        }
+        lines.append(paragraph.substr(at, length));
+        at = end + 1;
+    }
+    return lines + '\n';
+}
+
+std::string countInWords(int count) {
+    constexpr std::array<std::string_view, 10> kWords = {"zero", "one", "two",   "three", "four",
+                                                         "five", "six", "seven", "eight", "nine"};
+    if (count < 0 || static_cast<std::size_t>(count) >= kWords.size()) {
+        return std::to_string(count);
+    }
+    return std::string(kWords[static_cast<std::size_t>(count)]);
 }
 
 }  // namespace cli

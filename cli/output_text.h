@@ -1,8 +1,9 @@
 // How the companion writes what it prints: its message lines, names and paths in lines of
-// text, strings in JSON, the rank names as the help lists them.
+// text, strings in JSON, the help's paragraphs and the rank names it lists.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -26,5 +27,11 @@ std::string shownName(const std::string& field);
 
 // The rank names, comma-separated and indented, in lines a terminal shows whole.
 std::string rankNameLines();
+
+// A paragraph of the help: its words, as many to a line as a terminal shows whole.
+std::string filled(std::string_view paragraph);
+
+// A count as the help's prose says it: "five", or digits from ten on.
+std::string countInWords(int count);
 
 }  // namespace cli

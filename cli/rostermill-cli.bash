@@ -1,33 +1,70 @@
-# Bash completion for rostermill-cli. The commands, their options and the rank names are
-# read from the program's own --help, so they cannot fall out of step with it; team
-# numbers come from listing the file already named.
+# Bash completion for rostermill-cli. The commands, their options and what each word
+# completes to are listed by the program itself from its own declarations
+# (--completion-words), so they cannot fall out of step with it; team and copy numbers
+# come from listing the file already named.
+
+# Adds to COMPREPLY what the OFFERs say for CUR: "files", "teams" and "copies" (the
+# numbers `list` and `backups` give for FILE), or "words" followed by the words.
+_rostermill_cli_offer() {
+    local program=$1 cur=$2 file=$3 offer words=""
+    shift 3
+    while (($#)); do
+        offer=$1
+        shift
+        case $offer in
+        files)
+            compopt -o filenames 2>/dev/null
+            mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -- "$cur")
+            ;;
+        teams | copies)
+            local listing=list
+            [ "$offer" = copies ] && listing=backups
+            mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -W \
+                "$("$program" "$listing" -- "$file" 2>/dev/null | cut -f1)" -- "$cur")
+            ;;
+        words)
+            words=$(printf '%s\n' "$@")
+            break
+            ;;
+        esac
+    done
+    [ -n "$words" ] || return 0
+    # A word may hold spaces ("Highly Competent"): one a line, and quoted as typed.
+    local IFS=$'\n' first=${#COMPREPLY[@]} i
+    mapfile -t -O "$first" COMPREPLY < <(compgen -W "$words" -- "$cur")
+    for ((i = first; i < ${#COMPREPLY[@]}; i++)); do
+        COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}")
+    done
+}
 
 _rostermill_cli() {
     local program=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]}
-    local help usage
-    help=$("$program" --help 2>/dev/null) || return 0
-    usage=$(sed -n '1,/^$/p' <<<"$help")
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
-        local commands
-        commands=$(sed -n 's/^[a-z: ]*rostermill-cli \([a-z][a-z]*\) .*/\1/p' <<<"$usage")
-        mapfile -t COMPREPLY < <(compgen -W "$commands --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W \
+            "$("$program" --completion-words 2>/dev/null)" -- "$cur")
         return 0
     fi
 
-    # The command's usage line and the lines continuing it; "[--worm K TEXT]" says that
-    # --worm takes two values: one for each capitalised word.
-    local command=${COMP_WORDS[1]} synopsis group
-    synopsis=$(awk -v c="rostermill-cli $command " \
-        'index($0, c) { on = 1; print; next } on && /^ +\[/ { print; next } { on = 0 }' \
-        <<<"$usage")
-    local -A takes=([--help]=0)
-    while read -r group; do
-        [ -n "$group" ] || continue
-        read -r -a parts <<<"$group"
-        takes[${parts[0]}]=$((${#parts[@]} - 1))
-    done < <(grep -o '\[--[a-z-]*\( [A-Z][A-Z]*\)*\]' <<<"$synopsis" | tr -d '[]')
+    # The command's options, how many values each takes and what its first completes to;
+    # and how many operands it takes and what those after FILE complete to.
+    local command=${COMP_WORDS[1]} listing fields
+    listing=$("$program" --completion-words "$command" 2>/dev/null) || return 0
+    local -A takes=() offers=()
+    local most=0 operand_offers=""
+    while IFS=$'\t' read -r -a fields; do
+        case ${fields[0]} in
+        option)
+            takes[${fields[1]}]=${fields[2]}
+            offers[${fields[1]}]=$(printf '%s\t' "${fields[@]:3}")
+            ;;
+        operands)
+            most=${fields[1]}
+            operand_offers=$(printf '%s\t' "${fields[@]:2}")
+            ;;
+        esac
+    done <<<"$listing"
 
     # Walk the words before the cursor: which option still waits for values, and which
     # operands are given. With "=" among the word breaks, "--rank=X" arrives as three words.
@@ -48,55 +85,26 @@ _rostermill_cli() {
     done
     [ "$cur" = "=" ] && cur=""
 
+    local offered
     if ((pending > 0)); then
-        local first=$((pending == ${takes[$option]}))
-        if [ "$option" = "--rank" ]; then
-            local ranks
-            ranks=$(sed -n '/^RANK is one of/,$p' <<<"$help" | tail -n +2 | tr ',' '\n' |
-                sed 's/^ *//; /^$/d')
-            local IFS=$'\n'
-            mapfile -t COMPREPLY < <(compgen -W "$ranks" -- "$cur")
-            for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}"); done
-        elif [ "$option" = "--worm" ] && ((first)); then
-            mapfile -t COMPREPLY < <(compgen -W "1 2 3 4 5 6 7 8" -- "$cur")
-        elif [ "$option" = "--from" ]; then
-            compopt -o filenames 2>/dev/null
-            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-        fi
+        # What the option offers is for its first value.
+        ((pending == ${takes[$option]})) || return 0
+        IFS=$'\t' read -r -a offered <<<"${offers[$option]}"
+        _rostermill_cli_offer "$program" "$cur" "" "${offered[@]}"
         return 0
     fi
     if [ -z "$ended" ] && [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "${!takes[*]}" -- "$cur")
         return 0
     fi
+    # FILE first, then what the command takes after it, as long as it takes more.
     if ((${#operands[@]} == 0)); then
-        compopt -o filenames 2>/dev/null
-        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        _rostermill_cli_offer "$program" "$cur" "" files
         return 0
     fi
-    # After FILE: the numbers of its safety copies for restore, and those or another file
-    # for diff; for the others its team numbers, and "all" where the command takes several.
-    case $command in
-    backups) return 0 ;;
-    restore | diff)
-        ((${#operands[@]} == 1)) || return 0
-        mapfile -t COMPREPLY < <(compgen -W "$("$program" backups -- "${operands[0]}" 2>/dev/null |
-            cut -f1)" -- "$cur")
-        if [ "$command" = diff ]; then
-            compopt -o filenames 2>/dev/null
-            mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -- "$cur")
-        fi
-        return 0
-        ;;
-    esac
-    local numbers
-    numbers=$("$program" list -- "${operands[0]}" 2>/dev/null | cut -f1)
-    if [[ $synopsis == *"N...|all"* ]]; then
-        numbers+=" all"
-    elif ((${#operands[@]} > 1)); then
-        return 0
-    fi
-    mapfile -t COMPREPLY < <(compgen -W "$numbers" -- "$cur")
+    [ "$most" = any ] || ((${#operands[@]} < most)) || return 0
+    IFS=$'\t' read -r -a offered <<<"$operand_offers"
+    _rostermill_cli_offer "$program" "$cur" "${operands[0]}" "${offered[@]}"
     return 0
 }
 complete -F _rostermill_cli rostermill-cli

@@ -36,12 +36,12 @@ std::vector<int> TeamChoice::in(const Teams& teams) const {
 TeamChoice teamChoice(const std::vector<std::string>& operands) {
     TeamChoice choice;
     const std::vector<std::string> asked(operands.begin() + 1, operands.end());
-    if (asked.empty() || (asked.size() == 1 && asked[0] == "all")) {
+    if (asked.empty() || (asked.size() == 1 && asked[0] == kAllTeams)) {
         choice.all = true;
         return choice;
     }
     for (const std::string& text : asked) {
-        if (text == "all") throw UsageError(std::string(messages::kAllStandsAlone));
+        if (text == kAllTeams) throw UsageError(std::string(messages::kAllStandsAlone));
         choice.numbers.push_back(teamNumber(text));
     }
     return choice;

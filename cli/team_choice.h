@@ -9,6 +9,9 @@
 
 namespace cli {
 
+// The operand that stands for every team.
+inline constexpr std::string_view kAllTeams = "all";
+
 // Decimal digits and nothing else: a number as typed, where a word could also be a name.
 bool allDigits(std::string_view text);
 

@@ -13,7 +13,8 @@ namespace {
 // be a fault of the window's own checks.
 class NameNotStorable final : public teamfile::UserError {
   public:
-    NameNotStorable() : UserError(std::string(teamfile::messages::kNameNotStorable)) {}
+    explicit NameNotStorable(std::string_view name)
+        : UserError(teamfile::messages::nameNotStorable(name)) {}
 };
 
 }  // namespace
@@ -108,8 +109,9 @@ void Editor::showRank(int position) {
 teamfile::TeamEdits Editor::boxContents() const {
     teamfile::TeamEdits edits;
     for (int field = 0; field < kNameBoxCount; ++field) {
-        auto bytes = teamfile::windows1252FromUtf8(face_.boxText(field));
-        if (!bytes) throw NameNotStorable();
+        const std::string text = face_.boxText(field);
+        auto bytes = teamfile::windows1252FromUtf8(text);
+        if (!bytes) throw NameNotStorable(text);
         edits.names[static_cast<std::size_t>(field)] = std::move(*bytes);
     }
     for (int i = 0; i < kCounterBoxCount; ++i) {

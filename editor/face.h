@@ -44,7 +44,7 @@ class Face {
     virtual std::string filePath() const = 0;
     virtual void setFilePath(const std::string& path) = 0;
 
-    // The open dialog ("WG.WWP" and the filter "*.WWP" at first), modal: the chosen path,
+    // The open dialog (kDialogFileName and kDialogFilter at first), modal: the chosen path,
     // or nothing when the user cancels. A confirmed path becomes the dialog's file name.
     virtual std::optional<std::string> chooseFile() = 0;
     // The dialog's file name, set as if the path had been chosen in it.

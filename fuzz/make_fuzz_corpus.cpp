@@ -1,11 +1,15 @@
-// Writes the fuzzers' seed inputs: small team files built as the tests build theirs, and
-// counter texts of every documented form.
-// Usage: make_fuzz_corpus FOLDER   (makes FOLDER/scan, FOLDER/load_save, FOLDER/integer)
+// Writes the fuzzers' seed inputs: small team files built as the tests build theirs,
+// counter texts of every documented form, and JSON texts around the object `show --json`
+// prints for a team.
+// Usage: make_fuzz_corpus FOLDER
+//   (makes FOLDER/scan, FOLDER/load_save, FOLDER/integer, FOLDER/json_reader)
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
+#include "teamfile/fields.h"
+#include "teamfile/layout.h"
 
 namespace {
 
@@ -31,12 +35,33 @@ Bytes teamFile(int teams, std::size_t gap, bool complete) {
     return file.bytes;
 }
 
+// A team's object as `show --json` prints it: every field's key, with the kind of value
+// that field takes.
+std::string teamObject() {
+    std::string object = "{\"team\": 1";
+    for (const teamfile::Field& field : teamfile::kFields) {
+        object += ", \"" + std::string(field.key) + "\": ";
+        switch (field.kind) {
+            case teamfile::FieldKind::Name:
+                object += "\"Team \\u00e9\\t1\"";
+                break;
+            case teamfile::FieldKind::Counter:
+                object += "12";
+                break;
+            case teamfile::FieldKind::Rank:
+                object += "\"" + std::string(teamfile::kRankNames.back()) + "\"";
+                break;
+        }
+    }
+    return object + "}";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 2) return 64;
     const std::filesystem::path root = argv[1];
-    for (const char* sub : {"scan", "load_save", "integer"})
+    for (const char* sub : {"scan", "load_save", "integer", "json_reader"})
         std::filesystem::create_directories(root / sub);
 
     const std::vector<Bytes> files = {teamFile(0, 64, true), teamFile(1, 0, true),
@@ -55,6 +80,20 @@ int main(int argc, char* argv[]) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         write(root / "integer" / ("text-" + std::to_string(i)),
               Bytes(texts[i].begin(), texts[i].end()));
+    }
+    const std::vector<std::string> json = {
+        teamObject(),
+        "[" + teamObject() + ", {\"rank\": null, \"played\": -1.5e+3}]",
+        "\xEF\xBB\xBF{\"name\": \"\xE4\xB8\xAD \\ud83d\\ude00 \\\" \\/\"}",
+        " [true, false, null, 0, -0.25E2, \"\\b\\f\\n\\r\"] ",
+        "[[[[[[[[{\"a\": [{}]}]]]]]]]]",
+        "{\"name\": \"a\", \"name\": \"b\"}",
+        "{\"played\": 012}",
+        "[1,]",
+        "\"\\ud800\""};
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        write(root / "json_reader" / ("text-" + std::to_string(i)),
+              Bytes(json[i].begin(), json[i].end()));
     }
     return 0;
 }

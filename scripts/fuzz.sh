@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) into build-fuzz/
 # and runs each for SECONDS (default 60), starting from a seed corpus our own code makes.
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   targets: scan load_save integer
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   targets: scan load_save integer json_reader
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scan load_save integer)
+[ ${#targets[@]} -gt 0 ] || targets=(scan load_save integer json_reader)
 
 "$root/scripts/install-deps.sh" --test
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -G Ninja \

@@ -102,6 +102,19 @@ std::vector<Backup> listBackups(const std::string& teamFile) {
     return backups;
 }
 
+std::optional<Backup> findBackup(const std::string& teamFile,
+                                 const std::optional<CopyNumber>& number) {
+    const auto backups = listBackups(teamFile);
+    if (!number) {
+        if (backups.empty()) return std::nullopt;
+        return backups.back();
+    }
+    for (const Backup& b : backups) {
+        if (b.number == *number) return b;
+    }
+    return std::nullopt;
+}
+
 CopyNumber nextBackupNumber(const std::string& teamFile) {
     const auto backups = listBackups(teamFile);
     return backups.empty() ? CopyNumber{"1"} : backups.back().number.next();

@@ -52,6 +52,10 @@ std::vector<CopyPlace> copyPlaces(const std::string& teamFile);
 // The copies in every place, oldest (lowest number) first.
 std::vector<Backup> listBackups(const std::string& teamFile);
 
+// Copy `number`, or the newest copy without one; nothing when there is no such copy.
+std::optional<Backup> findBackup(const std::string& teamFile,
+                                 const std::optional<CopyNumber>& number);
+
 // One more than the highest number in use in any place, so a number is never given twice.
 CopyNumber nextBackupNumber(const std::string& teamFile);
 

@@ -25,6 +25,10 @@ std::string nameTooLong() {
     return "Names must not be longer than " + std::to_string(kNameInputLimit) + " characters!";
 }
 
+std::string nameNotStorable(std::string_view name) {
+    return "'" + std::string(name) + "' holds a character that a name cannot hold!";
+}
+
 std::string counterTooLong() {
     return "Numerical values must not be longer than " + std::to_string(kCounterInputLimit) +
            " characters!";

@@ -31,9 +31,8 @@ std::string counterTooLarge();
 // A name or counter typed longer than its box takes (the companion, which has no boxes).
 std::string nameTooLong();
 std::string counterTooLong();
-// A name box holding a character with no byte of its own.
-inline constexpr std::string_view kNameNotStorable =
-    "A name holds a character that cannot be stored";
+// A name, as the user gave it, holding a character with no byte of its own.
+std::string nameNotStorable(std::string_view name);
 
 // The file errors, by the code they stand for.
 inline constexpr std::string_view kFileNotFound = "File not found";

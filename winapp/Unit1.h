@@ -49,7 +49,7 @@ class TForm1 final : private editor::Face {
     // Opens a team file as if it had been chosen with Browse: for the command line and a
     // file dropped onto the window.
     void openFile(const std::wstring& path);
-    // The open dialog's file name: "WG.WWP" at first, then the path last confirmed.
+    // The open dialog's file name: kDialogFileName at first, then the path last confirmed.
     const std::wstring& openMainFileName() const { return openMainFileName_; }
 
     void FormCreate();

@@ -34,7 +34,8 @@ int backups(const Arguments& arguments, Context& context) {
 }  // namespace
 
 const Command& backupsCommand() {
-    static const Command command{"backups", "FILE", {}, 1, 1, backups};
+    static const Command command{
+        .name = "backups", .operands = "FILE", .minOperands = 1, .maxOperands = 1, .run = backups};
     return command;
 }
 

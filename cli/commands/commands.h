@@ -12,4 +12,7 @@ const Command& backupsCommand();
 const Command& restoreCommand();
 const Command& diffCommand();
 
+// restore's, which set's help names beside the copies set makes.
+extern const Option kForceOption;
+
 }  // namespace cli

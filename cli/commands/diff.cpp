@@ -1,6 +1,5 @@
 // `diff FILE [N|OTHER] [--json]`: what changed from safety copy N of FILE, or from another
 // team file OTHER (the old side), to FILE (the new side), team by team and field by field.
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -68,18 +67,11 @@ bool oldSideIsACopy(const std::vector<std::string>& operands) {
 
 std::string oldPath(const std::vector<std::string>& operands) {
     if (!oldSideIsACopy(operands)) return operands[1];
-    const auto copies = teamfile::listBackups(operands[0]);
-    if (operands.size() == 1) {
-        if (copies.empty()) throw teamfile::UserError(std::string(messages::kNoSafetyCopy));
-        return copies.back().path;
-    }
-    const auto number = teamfile::CopyNumber::parse(operands[1]);
-    const auto chosen = std::find_if(copies.begin(), copies.end(), [&](const teamfile::Backup& b) {
-        return b.number == *number;
-    });
-    if (chosen == copies.end()) {
-        throw teamfile::UserError(messages::noSuchSafetyCopy(number->digits));
-    }
+    // All digits, so a copy's number.
+    const auto number =
+        operands.size() == 1 ? std::nullopt : teamfile::CopyNumber::parse(operands[1]);
+    const auto chosen = teamfile::findBackup(operands[0], number);
+    if (!chosen) throw teamfile::UserError(messages::noSafetyCopy(number));
     return chosen->path;
 }
 
@@ -173,7 +165,7 @@ int diff(const Arguments& arguments, Context& context) {
         noteWhenNoTeam(context, side->path, side->teams.size());
     }
     const std::vector<TeamChange> found = changes(before, after);
-    if (arguments.has("--json")) {
+    if (arguments.has(kJsonOption.name)) {
         printJson(context.out, before, after, found);
     } else {
         printText(context.out, before, after, found);
@@ -181,10 +173,27 @@ int diff(const Arguments& arguments, Context& context) {
     return found.empty() ? kSame : kDifferent;
 }
 
+std::vector<std::string> diffHelp() {
+    return {
+        "diff compares FILE, the new side, with the old side: its copy N (the newest unless N "
+        "is given) or another team file OTHER (an operand not all digits). Teams are matched "
+        "by their position in the files. For each team that differs it prints its number and "
+        "name, then KEY, the old and the new value for each field that differs, as show "
+        "prints them; a team on one side only says so. A file with no team marker is not a "
+        "team file."};
+}
+
 }  // namespace
 
 const Command& diffCommand() {
-    static const Command command{"diff", "FILE [N|OTHER]", {{"--json", {}}}, 1, 2, diff};
+    static const Command command{.name = "diff",
+                                 .operands = "FILE [N|OTHER]",
+                                 .options = {kJsonOption},
+                                 .minOperands = 1,
+                                 .maxOperands = 2,
+                                 .run = diff,
+                                 .laterOperands = {Completion::CopyNumber, Completion::File},
+                                 .help = diffHelp()};
     return command;
 }
 

@@ -17,7 +17,7 @@ int list(const Arguments& arguments, Context& context) {
     const TeamChoice choice = teamChoice(arguments.operands);
     const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
     const std::vector<int> numbers = choice.in(teams);
-    const bool json = arguments.has("--json");
+    const bool json = arguments.has(kJsonOption.name);
     noteWhenNoTeam(context, path, teams.names.size());
     if (json) context.out << '[';
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -38,7 +38,13 @@ int list(const Arguments& arguments, Context& context) {
 }  // namespace
 
 const Command& listCommand() {
-    static const Command command{"list", "FILE [N...|all]", {{"--json", {}}}, 1, kAnyNumber, list};
+    static const Command command{.name = "list",
+                                 .operands = "FILE [N...|all]",
+                                 .options = {kJsonOption},
+                                 .minOperands = 1,
+                                 .maxOperands = kAnyNumber,
+                                 .run = list,
+                                 .laterOperands = {Completion::TeamNumber, Completion::AllTeams}};
     return command;
 }
 

@@ -1,7 +1,6 @@
 // `restore FILE [N] [--force]`: a safety copy put back into FILE, the newest unless N.
 #include "teamfile/restore.h"
 
-#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,6 +11,8 @@
 #include "teamfile/backups.h"
 
 namespace cli {
+
+constexpr Option kForceOption{.name = "--force"};
 
 namespace {
 
@@ -24,17 +25,11 @@ int restore(const Arguments& arguments, Context& context) {
         if (!wanted) throw UsageError(messages::notACopyNumber(text));
     }
     requireFile(context, path);
-    const auto copies = teamfile::listBackups(path);
-    auto chosen = copies.empty() ? copies.end() : copies.end() - 1;
-    if (wanted) {
-        chosen = std::find_if(copies.begin(), copies.end(),
-                              [&](const teamfile::Backup& b) { return b.number == *wanted; });
-        if (chosen == copies.end()) throw Refusal(messages::noSuchSafetyCopy(wanted->digits));
-    }
-    if (chosen == copies.end()) throw Refusal(std::string(messages::kNoSafetyCopy));
+    const auto chosen = teamfile::findBackup(path, wanted);
+    if (!chosen) throw Refusal(messages::noSafetyCopy(wanted));
     const auto result = teamfile::restoreBackup(context.file, context.guards, path, chosen->path,
-                                                arguments.has("--force"));
-    if (!result.restored) throw Refusal(messages::notRestored(result.refusal));
+                                                arguments.has(kForceOption.name));
+    if (!result.restored) throw Refusal(messages::notRestored(result.refusal, kForceOption.name));
     context.out << messages::restored(chosen->path, result.before) << '\n';
     return exit_code::kDone;
 }
@@ -42,7 +37,13 @@ int restore(const Arguments& arguments, Context& context) {
 }  // namespace
 
 const Command& restoreCommand() {
-    static const Command command{"restore", "FILE [N]", {{"--force", {}}}, 1, 2, restore};
+    static const Command command{.name = "restore",
+                                 .operands = "FILE [N]",
+                                 .options = {kForceOption},
+                                 .minOperands = 1,
+                                 .maxOperands = 2,
+                                 .run = restore,
+                                 .laterOperands = {Completion::CopyNumber}};
     return command;
 }
 

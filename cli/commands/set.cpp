@@ -1,6 +1,7 @@
 // `set FILE N [options] [--from JSON]`: the fields given written into team N, after a
 // safety copy.
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,8 +10,10 @@
 #include "cli/changes.h"
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
+#include "cli/output_text.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
+#include "teamfile/backups.h"
 #include "teamfile/fields.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
@@ -29,6 +32,9 @@ using teamfile::Counter;
 constexpr std::string_view kNameOption = teamfile::nameField(0).option;
 constexpr std::string_view kWormOption = teamfile::nameField(1).option;
 constexpr std::string_view kRankOption = teamfile::rankField().option;
+// The options that name no field.
+constexpr Option kFromOption{.name = "--from", .values = "JSON", .completes = Completion::File};
+constexpr Option kNoBackupOption{.name = "--no-backup"};
 
 // A counter given in another spelling of the value the file holds ("0xC" for 12) changes
 // no byte of the file.
@@ -37,10 +43,25 @@ bool sameCounterBytes(const std::string& given, const std::string& shown) {
            teamfile::encodeCounter(teamfile::textToInteger(shown));
 }
 
+// The options given that name a field, in command-line order.
+std::vector<GivenOption> fieldOptions(const Arguments& arguments) {
+    std::vector<GivenOption> fields;
+    for (const GivenOption& given : arguments.options) {
+        if (given.name != kFromOption.name && given.name != kNoBackupOption.name) {
+            fields.push_back(given);
+        }
+    }
+    return fields;
+}
+
 int set(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const int n = teamNumber(arguments.operands[1]);
-    const Changes changes = changesFrom(arguments, context);
+    const GivenOption* from = arguments.once(kFromOption.name);
+    const Changes changes =
+        changesFrom(fieldOptions(arguments),
+                    from != nullptr ? std::optional(from->values[0]) : std::nullopt, context);
+    const bool backup = !arguments.has(kNoBackupOption.name);
     checkCounters(changes);
     // Another of our processes must not save between this scan and load and our save.
     const auto lock = context.guards.lockAgainstOurOwn(path, teamfile::kLockWait);
@@ -76,7 +97,7 @@ int set(const Arguments& arguments, Context& context) {
     request.heldLock = lock.get();
     teamfile::SafetyCopies copies;
     request.beforeFirstWrite = [&](const teamfile::FileState& open) {
-        return changes.backup ? copies.beforeFirstWrite(path).state : open;
+        return backup ? copies.beforeFirstWrite(path).state : open;
     };
 
     const auto result = teamfile::saveTeam(context.file, context.guards, request);
@@ -87,20 +108,50 @@ int set(const Arguments& arguments, Context& context) {
 
 // Every option of `set`, in the order the help shows them.
 std::vector<Option> setOptions() {
-    std::vector<Option> options = {{kNameOption, {"TEXT"}}, {kWormOption, {"K", "TEXT"}, true}};
+    std::vector<Option> options = {{.name = kNameOption, .values = "TEXT"},
+                                   {.name = kWormOption,
+                                    .values = "K TEXT",
+                                    .repeats = true,
+                                    .completes = Completion::WormNumber}};
     for (Counter c : teamfile::kCountersInWindowOrder) {
-        options.push_back({teamfile::counterField(c).option, {"V"}});
+        options.push_back({.name = teamfile::counterField(c).option, .values = "V"});
     }
-    options.push_back({kRankOption, {"RANK"}});
-    options.push_back({"--from", {"JSON"}});
-    options.push_back({"--no-backup", {}});
+    options.push_back({.name = kRankOption, .values = "RANK", .completes = Completion::RankName});
+    options.push_back(kFromOption);
+    options.push_back(kNoBackupOption);
     return options;
+}
+
+std::vector<std::string> setHelp() {
+    const std::string noBackup(kNoBackupOption.name), force(kForceOption.name);
+    const std::string from(kFromOption.name);
+    return {
+        "Before its first write into a file, set copies the whole file to a numbered copy "
+        "FILE.~N~ (in the user's own place when FILE's folder takes no new file), unless " +
+            noBackup + " is given. The first copy ever made and the " +
+            countInWords(teamfile::kNewestCopiesKept) +
+            " newest are kept; `backups` lists them (number, time, path) and `restore` puts "
+            "one back (the newest unless N is given), after copying the file as it is; a copy "
+            "that is empty or holds no team is put back only with " +
+            force + ".",
+        "set " + from + " takes the object " + messages::showJson() +
+            " prints for one team, or any part of it, from the file JSON or from standard "
+            "input (-), as if its keys were options; options given beside it win. Its \"team\" "
+            "key is not used (the team is N), and a rank of null leaves the rank as it is, as "
+            "the window never writes no rank."};
 }
 
 }  // namespace
 
 const Command& setCommand() {
-    static const Command command{"set", "FILE N", setOptions(), 2, 2, set};
+    static const Command command{.name = "set",
+                                 .operands = "FILE N",
+                                 .options = setOptions(),
+                                 .minOperands = 2,
+                                 .maxOperands = 2,
+                                 .run = set,
+                                 .laterOperands = {Completion::TeamNumber},
+                                 .help = setHelp()};
     return command;
 }
 

@@ -40,7 +40,7 @@ int show(const Arguments& arguments, Context& context) {
     const TeamChoice choice = teamChoice(arguments.operands);
     const Teams teams = scan(context, path, teamfile::Access::kReadOnly);
     const std::vector<int> numbers = choice.in(teams);
-    const bool json = arguments.has("--json");
+    const bool json = arguments.has(kJsonOption.name);
     const bool several = choice.several();
 
     // A JSON array or blank-line-separated blocks for several teams; one object or block
@@ -66,7 +66,13 @@ int show(const Arguments& arguments, Context& context) {
 }  // namespace
 
 const Command& showCommand() {
-    static const Command command{"show", "FILE N...|all", {{"--json", {}}}, 2, kAnyNumber, show};
+    static const Command command{.name = "show",
+                                 .operands = "FILE N...|all",
+                                 .options = {kJsonOption},
+                                 .minOperands = 2,
+                                 .maxOperands = kAnyNumber,
+                                 .run = show,
+                                 .laterOperands = {Completion::TeamNumber, Completion::AllTeams}};
     return command;
 }
 

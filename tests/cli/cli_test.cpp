@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "cli/changes.h"
+#include "cli/output_text.h"
 #include "rostermill_version.h"
 #include "sample_file.h"
 #include "support/system_file.h"
@@ -289,6 +290,29 @@ TEST_F(CliTest, HelpListsTheCommandsAndEveryRank) {
     }
 }
 
+// The help's paragraphs are made with words taken from the declarations and constants,
+// so their lines are broken where the words fall: as many words to a line as fit 80
+// columns, and a word longer than that on a line of its own.
+TEST(OutputText, FilledPutsAsManyWordsOnALineAsFit) {
+    const std::string w78(78, 'a'), w79(79, 'b'), w81(81, 'c');
+    const struct {
+        std::string paragraph;
+        std::string lines;
+    } cases[] = {
+        {"a few words", "a few words\n"},
+        {w78 + " z", w78 + " z\n"},  // 80 columns exactly
+        {w79 + " z y", w79 + "\nz y\n"},
+        {"z " + w81 + " y", "z\n" + w81 + "\ny\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cli::filled(c.paragraph), c.lines) << c.paragraph;
+}
+
+TEST_F(CliTest, HelpLinesFitEightyColumns) {
+    EXPECT_EQ(run({"--help"}), 0);
+    std::istringstream help(out_);
+    for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
 TEST_F(CliTest, AnUnknownRankListsEveryRank) {
     EXPECT_EQ(run({"set", "FILE", "1", "--rank", "Admiral"}), 64);
     for (std::string_view rank : teamfile::kRankNames) {
@@ -334,16 +358,17 @@ TEST_F(CliTest, AnUnexpectedFailureSaysSo) {
     }
 }
 
-// `set` declares an option for each row of the field table and no other; an option with
-// no row is the program's fault, said as one rather than read from past the table's end.
+// `set` hands over only the options it declares for the rows of the field table; an
+// option with no row is the program's fault, said as one rather than read from past the
+// table's end.
 TEST(Changes, AnOptionWithoutAFieldRowIsAFault) {
     std::istringstream in;
     std::ostringstream out, err;
     rmtest::SystemFile file;
     rmtest::SystemGuards guards;
     cli::Context context{in, out, err, file, guards};
-    const cli::Arguments arguments{{"FILE", "1"}, {{"--colour", {"3"}}}};
-    EXPECT_THROW(cli::changesFrom(arguments, context), std::logic_error);
+    const std::vector<cli::GivenOption> options{{"--colour", {"3"}}};
+    EXPECT_THROW(cli::changesFrom(options, std::nullopt, context), std::logic_error);
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {

@@ -1,0 +1,19 @@
+// What the shell's completion (cli/rostermill-cli.bash) offers after a command, listed
+// from the command's own declarations by the hidden `--completion-words COMMAND`.
+#pragma once
+
+#include <string>
+
+#include "cli/command.h"
+
+namespace cli {
+
+// Lines of tab-separated fields: "option NAME VALUES OFFER..." for each option the command
+// takes, VALUES being how many it takes and the offers standing for its first; then
+// "operands MOST OFFER..." for the operands after FILE, MOST being how many operands it
+// takes in all ("any" for no limit). An OFFER is "files", "teams" (the numbers of FILE's
+// teams), "copies" (the numbers of FILE's safety copies), or "words" followed by the words
+// themselves, each a field of its own.
+std::string commandCompletionWords(const Command& command);
+
+}  // namespace cli
