@@ -45,7 +45,7 @@ class Runner {
           start_(start),
           folder_(folder),
           file_(inFolder(folder, kTeamFileName)),
-          startBytes_(scenario.teamFile ? scenario.teamFile() : sampleFile()) {
+          started_(scenario.teamFile ? scenario.teamFile() : sampleFile()) {
         if (given != nullptr) {
             driver_ = given;
         } else {
@@ -67,7 +67,7 @@ class Runner {
 
   private:
     void prepareFolder() {
-        rmtest::writeFile(file_, startBytes_.bytes);
+        rmtest::writeFile(file_, started_.bytes);
         for (const Entry& entry : scenario_.alsoInFolder) {
             const std::string path = inFolder(folder_, entry.name);
             if (entry.file) {
@@ -108,7 +108,7 @@ class Runner {
                 d.save();
                 break;
             case Kind::OtherWriter: {
-                rmtest::TeamFile now{rmtest::readFile(file_), startBytes_.positions};
+                rmtest::TeamFile now{rmtest::readFile(file_), started_.positions};
                 step.change(now);
                 rmtest::writeFile(file_, now.bytes);
                 break;
@@ -251,7 +251,7 @@ class Runner {
     }
 
     rmtest::TeamFile builtFile(const std::string& name) const {
-        if (name == kTeamFileName) return startBytes_;
+        if (name == kTeamFileName) return started_;
         for (const Entry& entry : scenario_.alsoInFolder) {
             if (entry.name == name && entry.file) return entry.file();
         }
@@ -274,7 +274,7 @@ class Runner {
         for (const Copy& copy : scenario_.copies) {
             const std::string name = rmtest::copyOf(kTeamFileName, std::to_string(copy.number));
             expected.push_back(name);
-            rmtest::TeamFile copied = startBytes_;
+            rmtest::TeamFile copied = started_;
             if (copy.change) copy.change(copied);
             const std::string path = inFolder(folder_, name);
             if (!rmtest::exists(path)) continue;  // the folder's check names it
@@ -287,7 +287,7 @@ class Runner {
             problem("", "the folder holds " + join(entries) + ", expected " + join(expected));
         }
         if (removed_) return;
-        rmtest::TeamFile wanted = startBytes_;
+        rmtest::TeamFile wanted = started_;
         if (scenario_.fileChange) scenario_.fileChange(wanted);
         if (const Bytes actual = rmtest::readFile(file_); actual != wanted.bytes) {
             problem("", "the file " + difference(actual, wanted.bytes));
@@ -298,7 +298,7 @@ class Runner {
     const Start* start_;
     std::string folder_;
     std::string file_;
-    rmtest::TeamFile startBytes_;
+    rmtest::TeamFile started_;
     std::unique_ptr<Driver> owned_;
     Driver* driver_ = nullptr;
     std::vector<std::string> earlierMessages_;  // of the runs before a restart
