@@ -122,7 +122,7 @@ class Runner {
                 break;
             case Kind::FailAt:
                 d.fileAccess().failAt(step.op, d.fileAccess().calls(step.op) + step.number,
-                                teamfile::IoError(step.ioCode));
+                                      teamfile::IoError(step.ioCode));
                 break;
             case Kind::FailWrites:
                 d.fileAccess().failWritesAfter(d.fileAccess().bytesWritten() + step.number);
