@@ -51,6 +51,9 @@ class TForm1 final : private editor::Face {
     void openFile(const std::wstring& path);
     // The open dialog's file name: kDialogFileName at first, then the path last confirmed.
     const std::wstring& openMainFileName() const { return openMainFileName_; }
+    // What decides behind the window, with the team table of the last scan: for the tests
+    // that hold every window to the same decisions.
+    const editor::Editor& decisions() const { return editor_; }
 
     void FormCreate();
     void Button1Click();

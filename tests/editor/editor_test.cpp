@@ -10,45 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "fake_face.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
 #include "teamfile/io_error.h"
 
 namespace {
 
-class FakeFace final : public editor::Face {
-  public:
-    std::array<std::string, editor::kBoxCount> boxes{};
-    int rank = -1;
-    int team = -1;
-    std::vector<std::string> teams;
-    std::string path;
-    std::vector<std::string> informations;
-    std::vector<std::string> errors;
-    std::optional<std::string> answer;
-
-    std::string boxText(int box) const override { return boxes.at(static_cast<std::size_t>(box)); }
-    void setBoxText(int box, const std::string& text) override {
-        boxes.at(static_cast<std::size_t>(box)) = text;
-    }
-    int rankSelection() const override { return rank; }
-    void setRankSelection(int position) override { rank = position; }
-    int teamSelection() const override { return team; }
-    void clearTeams() override {
-        teams.clear();
-        team = -1;
-    }
-    void addTeam(const std::string& text) override { teams.push_back(text); }
-    void renameTeam(int entry, const std::string& text) override {
-        teams.at(static_cast<std::size_t>(entry)) = text;
-    }
-    std::string filePath() const override { return path; }
-    void setFilePath(const std::string& p) override { path = p; }
-    std::optional<std::string> chooseFile() override { return answer; }
-    void setDialogFileName(const std::string&) override {}
-    void information(const std::string& text) override { informations.push_back(text); }
-    void error(const std::string& text) override { errors.push_back(text); }
-};
+using edt::FakeFace;
 
 // A failure meant for the user shows its own text; anything else is a fault of the
 // program and says so, never passing for a file error.
@@ -61,8 +30,7 @@ TEST(Editor, FailuresReachTheErrorBoxAsWhatTheyAre) {
     const Case cases[] = {
         {"file error", [] { throw teamfile::IoError(teamfile::io_code::kFileNotFound); },
          "File not found."},
-        {"a bug", [] { throw std::out_of_range("array::at"); },
-         "Unexpected failure: array::at."},
+        {"a bug", [] { throw std::out_of_range("array::at"); }, "Unexpected failure: array::at."},
         {"not even an exception", [] { throw 42; }, "Unexpected failure."},
     };
     for (const Case& c : cases) {

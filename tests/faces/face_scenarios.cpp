@@ -1,7 +1,14 @@
 #include "face_scenarios.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <stdexcept>
+
+#include "scenario_groups.h"
+#include "team_files.h"
+#include "teamfile/io_error.h"
+#include "teamfile/scan.h"
 
 namespace faces {
 
@@ -10,97 +17,297 @@ namespace {
 using rmtest::Bytes;
 using Kind = Step::Kind;
 
-struct SampleTeam {
-    std::vector<std::string> names;       // nine, windows-1252 bytes
-    std::vector<std::uint32_t> counters;  // six, window order
-    int rankByte;
-};
-
-const std::vector<SampleTeam>& sampleTeams() {
-    static const std::vector<SampleTeam> teams = {
-        {{"Red Squadron", "Ash", "Birch", "Cedar", "Dogwood", "Elm", "Fir", "Gum", "Hazel"},
-         {12, 30, 5, 7, 41, 38},
-         6},
-        {{"Blue Moon", "Io", "Europa", "Ganymede", "Callisto", "Titan", "Rhea", "Mimas", "Triton"},
-         {100, 65536, 300, 400, 14999999, 0},
-         38},
-        // The last marker's team is counted but never listed.
-        {{"Hidden", "a", "b", "c", "d", "e", "f", "g", "h"}, {1, 2, 3, 4, 5, 6}, 0},
-    };
-    return teams;
-}
-
-// Filler, then each team's marker and record, apart by a few filler bytes.
-const rmtest::TeamFile& sample() {
-    static const rmtest::TeamFile built = [] {
-        rmtest::TeamFile file;
-        file.add(rmtest::pattern(100, 7));
-        std::uint32_t seed = 11;
-        for (std::size_t team = 0; team < sampleTeams().size(); ++team) {
-            file.addMarker().add(rmtest::pattern(rmtest::kRecordBytes, seed++));
-            file.add(rmtest::pattern(37, seed++));
-            const SampleTeam& t = sampleTeams()[team];
-            const int index = static_cast<int>(team);
-            for (int n = 0; n < teamfile::kNameFieldCount; ++n) {
-                file.setName(index, n, t.names[static_cast<std::size_t>(n)]);
-            }
-            for (int c = 0; c < teamfile::kCounterCount; ++c) {
-                file.setCounter(index,
-                                teamfile::kCountersInWindowOrder[static_cast<std::size_t>(c)],
-                                t.counters[static_cast<std::size_t>(c)]);
-            }
-            file.setRank(index, static_cast<rmtest::Byte>(t.rankByte));
-        }
-        return file;
-    }();
-    return built;
-}
-
-// A field of sample team `team` as an edit leaves it in `bytes`.
-void putName(Bytes& bytes, int team, int field, std::string_view raw) {
-    rmtest::putName(bytes, sample().positions[static_cast<std::size_t>(team)], field, raw);
-}
-void putCounter(Bytes& bytes, int team, teamfile::Counter c, std::uint32_t value) {
-    rmtest::putCounter(bytes, sample().positions[static_cast<std::size_t>(team)], c,
-                       rmtest::counterBytes(value));
-}
-void putRank(Bytes& bytes, int team, int rankByte) {
-    rmtest::putRank(bytes, sample().positions[static_cast<std::size_t>(team)],
-                    static_cast<rmtest::Byte>(rankByte));
-}
-
-// What the boxes show of sample team `team`.
-std::vector<std::string> shown(int team) {
-    const SampleTeam& t = sampleTeams()[static_cast<std::size_t>(team)];
-    std::vector<std::string> boxes(t.names.begin(), t.names.end());
-    for (std::uint32_t c : t.counters) boxes.push_back(std::to_string(c));
-    return boxes;
-}
-
-int box(teamfile::Counter c) {
-    return teamfile::kNameFieldCount + static_cast<int>(teamfile::windowIndex(c));
-}
+const char* const kTeamFileName = "WG.WWP";
 
 std::string join(const std::vector<std::string>& items) {
     std::ostringstream out;
     out << "[";
-    for (std::size_t i = 0; i < items.size(); ++i) out << (i ? ", " : "") << '"' << items[i] << '"';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out << (i ? ", " : "") << '"' << rmtest::escaped(items[i]) << '"';
+    }
     out << "]";
     return out.str();
 }
 
-Step browse() {
-    return {Kind::Browse, 0, "WG.WWP"};
+// Where two byte strings first part, for a failure's message.
+std::string difference(const Bytes& actual, const Bytes& expected) {
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return "differs from byte " + std::to_string(at) + " on (" + std::to_string(actual.size()) +
+           " bytes, expected " + std::to_string(expected.size()) + ")";
 }
-Step choose(int entry) {
-    return {Kind::ChooseTeam, entry};
-}
-Step typeInto(int box, std::string text) {
-    return {Kind::Type, box, std::move(text)};
-}
-Step save() {
-    return {Kind::Save};
-}
+
+// One scenario on one face, from its folder's first file to the last check.
+class Runner {
+  public:
+    Runner(const Scenario& scenario, const Start* start, Driver* given, const std::string& folder)
+        : scenario_(scenario),
+          start_(start),
+          folder_(folder),
+          file_(inFolder(folder, kTeamFileName)),
+          started_(scenario.teamFile ? scenario.teamFile() : sampleFile()) {
+        if (given != nullptr) {
+            driver_ = given;
+        } else {
+            owned_ = (*start_)();
+            driver_ = owned_.get();
+        }
+    }
+
+    std::vector<std::string> run() {
+        prepareFolder();
+        for (std::size_t i = 0; i < scenario_.steps.size(); ++i) {
+            take(scenario_.steps[i], "step " + std::to_string(i + 1) + ": ");
+        }
+        saveResult();
+        check(scenario_.then, "");
+        checkFolder();
+        return problems_;
+    }
+
+  private:
+    void prepareFolder() {
+        rmtest::writeFile(file_, started_.bytes);
+        for (const Entry& entry : scenario_.alsoInFolder) {
+            const std::string path = inFolder(folder_, entry.name);
+            if (entry.file) {
+                rmtest::writeFile(path, entry.file().bytes);
+            } else if (!rmtest::makeFolder(path)) {
+                throw std::runtime_error("cannot make the folder " + path);
+            }
+        }
+    }
+
+    void take(const Step& step, const std::string& where) {
+        Driver& d = *driver_;
+        switch (step.kind) {
+            case Kind::Browse:
+                d.browse(inFolder(folder_, step.text));
+                break;
+            case Kind::CancelBrowse:
+                d.cancelBrowse();
+                break;
+            case Kind::ChooseTeam:
+                // A list sends no choice for the entry already selected; Backspace loads it.
+                if (d.teamSelection() == step.number) {
+                    problems_.push_back(where + "entry " + std::to_string(step.number) +
+                                        " is selected already: choose it with Backspace");
+                }
+                d.chooseTeam(step.number);
+                break;
+            case Kind::Backspace:
+                d.pressBackspaceInTeamList();
+                break;
+            case Kind::Type:
+                d.type(step.number, step.text);
+                break;
+            case Kind::ChooseRank:
+                d.chooseRank(step.number);
+                break;
+            case Kind::Save:
+                d.save();
+                break;
+            case Kind::OtherWriter: {
+                rmtest::TeamFile now{rmtest::readFile(file_), started_.positions};
+                step.change(now);
+                rmtest::writeFile(file_, now.bytes);
+                break;
+            }
+            case Kind::RemoveFile:
+                if (!rmtest::removeFile(file_)) throw std::runtime_error("no file to remove");
+                removed_ = true;
+                break;
+            case Kind::MakeReadOnly:
+                rmtest::makeReadOnly(file_);
+                break;
+            case Kind::FailAt:
+                d.fileAccess().failAt(step.op, d.fileAccess().calls(step.op) + step.number,
+                                      teamfile::IoError(step.ioCode));
+                break;
+            case Kind::FailWrites:
+                d.fileAccess().failWritesAfter(d.fileAccess().bytesWritten() + step.number);
+                break;
+            case Kind::Mark:
+                mark();
+                break;
+            case Kind::Restart:
+                restart();
+                break;
+            case Kind::Check:
+                check(*step.expected, where);
+                break;
+        }
+    }
+
+    void mark() {
+        opensAtMark_ = driver_->fileAccess().calls(rmtest::FaultyFile::kOpen);
+        writtenAtMark_ = driver_->fileAccess().bytesWritten();
+        dialogsAtMark_ = driver_->fileDialogs();
+    }
+
+    void restart() {
+        if (start_ == nullptr) throw std::logic_error("this scenario starts the program again");
+        const std::vector<std::string> shown = driver_->messages();
+        earlierMessages_.insert(earlierMessages_.end(), shown.begin(), shown.end());
+        owned_.reset();  // closed before the next run starts
+        owned_ = (*start_)();
+        driver_ = owned_.get();
+        opensAtMark_ = writtenAtMark_ = dialogsAtMark_ = 0;
+    }
+
+    void problem(const std::string& where, const std::string& what) {
+        problems_.push_back(where + what);
+    }
+
+    template <typename T>
+    void compare(const std::string& where, const std::string& what, const T& actual,
+                 const std::optional<T>& expected) {
+        if (expected && actual != *expected) {
+            problem(where, what + " " + std::to_string(actual) + ", expected " +
+                               std::to_string(*expected));
+        }
+    }
+
+    void check(const State& expected, const std::string& where) {
+        Driver& d = *driver_;
+        std::vector<std::string> shown = earlierMessages_;
+        const std::vector<std::string> now = d.messages();
+        shown.insert(shown.end(), now.begin(), now.end());
+        std::vector<std::string> messages;
+        for (std::string m : expected.messages) {
+            if (const auto at = m.find("{file}"); at != std::string::npos) {
+                m.replace(at, 6, file_);
+            }
+            messages.push_back(m);
+        }
+        if (shown != messages)
+            problem(where, "messages " + join(shown) + ", expected " + join(messages));
+        if (expected.teamList && d.teamList() != *expected.teamList) {
+            problem(where,
+                    "team list " + join(d.teamList()) + ", expected " + join(*expected.teamList));
+        }
+        compare(where, "team list selection", d.teamSelection(), expected.teamSelection);
+        if (expected.boxes) {
+            std::vector<std::string> boxes;
+            for (int b = 0; b < static_cast<int>(expected.boxes->size()); ++b) {
+                boxes.push_back(d.boxText(b));
+            }
+            if (boxes != *expected.boxes) {
+                problem(where, "boxes " + join(boxes) + ", expected " + join(*expected.boxes));
+            }
+        }
+        compare(where, "rank", d.rank(), expected.rank);
+        if (expected.rank && *expected.rank >= 0) {
+            const std::string name(
+                teamfile::kRankNames.at(static_cast<std::size_t>(*expected.rank)));
+            if (const auto text = d.rankText(); text && *text != name) {
+                problem(where, "the rank list shows \"" + *text + "\", expected \"" + name + "\"");
+            }
+        }
+        if (expected.path) {
+            const std::string path =
+                expected.path->empty() ? "" : inFolder(folder_, *expected.path);
+            if (d.path() != path) {
+                problem(where, "path box \"" + d.path() + "\", expected \"" + path + "\"");
+            }
+        }
+        if (expected.tableOf) checkTable(*expected.tableOf, where);
+        compare(where, "opens", d.fileAccess().calls(rmtest::FaultyFile::kOpen) - opensAtMark_,
+                expected.opens);
+        compare(where, "bytes written", d.fileAccess().bytesWritten() - writtenAtMark_,
+                expected.bytesWritten);
+        compare(where, "open dialogs", d.fileDialogs() - dialogsAtMark_, expected.fileDialogs);
+    }
+
+    // The team table: every team of the file up to the table's size, at its position, and
+    // each listed team by the name field the file holds.
+    void checkTable(const std::string& name, const std::string& where) {
+        const rmtest::TeamFile built = builtFile(name);
+        const editor::Editor& e = driver_->decisions();
+        const auto count = std::min<std::size_t>(built.positions.size(), teamfile::kTeamTableSize);
+        if (e.teamCount() != static_cast<int>(count)) {
+            problem(where, "the team table holds " + std::to_string(e.teamCount()) +
+                               " teams, expected " + std::to_string(count));
+            return;
+        }
+        const Bytes bytes = rmtest::readFile(inFolder(folder_, name));
+        for (std::size_t k = 1; k <= count; ++k) {
+            const std::size_t position = built.positions[k - 1];
+            if (e.teamPosition(static_cast<int>(k)) != static_cast<std::int32_t>(position)) {
+                problem(where, "team " + std::to_string(k) + " at " +
+                                   std::to_string(e.teamPosition(static_cast<int>(k))) +
+                                   ", expected " + std::to_string(position));
+            }
+            if (k == count) break;  // counted, never listed
+            const auto field =
+                bytes.begin() + static_cast<std::ptrdiff_t>(position + rmtest::kNameAt[0]);
+            const std::string stored(field, field + rmtest::kNameBytes);
+            if (e.teamName(static_cast<int>(k)) != stored) {
+                problem(where, "team " + std::to_string(k) + " listed by \"" +
+                                   rmtest::escaped(e.teamName(static_cast<int>(k))) +
+                                   "\", expected \"" + rmtest::escaped(stored) + "\"");
+            }
+        }
+    }
+
+    rmtest::TeamFile builtFile(const std::string& name) const {
+        if (name == kTeamFileName) return started_;
+        for (const Entry& entry : scenario_.alsoInFolder) {
+            if (entry.name == name && entry.file) return entry.file();
+        }
+        throw std::logic_error("the scenario makes no file " + name);
+    }
+
+    // Each face leaves the file as its scenario ended, for a byte comparison of the faces
+    // (tests/faces/same_bytes_test.sh).
+    void saveResult() {
+        const auto results = rmtest::environmentVariable("ROSTERMILL_FACE_RESULTS");
+        if (!results || results->empty() || removed_) return;
+        rmtest::writeFile(inFolder(*results, identifierOf(scenario_) + ".WWP"),
+                          rmtest::readFile(file_));
+    }
+
+    void checkFolder() {
+        std::vector<std::string> expected;
+        if (!removed_) expected.push_back(kTeamFileName);
+        for (const Entry& entry : scenario_.alsoInFolder) expected.push_back(entry.name);
+        for (const Copy& copy : scenario_.copies) {
+            const std::string name = rmtest::copyOf(kTeamFileName, std::to_string(copy.number));
+            expected.push_back(name);
+            rmtest::TeamFile copied = started_;
+            if (copy.change) copy.change(copied);
+            const std::string path = inFolder(folder_, name);
+            if (!rmtest::exists(path)) continue;  // the folder's check names it
+            if (const Bytes actual = rmtest::readFile(path); actual != copied.bytes) {
+                problem("", "the copy " + name + " " + difference(actual, copied.bytes));
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        if (const auto entries = rmtest::entriesOf(folder_); entries != expected) {
+            problem("", "the folder holds " + join(entries) + ", expected " + join(expected));
+        }
+        if (removed_) return;
+        rmtest::TeamFile wanted = started_;
+        if (scenario_.fileChange) scenario_.fileChange(wanted);
+        if (const Bytes actual = rmtest::readFile(file_); actual != wanted.bytes) {
+            problem("", "the file " + difference(actual, wanted.bytes));
+        }
+    }
+
+    const Scenario& scenario_;
+    const Start* start_;
+    std::string folder_;
+    std::string file_;
+    rmtest::TeamFile started_;
+    std::unique_ptr<Driver> owned_;
+    Driver* driver_ = nullptr;
+    std::vector<std::string> earlierMessages_;  // of the runs before a restart
+    int opensAtMark_ = 0;
+    int writtenAtMark_ = 0;
+    int dialogsAtMark_ = 0;
+    bool removed_ = false;
+    std::vector<std::string> problems_;
+};
 
 }  // namespace
 
@@ -115,179 +322,24 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 }
 
 const std::vector<Scenario>& scenarios() {
-    using teamfile::Counter;
-    static const std::vector<Scenario> all = {
-        {.name = "browse lists every team but the last",
-         .steps = {browse()},
-         .teamList = std::vector<std::string>{"Red Squadron", "Blue Moon"},
-         .path = "WG.WWP"},
-        {.name = "a cancelled browse changes nothing",
-         .steps = {{Kind::CancelBrowse}},
-         .teamList = std::vector<std::string>{},
-         .rank = -1,
-         .path = ""},
-        {.name = "a file that is not there",
-         .steps = {{Kind::Browse, 0, "NOPE.WWP"}},
-         .messages = {"error: File not found."},
-         .teamList = std::vector<std::string>{}},
-        {.name = "choosing a team shows it",
-         .steps = {browse(), choose(1)},
-         .boxes = shown(1),
-         .rank = 19},
-        {.name = "edits are saved byte for byte",
-         .steps = {browse(),
-                   choose(0),
-                   typeInto(0, "Zo\u00eb \u20ac"),
-                   typeInto(5, ""),
-                   typeInto(box(Counter::MatchKilled), "4321"),
-                   typeInto(box(Counter::DMDied), "0"),
-                   {Kind::ChooseRank, 19},
-                   save()},
-         .messages = {"information: Team saved!"},
-         // Once saved, the new name is the team's in the list as well.
-         .fileChange =
-             [](Bytes& b) {
-                 putName(b, 0, 0, "Zo\xeb \x80");
-                 putName(b, 0, 5, "");
-                 putCounter(b, 0, Counter::MatchKilled, 4321);
-                 putCounter(b, 0, Counter::DMDied, 0);
-                 putRank(b, 0, 38);
-             },
-         .teamList = std::vector<std::string>{"Zo\u00eb \u20ac", "Blue Moon"}},
-        {.name = "a save without edits writes nothing",
-         .steps = {browse(), choose(1), save()},
-         .messages = {"information: Team saved!"}},
-        {.name = "a counter at the limit is refused",
-         .steps = {browse(), choose(0), typeInto(box(Counter::DMWon), "15000000"), save()},
-         .messages = {"information: Numerical values must be less than 15.000.000!"}},
-        {.name = "a counter that is no number is refused",
-         .steps = {browse(), choose(0), typeInto(box(Counter::MatchPlayed), "12a"), save()},
-         .messages = {"error: '12a' is not a valid integer value."}},
-        {.name = "a save before any team is chosen asks for one",
-         .steps = {browse(), save()},
-         .messages = {"information: Choose a team first!"}},
-        {.name = "a save after another browse asks for a team again",
-         .steps = {browse(), choose(0), typeInto(0, "Other"), browse(), save()},
-         .messages = {"information: Choose a team first!"},
-         .teamList = std::vector<std::string>{"Red Squadron", "Blue Moon"}},
-        {.name = "a refused save keeps the listed name",
-         .steps = {browse(), choose(1), typeInto(0, "Renamed"),
-                   typeInto(box(Counter::MatchPlayed), "-1"), save()},
-         .messages = {"information: Numerical values must not be negative!"},
-         .teamList = std::vector<std::string>{"Red Squadron", "Blue Moon"}},
-        {.name = "Backspace in the team list reloads the team",
-         .steps = {browse(),
-                   choose(0),
-                   typeInto(0, "Changed"),
-                   typeInto(box(Counter::DMLost), "99"),
-                   {Kind::Backspace}},
-         .boxes = shown(0),
-         .rank = 3},
-        {.name = "a file shifted since the scan is not loaded",
-         .steps = {browse(),
-                   {Kind::OtherWriter, 0, "", [](Bytes& b) { b.insert(b.begin(), 0x55); }},
-                   choose(0)},
-         .messages = {"information: The team file has changed since it was scanned!"},
-         .fileChange = [](Bytes& b) { b.insert(b.begin(), 0x55); },
-         .boxes = std::vector<std::string>(teamfile::kNameFieldCount + teamfile::kCounterCount)},
-        {.name = "another writer's change between load and save stays",
-         .steps = {browse(),
-                   choose(0),
-                   {Kind::OtherWriter, 0, "",
-                    [](Bytes& b) { putCounter(b, 0, Counter::DMWon, 777); }},
-                   typeInto(0, "Mine"),
-                   save()},
-         .messages = {"information: Team saved!"},
-         .fileChange =
-             [](Bytes& b) {
-                 putCounter(b, 0, Counter::DMWon, 777);
-                 putName(b, 0, 0, "Mine");
-             }},
-    };
+    static const std::vector<Scenario> all = [] {
+        std::vector<Scenario> table;
+        for (auto group : {browseScenarios, loadScenarios, saveScenarios, refusalScenarios,
+                           failureScenarios, sharingScenarios}) {
+            for (Scenario& s : group()) table.push_back(std::move(s));
+        }
+        return table;
+    }();
     return all;
 }
 
+std::vector<std::string> run(const Scenario& scenario, const Start& start,
+                             const std::string& folder) {
+    return Runner(scenario, &start, nullptr, folder).run();
+}
+
 std::vector<std::string> run(const Scenario& scenario, Driver& driver, const std::string& folder) {
-    const std::string file = inFolder(folder, "WG.WWP");
-    rmtest::writeFile(file, sample().bytes);
-    for (const Step& step : scenario.steps) {
-        switch (step.kind) {
-            case Kind::Browse:
-                driver.browse(inFolder(folder, step.text));
-                break;
-            case Kind::CancelBrowse:
-                driver.cancelBrowse();
-                break;
-            case Kind::ChooseTeam:
-                driver.chooseTeam(step.number);
-                break;
-            case Kind::Backspace:
-                driver.pressBackspaceInTeamList();
-                break;
-            case Kind::Type:
-                driver.type(step.number, step.text);
-                break;
-            case Kind::ChooseRank:
-                driver.chooseRank(step.number);
-                break;
-            case Kind::Save:
-                driver.save();
-                break;
-            case Kind::OtherWriter: {
-                Bytes bytes = rmtest::readFile(file);
-                step.change(bytes);
-                rmtest::writeFile(file, bytes);
-                break;
-            }
-        }
-    }
-
-    // Each window's suite can leave its files side by side for a byte comparison of the
-    // two windows (tests/winwindow/same_bytes_test.sh).
-    if (const auto results = rmtest::environmentVariable("ROSTERMILL_FACE_RESULTS");
-        results && !results->empty()) {
-        rmtest::writeFile(inFolder(*results, identifierOf(scenario) + ".WWP"),
-                          rmtest::readFile(file));
-    }
-
-    std::vector<std::string> problems;
-    if (driver.messages() != scenario.messages) {
-        problems.push_back("messages " + join(driver.messages()) + ", expected " +
-                           join(scenario.messages));
-    }
-    Bytes expected = sample().bytes;
-    if (scenario.fileChange) scenario.fileChange(expected);
-    if (const Bytes actual = rmtest::readFile(file); actual != expected) {
-        std::size_t at = 0;
-        while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-        problems.push_back("the file differs from byte " + std::to_string(at) + " on (" +
-                           std::to_string(actual.size()) + " bytes, expected " +
-                           std::to_string(expected.size()) + ")");
-    }
-    if (scenario.teamList && driver.teamList() != *scenario.teamList) {
-        problems.push_back("team list " + join(driver.teamList()) + ", expected " +
-                           join(*scenario.teamList));
-    }
-    if (scenario.boxes) {
-        std::vector<std::string> boxes;
-        for (int b = 0; b < static_cast<int>(scenario.boxes->size()); ++b) {
-            boxes.push_back(driver.boxText(b));
-        }
-        if (boxes != *scenario.boxes) {
-            problems.push_back("boxes " + join(boxes) + ", expected " + join(*scenario.boxes));
-        }
-    }
-    if (scenario.rank && driver.rank() != *scenario.rank) {
-        problems.push_back("rank " + std::to_string(driver.rank()) + ", expected " +
-                           std::to_string(*scenario.rank));
-    }
-    if (scenario.path) {
-        const std::string path = scenario.path->empty() ? "" : inFolder(folder, *scenario.path);
-        if (driver.path() != path) {
-            problems.push_back("path box \"" + driver.path() + "\", expected \"" + path + "\"");
-        }
-    }
-    return problems;
+    return Runner(scenario, nullptr, &driver, folder).run();
 }
 
 }  // namespace faces

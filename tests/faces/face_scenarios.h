@@ -1,20 +1,24 @@
-// One table of scenarios that every window runs: what a user does (browse, choose, type,
-// save) and what must follow (the list, the boxes, the messages, every byte of the file).
-// Each window supplies a Driver that acts through its own controls; the expectations are
-// the same for all of them, so the Qt window and the Windows window cannot behave apart,
-// and a save from either writes the same bytes.
+// One table of scenarios that the editor and every window run: what a user does (browse,
+// choose, type, save), what happens to the file meanwhile (another writer, a failing disk),
+// and what must follow (the list, the boxes, the messages, the team table, every byte of
+// the file and of its safety copies). Each face supplies a Driver that acts through its
+// own controls, or straight on the editor; the expectations are the same for all of them,
+// so the Qt window, the Windows window and the editor cannot decide apart, and a save
+// from any of them writes the same bytes.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/editor.h"
 #include "support/test_support.h"
 
 namespace faces {
 
-// A user's hands on one window. Texts are UTF-8.
+// A user's hands on one face. Texts are UTF-8.
 class Driver {
   public:
     virtual ~Driver() = default;
@@ -22,7 +26,8 @@ class Driver {
     // Browse, the open dialog answering `path`; or the user cancelling it.
     virtual void browse(const std::string& path) = 0;
     virtual void cancelBrowse() = 0;
-    // Picks entry `entry` of the team list with the keyboard.
+    // Picks entry `entry` of the team list, another than the one selected, with the
+    // keyboard.
     virtual void chooseTeam(int entry) = 0;
     virtual void pressBackspaceInTeamList() = 0;
     // Replaces the text of editor box `box` by typing.
@@ -31,11 +36,41 @@ class Driver {
     virtual void save() = 0;
 
     virtual std::vector<std::string> teamList() const = 0;
+    virtual int teamSelection() const = 0;  // -1: none
     virtual std::string boxText(int box) const = 0;
-    virtual int rank() const = 0;
+    virtual int rank() const = 0;  // -1: none
+    // The name the rank list shows for its selection; nothing where no list shows names.
+    virtual std::optional<std::string> rankText() const = 0;
     virtual std::string path() const = 0;
     // Every message shown so far, in order: "information: TEXT" or "error: TEXT".
     virtual std::vector<std::string> messages() const = 0;
+    // How often the open dialog has been opened.
+    virtual int fileDialogs() const = 0;
+
+    // The file access the face was given, to count its calls and make them fail.
+    virtual rmtest::FaultyFile& fileAccess() = 0;
+    // What decides behind the face, with the team table of the last scan.
+    virtual const editor::Editor& decisions() const = 0;
+};
+
+// What must hold at some point of a scenario. Messages are always compared; the rest
+// only where the scenario is about it.
+struct State {
+    // Every message shown so far, in order, over every run; "{file}" stands for the path
+    // of the scenario's WG.WWP.
+    std::vector<std::string> messages = {};
+    std::optional<std::vector<std::string>> teamList = {};
+    std::optional<int> teamSelection = {};               // -1: none
+    std::optional<std::vector<std::string>> boxes = {};  // the 15 editor boxes
+    std::optional<int> rank = {};                        // -1: none selected
+    std::optional<std::string> path = {};  // a file of the folder, or "" for an empty box
+    // The team table holds the teams of this file of the folder, as many as it takes, by
+    // the name fields the file holds now.
+    std::optional<std::string> tableOf = {};
+    // Counted from the start of the run or the last Mark step.
+    std::optional<int> opens = {};         // of the team file
+    std::optional<int> bytesWritten = {};  // into the team file through the file access
+    std::optional<int> fileDialogs = {};
 };
 
 struct Step {
@@ -47,32 +82,63 @@ struct Step {
         Type,        // `number`: the editor box; `text`: what is typed
         ChooseRank,  // `number`: the rank position
         Save,
-        OtherWriter,  // another program changes the file (`change`)
+        OtherWriter,   // another program changes WG.WWP (`change`)
+        RemoveFile,    // WG.WWP is deleted
+        MakeReadOnly,  // WG.WWP loses its write permission
+        FailAt,        // the `number`-th call of kind `op` from here on fails with `ioCode`
+        FailWrites,    // writes from here on fail as a full disk once `number` bytes are in
+        Mark,          // the counts in State start again
+        Restart,       // the program is closed and started again
+        Check,         // `expected` holds here
     };
     Kind kind;
     int number = 0;
     std::string text = {};
-    std::function<void(rmtest::Bytes&)> change = {};
+    // The bytes of WG.WWP, with the team positions of the file the scenario started from.
+    std::function<void(rmtest::TeamFile&)> change = {};
+    rmtest::FaultyFile::Op op = rmtest::FaultyFile::kOpen;
+    int ioCode = 0;
+    std::shared_ptr<const State> expected = {};
+};
+
+// Another entry of the scenario's folder: a file built by `file`, or a folder.
+struct Entry {
+    std::string name;
+    std::function<rmtest::TeamFile()> file = {};
+};
+
+// A safety copy WG.WWP.~number~ that must be there at the end: the file the scenario
+// started from, changed by `change`.
+struct Copy {
+    int number;
+    std::function<void(rmtest::TeamFile&)> change = {};
 };
 
 struct Scenario {
     std::string name;
     std::vector<Step> steps;
-    std::vector<std::string> messages = {};  // every message shown, in order
-    // How the file's bytes must differ from the sample's at the end (none: unchanged).
-    std::function<void(rmtest::Bytes&)> fileChange = {};
-    // The team list, the boxes, the rank and the path box at the end, where the scenario
-    // is about them.
-    std::optional<std::vector<std::string>> teamList = {};
-    std::optional<std::vector<std::string>> boxes = {};  // the 15 editor boxes
-    std::optional<int> rank = {};                        // -1: none selected
-    std::optional<std::string> path = {};  // a file of the folder, or "" for an empty box
+    State then = {};  // at the end
+    // How the file's bytes must differ at the end from those it started with (none:
+    // unchanged). A file removed by a step must be gone.
+    std::function<void(rmtest::TeamFile&)> fileChange = {};
+    // The folder holds nothing else at the end than WG.WWP, the entries in `alsoInFolder`
+    // and these copies.
+    std::vector<Copy> copies = {};
+    // The team file WG.WWP as the scenario starts; none: the sample file.
+    std::function<rmtest::TeamFile()> teamFile = {};
+    std::vector<Entry> alsoInFolder = {};
 };
 
 const std::vector<Scenario>& scenarios();
 
-// Runs `scenario` in `folder` (a fresh one, where the sample file is written as WG.WWP)
+// Starts the program afresh: a new window, or a new editor, over the file system.
+using Start = std::function<std::unique_ptr<Driver>()>;
+
+// Runs `scenario` in `folder` (a fresh one, where its team file is written as WG.WWP)
 // and returns what went otherwise than expected; empty when all went as expected.
+std::vector<std::string> run(const Scenario& scenario, const Start& start,
+                             const std::string& folder);
+// The same on a face already started, for scenarios that do not restart the program.
 std::vector<std::string> run(const Scenario& scenario, Driver& driver, const std::string& folder);
 
 // The scenario's name with letters and digits only, for test and file names:

@@ -18,12 +18,8 @@ int WindowTest::teamCount(const TForm1& form) {
     return form.editor_.teamCount();
 }
 
-qint32 WindowTest::teamPosition(const TForm1& form, int team) {
-    return form.editor_.teamPosition(team);
-}
-
-QByteArray WindowTest::teamName(const TForm1& form, int team) {
-    return QByteArray::fromStdString(form.editor_.teamName(team));
+const editor::Editor& WindowTest::decisions(const TForm1& form) {
+    return form.editor_;
 }
 
 QString WindowTest::rankName(const TForm1& form, int rank) {

@@ -12,8 +12,6 @@ namespace {
 
 class QtDriver final : public faces::Driver {
   public:
-    explicit QtDriver(wt::Window& window) : w_(window) {}
-
     void browse(const std::string& path) override { w_.browse(QByteArray::fromStdString(path)); }
     void cancelBrowse() override { w_.cancelBrowse(); }
     void chooseTeam(int entry) override { w_.chooseTeam(entry); }
@@ -34,10 +32,17 @@ class QtDriver final : public faces::Driver {
     void save() override { w_.save(); }
 
     std::vector<std::string> teamList() const override { return strings(w_.teamList()); }
+    int teamSelection() const override { return w_.form.cmbTeam->currentIndex(); }
     std::string boxText(int box) const override { return lineEdit(box)->text().toStdString(); }
     int rank() const override { return w_.form.cmbDMRank->currentIndex(); }
+    std::optional<std::string> rankText() const override {
+        return w_.form.cmbDMRank->currentText().toStdString();
+    }
     std::string path() const override { return w_.form.editFile->text().toStdString(); }
     std::vector<std::string> messages() const override { return strings(w_.dialogs.shown); }
+    int fileDialogs() const override { return w_.dialogs.chooseCalls; }
+    rmtest::FaultyFile& fileAccess() override { return *w_.file; }
+    const editor::Editor& decisions() const override { return WindowTest::decisions(w_.form); }
 
   private:
     QLineEdit* lineEdit(int box) const { return w_.box(box); }
@@ -47,7 +52,7 @@ class QtDriver final : public faces::Driver {
         return out;
     }
 
-    wt::Window& w_;
+    wt::Window w_;
 };
 
 }  // namespace
@@ -64,9 +69,8 @@ void WindowTest::sharedScenarios() {
     QFETCH(int, index);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    wt::Window window;
-    QtDriver driver(window);
-    const auto problems = faces::run(faces::scenarios()[static_cast<std::size_t>(index)], driver,
+    const faces::Start start = [] { return std::make_unique<QtDriver>(); };
+    const auto problems = faces::run(faces::scenarios()[static_cast<std::size_t>(index)], start,
                                      dir.path().toStdString());
     std::string report;
     for (const auto& p : problems) report += "\n  " + p;

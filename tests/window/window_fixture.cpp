@@ -83,17 +83,6 @@ void putName(QByteArray& bytes, qint64 position, int field, const QByteArray& na
     rmtest::putName(asBytes(bytes), static_cast<std::size_t>(position), field, viewOf(name));
 }
 
-void putCounter(QByteArray& bytes, qint64 position, teamfile::Counter counter,
-                const QByteArray& threeBytesStored) {
-    rmtest::putCounter(asBytes(bytes), static_cast<std::size_t>(position), counter,
-                       threeBytes(threeBytesStored));
-}
-
-void putRank(QByteArray& bytes, qint64 position, int rankByte) {
-    rmtest::putRank(asBytes(bytes), static_cast<std::size_t>(position),
-                    static_cast<rmtest::Byte>(rankByte));
-}
-
 TeamFile buildTeamFile(const QList<TeamFields>& teams) {
     rmtest::TeamFile built;
     built.add(rmtest::pattern(53, 0));

@@ -54,11 +54,8 @@ TeamFields sampleTeam(int n, int rankByte = 0);
 // What the window shows of sampleTeam(n), as Window::shown() lists it.
 QStringList sampleShown(int n, int rankIndex);
 
-// Fields placed into a record or a whole file at team position `position`.
+// A name placed into a whole file at team position `position`.
 void putName(QByteArray& bytes, qint64 position, int field, const QByteArray& name);
-void putCounter(QByteArray& bytes, qint64 position, teamfile::Counter counter,
-                const QByteArray& threeBytes);
-void putRank(QByteArray& bytes, qint64 position, int rankByte);
 
 struct TeamFile {
     QByteArray bytes;
@@ -92,7 +89,6 @@ class Window {
     TForm1 form;
 
     int opens() const { return file->calls(rmtest::FaultyFile::kOpen); }
-    int bytesWritten() const { return file->bytesWritten(); }
 
     // Browse, the dialog answering `path`: as the file system holds it, or as text.
     void browse(const QByteArray& path);

@@ -7,15 +7,17 @@
 #include <QString>
 
 class TForm1;
+namespace editor {
+class Editor;
+}
 
 class WindowTest : public QObject {
     Q_OBJECT
 
   public:
     static int teamCount(const TForm1& form);
-    static qint32 teamPosition(const TForm1& form, int team);
-    static QByteArray teamName(const TForm1& form, int team);
     static QString rankName(const TForm1& form, int rank);
+    static const editor::Editor& decisions(const TForm1& form);
 
   private slots:
     // layout_test.cpp: the window as it comes up
@@ -55,43 +57,10 @@ class WindowTest : public QObject {
     void applicationTitle_data();
     void applicationTitle();
 
-    // team_test.cpp: Browse, choose, edit, Save on good files
-    void browseListsTeams();
+    // keys_test.cpp: keys the window answers itself
     void firstDownKeyLoadsFirstTeam();
-    void loadShowsTeam_data();
-    void loadShowsTeam();
-    void saveWritesOnlyTheChangedField_data();
-    void saveWritesOnlyTheChangedField();
-    void saveWithoutEditsKeepsFile_data();
-    void saveWithoutEditsKeepsFile();
-    void safetyCopyTakenOncePerRun();
-    void secondBrowseReplacesList();
-    void tableHoldsAtMost250Teams();
-
-    // failure_test.cpp: refusals, failing files and keys that must do nothing
-    void saveRefusals_data();
-    void saveRefusals();
-    void saveFileFailures_data();
-    void saveFileFailures();
-    void saveStopsAtWriteFailure_data();
-    void saveStopsAtWriteFailure();
-    void browseFailureKeepsLastScan_data();
-    void browseFailureKeepsLastScan();
-    void browseCancelledChangesNothing();
-    void loadStopsAtEndOfFile_data();
-    void loadStopsAtEndOfFile();
-    void loadOfDeletedFile();
-    void backspaceReloadsTeam();
-    void backspaceWithoutTeamDoesNothing_data();
-    void backspaceWithoutTeamDoesNothing();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
-
-    // sharing_test.cpp: other writers of the same file
-    void changesByOtherWritersStay_data();
-    void changesByOtherWritersStay();
-    void halfLoadedTeamIsNotSaved();
-    void loadRefusesFileChangedSinceScan();
 
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
@@ -104,7 +73,8 @@ class WindowTest : public QObject {
     void otherDragsAreRefused();
     void companionSetMatchesWindowSave();
 
-    // scenario_test.cpp: the scenarios every window runs
+    // scenario_test.cpp: the scenarios every window runs: Browse, choose, edit, Save,
+    // refusals, failing files and other writers
     void sharedScenarios_data();
     void sharedScenarios();
 };

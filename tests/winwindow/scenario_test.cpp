@@ -11,8 +11,8 @@ class SharedScenario : public testing::TestWithParam<std::size_t> {};
 TEST_P(SharedScenario, GoesAsOnEveryWindow) {
     const faces::Scenario& scenario = faces::scenarios()[GetParam()];
     rmtest::TempDir dir;
-    wwt::Window window;
-    for (const std::string& problem : faces::run(scenario, window, dir.path())) {
+    const faces::Start start = [] { return std::make_unique<wwt::Window>(); };
+    for (const std::string& problem : faces::run(scenario, start, dir.path())) {
         ADD_FAILURE() << scenario.name << ": " << problem;
     }
 }

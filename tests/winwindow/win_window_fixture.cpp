@@ -124,18 +124,25 @@ void Window::save() {
     click(editor::Control::Button2);
 }
 
+namespace {
+
+// Entry `entry` of a drop-down list, as UTF-8.
+std::string entryText(HWND list, int entry) {
+    const auto length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(entry),
+                 reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return utf8FromWide(text);
+}
+
+}  // namespace
+
 std::vector<std::string> Window::teamList() const {
     HWND list = control(editor::Control::cmbTeam);
     std::vector<std::string> entries;
     const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const auto length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-        std::wstring entry(static_cast<std::size_t>(length) + 1, L'\0');
-        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(entry.data()));
-        entry.resize(static_cast<std::size_t>(length));
-        entries.push_back(utf8FromWide(entry));
-    }
+    for (int i = 0; i < count; ++i) entries.push_back(entryText(list, i));
     return entries;
 }
 
@@ -145,6 +152,11 @@ std::string Window::boxText(int index) const {
 
 int Window::rank() const {
     return selection(editor::Control::cmbDMRank);
+}
+
+std::optional<std::string> Window::rankText() const {
+    if (rank() < 0) return std::string();
+    return entryText(control(editor::Control::cmbDMRank), rank());
 }
 
 std::string Window::path() const {

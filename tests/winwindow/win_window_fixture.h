@@ -64,10 +64,15 @@ class Window final : public faces::Driver {
     void chooseRank(int position) override;
     void save() override;
     std::vector<std::string> teamList() const override;
+    int teamSelection() const override { return selection(editor::Control::cmbTeam); }
     std::string boxText(int box) const override;
     int rank() const override;
+    std::optional<std::string> rankText() const override;
     std::string path() const override;
     std::vector<std::string> messages() const override { return dialogs.shown; }
+    int fileDialogs() const override { return dialogs.chooseCalls; }
+    rmtest::FaultyFile& fileAccess() override { return *file; }
+    const editor::Editor& decisions() const override { return form.decisions(); }
 
   private:
     void chooseWithKeys(editor::Control list, int entry);

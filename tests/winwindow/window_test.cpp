@@ -1,5 +1,5 @@
 // The Windows window itself: its layout from the table, the keyboard, what the boxes take,
-// the team list's events, dropped files, the open dialog's name, a half-loaded team.
+// the team list's events, dropped files, the open dialog's name, closing.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -11,7 +11,6 @@
 
 #include "control_styles.h"
 #include "dpi.h"
-#include "teamfile/io_error.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
 #include "win_window_fixture.h"
@@ -359,13 +358,6 @@ TEST(WinWindow, TeamListLoadsOnlyOnTheUsersChoice) {
     EXPECT_EQ(w.boxText(0), "Blue Moon");  // still the team the sample's scenario loaded
 }
 
-TEST(WinWindow, BackspaceWithoutAChosenTeamDoesNothing) {
-    wwt::Window w;
-    w.pressBackspaceInTeamList();
-    EXPECT_TRUE(w.dialogs.shown.empty());
-    EXPECT_EQ(w.file->calls(rmtest::FaultyFile::kOpen), 0);
-}
-
 TEST(WinWindow, OpenDialogStartsWithTheFileNameAndRemembersTheChoice) {
     rmtest::TempDir dir;
     wwt::Window w;
@@ -425,24 +417,6 @@ TEST(WinWindow, EachBoxFollowsItsLabelForScreenReaders) {
         EXPECT_EQ(GetWindow(w.control(s.names), GW_HWNDPREV), w.control(s.id))
             << editor::row(s.names).name;
     }
-}
-
-TEST(WinWindow, HalfLoadedTeamIsNotSaved) {
-    rmtest::TempDir dir;
-    wwt::Window w;
-    const std::string path = sampleFile(dir, w);
-    const rmtest::Bytes before = rmtest::readFile(path);
-    // The load of team 1 fails at its fifth field: the boxes hold a mix of two teams.
-    w.file->resetCounts();
-    w.file->failAt(rmtest::FaultyFile::kOpen, rmtest::load_opens::ofName(4), teamfile::IoError(5));
-    w.chooseTeam(0);
-    ASSERT_EQ(w.dialogs.shown.size(), 1u);
-    w.save();
-    ASSERT_EQ(w.dialogs.shown.size(), 2u);
-    EXPECT_EQ(w.dialogs.shown[1],
-              "information: The team has not been loaded completely; choose it again before "
-              "saving!");
-    EXPECT_EQ(rmtest::readFile(path), before);
 }
 
 TEST(WinWindow, ClosingLeavesTheFileAsItWas) {

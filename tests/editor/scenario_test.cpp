@@ -1,0 +1,69 @@
+// The scenarios every window runs, driven straight on the editor over a fake window: what
+// the handlers decide, with no toolkit in between.
+#include <gtest/gtest.h>
+
+#include "editor/editor.h"
+#include "faces/face_scenarios.h"
+#include "fake_face.h"
+#include "support/system_file.h"
+
+namespace {
+
+class EditorDriver final : public faces::Driver {
+  public:
+    void browse(const std::string& path) override {
+        face_.answer = path;
+        editor_.browse();
+    }
+    void cancelBrowse() override {
+        face_.answer.reset();
+        editor_.browse();
+    }
+    void chooseTeam(int entry) override {
+        face_.team = entry;
+        editor_.chooseTeam();
+    }
+    void pressBackspaceInTeamList() override { editor_.chooseTeam(); }
+    void type(int box, const std::string& text) override {
+        face_.boxes.at(static_cast<std::size_t>(box)) = text;
+    }
+    void chooseRank(int position) override { face_.rank = position; }
+    void save() override { editor_.save(); }
+
+    std::vector<std::string> teamList() const override { return face_.teams; }
+    int teamSelection() const override { return face_.team; }
+    std::string boxText(int box) const override { return face_.boxText(box); }
+    int rank() const override { return face_.rank; }
+    std::optional<std::string> rankText() const override { return std::nullopt; }
+    std::string path() const override { return face_.path; }
+    std::vector<std::string> messages() const override { return face_.shown; }
+    int fileDialogs() const override { return face_.dialogs; }
+    rmtest::FaultyFile& fileAccess() override { return file_; }
+    const editor::Editor& decisions() const override { return editor_; }
+
+  private:
+    edt::FakeFace face_;
+    rmtest::SystemFile real_;
+    rmtest::FaultyFile file_{real_};
+    editor::Editor editor_{face_, file_};
+};
+
+class SharedScenario : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SharedScenario, GoesAsInEveryWindow) {
+    const faces::Scenario& scenario = faces::scenarios()[GetParam()];
+    rmtest::TempDir dir;
+    const faces::Start start = [] { return std::make_unique<EditorDriver>(); };
+    for (const std::string& problem : faces::run(scenario, start, dir.path())) {
+        ADD_FAILURE() << scenario.name << ": " << problem;
+    }
+}
+
+std::string scenarioName(const testing::TestParamInfo<std::size_t>& info) {
+    return faces::identifierOf(faces::scenarios()[info.param]);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SharedScenario,
+                         testing::Range<std::size_t>(0, faces::scenarios().size()), scenarioName);
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The scenario table in groups, a file each, and the steps and messages they are
+// written with.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "face_scenarios.h"
+#include "team_files.h"
+
+namespace faces {
+
+std::vector<Scenario> browseScenarios();   // browse_scenarios.cpp
+std::vector<Scenario> loadScenarios();     // load_scenarios.cpp
+std::vector<Scenario> saveScenarios();     // save_scenarios.cpp
+std::vector<Scenario> refusalScenarios();  // refusal_scenarios.cpp
+std::vector<Scenario> failureScenarios();  // failure_scenarios.cpp
+std::vector<Scenario> sharingScenarios();  // sharing_scenarios.cpp
+
+namespace steps {
+
+using Change = std::function<void(rmtest::TeamFile&)>;
+
+inline Step browse(std::string name = "WG.WWP") {
+    return {Step::Browse, 0, std::move(name)};
+}
+inline Step cancelBrowse() {
+    return {Step::CancelBrowse};
+}
+inline Step choose(int entry) {
+    return {Step::ChooseTeam, entry};
+}
+inline Step backspace() {
+    return {Step::Backspace};
+}
+inline Step typeInto(int box, std::string text) {
+    return {Step::Type, box, std::move(text)};
+}
+inline Step chooseRank(int position) {
+    return {Step::ChooseRank, position};
+}
+inline Step save() {
+    return {Step::Save};
+}
+inline Step otherWriter(Change change) {
+    return {Step::OtherWriter, 0, "", std::move(change)};
+}
+inline Step removeFile() {
+    return {Step::RemoveFile};
+}
+inline Step makeReadOnly() {
+    return {Step::MakeReadOnly};
+}
+inline Step failAt(rmtest::FaultyFile::Op op, int nth, int ioCode) {
+    return {Step::FailAt, nth, "", {}, op, ioCode};
+}
+inline Step failWritesAfter(int bytes) {
+    return {Step::FailWrites, bytes};
+}
+inline Step mark() {
+    return {Step::Mark};
+}
+inline Step restart() {
+    return {Step::Restart};
+}
+inline Step check(State expected) {
+    return {Step::Check,
+            0,
+            "",
+            {},
+            rmtest::FaultyFile::kOpen,
+            0,
+            std::make_shared<const State>(std::move(expected))};
+}
+
+}  // namespace steps
+
+// Messages as the faces report them.
+inline std::string information(const std::string& text) {
+    return "information: " + text;
+}
+inline std::string error(const std::string& text) {
+    return "error: " + text;
+}
+inline const std::string kSaved = information("Team saved!");
+inline const std::string kChooseFirst = information("Choose a team first!");
+inline const std::string kNotLoadedCompletely =
+    information("The team has not been loaded completely; choose it again before saving!");
+inline const std::string kChangedSinceScan =
+    information("The team file has changed since it was scanned!");
+
+// `boxes` with box `box` holding `text`.
+inline std::vector<std::string> with(std::vector<std::string> boxes, int box, std::string text) {
+    boxes.at(static_cast<std::size_t>(box)) = std::move(text);
+    return boxes;
+}
+// Fifteen empty boxes, as the window starts.
+inline std::vector<std::string> emptyBoxes() {
+    return std::vector<std::string>(teamfile::kNameFieldCount + teamfile::kCounterCount);
+}
+
+}  // namespace faces
