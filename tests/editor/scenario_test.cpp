@@ -45,7 +45,8 @@ class EditorDriver final : public faces::Driver {
     edt::FakeFace face_;
     rmtest::SystemFile real_;
     rmtest::FaultyFile file_{real_};
-    editor::Editor editor_{face_, file_};
+    rmtest::SystemGuards guards_;
+    editor::Editor editor_{face_, file_, guards_};
 };
 
 class SharedScenario : public testing::TestWithParam<std::size_t> {};
