@@ -218,9 +218,14 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
                             std::chrono::steady_clock::now() - started)
                             .count();
     rmtest::writeFile(genPath(0), generation(0));  // as it was, through both names
-    const int kLongestPausesUs[] = {1000, 10000, static_cast<int>(std::max<long long>(40000, 4 * saveUs))};
+    // The longest pause follows the slowest save seen so far, as a loaded machine slows them;
+    // while no save has got as far as writing, rounds go on, up to three times as many.
+    long long slowestSaveUs = saveUs;
     int saved = 0, replaced = 0;
-    for (int round = 1; round <= kRounds; ++round) {
+    for (int round = 1; round <= kRounds || (saved + replaced == 0 && round <= 3 * kRounds);
+         ++round) {
+        const int longestPausesUs[] = {1000, 10000,
+                                       static_cast<int>(std::max<long long>(40000, 4 * slowestSaveUs))};
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string name = "Set " + std::to_string(round);
         const std::uint32_t played = 5000 + static_cast<std::uint32_t>(round);
@@ -236,7 +241,7 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
             return f.bytes;
         };
 
-        std::uniform_int_distribution<int> pause(0, kLongestPausesUs[round % 3]);
+        std::uniform_int_distribution<int> pause(0, longestPausesUs[round % 3]);
         const long base = firstOfRound + 1;
         const std::string next = dir_.file("WG.WWP.next");
         Helper replacer([&](long i) {
@@ -245,9 +250,16 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
             // Without a pause no save would ever find the file it copied still in place.
             std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         });
+        const auto setStarted = std::chrono::steady_clock::now();
         const Outcome o = run({"set", path_, "1", "--name", name, "--played", std::to_string(played),
                                "--rank", std::string(teamfile::kRankNames[static_cast<std::size_t>(rank)])});
         replacer.stop();
+        // At most half a second, so one stalled set cannot make the replacer all but idle.
+        slowestSaveUs = std::min<long long>(
+            500000, std::max<long long>(slowestSaveUs,
+                                        std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now() - setStarted)
+                                            .count()));
 
         // Every file the path named during the round, with its bytes before it.
         std::map<std::string, Bytes> before{{current, currentBytes}};
@@ -303,8 +315,7 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
         firstOfRound = last;
     }
     EXPECT_GT(saved + replaced, 0) << "no set got as far as writing";
-    std::cout << "saved " << saved << ", replaced while saving " << replaced << ", of "
-              << kRounds << '\n';
+    std::cout << "saved " << saved << ", replaced while saving " << replaced << '\n';
 }
 
 // A restore killed at any moment leaves the team file as it was or as the copy holds it,
