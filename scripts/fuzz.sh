@@ -13,7 +13,8 @@ targets=("$@")
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
     -DROSTERMILL_WINDOW=OFF -DROSTERMILL_FUZZ=ON -DROSTERMILL_SANITIZE=ON -DROSTERMILL_WERROR=ON \
     -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build-fuzz" -j2 >/dev/null
+# Only the fuzz targets asked for and the corpus writer: nothing else here is run.
+cmake --build "$root/build-fuzz" -j2 --target make_fuzz_corpus "${targets[@]/%/_fuzz}" >/dev/null
 
 work="$root/build-fuzz/corpus"
 rm -rf "$work/crashes"

@@ -15,9 +15,13 @@ echo "== tests, normal build"
 ctest --test-dir "$root/build" --output-on-failure -j2
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+# -O1 -g1: the sanitizers check every access and operation the code keeps, and -O1 keeps
+# at least what -O2 does; line tables give the reports their file and line. Both cost
+# about half the compile time of -O2 -g. The normal build above checks the -O2 code.
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DBUILD_TESTING=ON -DROSTERMILL_SANITIZE=ON \
     -DROSTERMILL_WERROR=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    >/dev/null
 cmake --build "$root/build-asan" -j2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j2
