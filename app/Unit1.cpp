@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include "editor/screen_fit.h"
 #include "file_path.h"
 #include "name_validator.h"
+#include "shown_time.h"
 
 TForm1* Form1 = nullptr;
 
@@ -423,6 +425,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (editor_.mayClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 QLineEdit* TForm1::box(int index) const {
     return qobject_cast<QLineEdit*>(controls_[indexOf(editor::boxControl(index))]);
 }
@@ -478,6 +488,11 @@ void TForm1::renameTeam(int entry, const std::string& text) {
     cmbTeam->setItemText(entry, QString::fromStdString(text));
 }
 
+void TForm1::selectTeam(int entry) {
+    // Not `activated`: that comes from the user alone.
+    cmbTeam->setCurrentIndex(entry);
+}
+
 std::string TForm1::filePath() const {
     return filePath_;
 }
@@ -503,4 +518,26 @@ void TForm1::information(const std::string& text) {
 
 void TForm1::error(const std::string& text) {
     dialogs_.error(this, QString::fromStdString(text));
+}
+
+editor::Answer TForm1::ask(const std::string& text, editor::Choices choices) {
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (choices == editor::Choices::YesNoCancel) buttons |= QMessageBox::Cancel;
+    switch (dialogs_.question(this, QString::fromStdString(text), buttons)) {
+        case QMessageBox::Yes:
+            return editor::Answer::Yes;
+        case QMessageBox::No:
+            return editor::Answer::No;
+        default:
+            return editor::Answer::Cancel;
+    }
+}
+
+std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
+    return shownTime(when).toStdString();
+}
+
+std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>&) {
+    // No Safety Copies dialog in this window yet, and nothing opens one: as if closed.
+    return std::nullopt;
 }

@@ -18,6 +18,7 @@
 #include "teamfile/file_guards.h"
 #include "teamfile/layout.h"
 
+class QCloseEvent;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -92,6 +93,9 @@ class TForm1 : public QWidget, private editor::Face {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Typed changes are asked about first; the window stays open on Cancel or a save that
+    // did not succeed.
+    void closeEvent(QCloseEvent* event) override;
     // A team file dropped from a file manager does what Browse does with it chosen.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -114,12 +118,16 @@ class TForm1 : public QWidget, private editor::Face {
     void clearTeams() override;
     void addTeam(const std::string& text) override;
     void renameTeam(int entry, const std::string& text) override;
+    void selectTeam(int entry) override;
     std::string filePath() const override;
     void setFilePath(const std::string& path) override;
     std::optional<std::string> chooseFile() override;
     void setDialogFileName(const std::string& path) override;
     void information(const std::string& text) override;
     void error(const std::string& text) override;
+    editor::Answer ask(const std::string& text, editor::Choices choices) override;
+    std::string timeText(std::chrono::system_clock::time_point when) const override;
+    std::optional<std::size_t> chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) override;
 
     Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;

@@ -38,12 +38,15 @@ std::optional<QByteArray> QtDialogs::chooseFile(QWidget* parent, const QByteArra
 }
 
 std::unique_ptr<QMessageBox> QtDialogs::makeBox(QMessageBox::Icon icon, QWidget* parent,
-                                                const QString& text) const {
-    auto box = std::make_unique<QMessageBox>(icon, title_, text, QMessageBox::Ok, parent);
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton enter,
+                                                QMessageBox::StandardButton escape) const {
+    auto box = std::make_unique<QMessageBox>(icon, title_, text, buttons, parent);
     useWindowFont(box.get(), parent);
     box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::Ok);  // Enter
-    box->setEscapeButton(QMessageBox::Ok);   // Esc
+    box->setDefaultButton(enter);
+    box->setEscapeButton(escape);
     return box;
 }
 
@@ -56,10 +59,23 @@ std::unique_ptr<QMessageBox> QtDialogs::makeErrorBox(QWidget* parent, const QStr
     return makeBox(QMessageBox::Critical, parent, text);
 }
 
+std::unique_ptr<QMessageBox> QtDialogs::makeQuestionBox(
+    QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) const {
+    const auto escape =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    return makeBox(QMessageBox::Question, parent, text, buttons, QMessageBox::Yes, escape);
+}
+
 void QtDialogs::information(QWidget* parent, const QString& text) {
     makeInformationBox(parent, text)->exec();
 }
 
 void QtDialogs::error(QWidget* parent, const QString& text) {
     makeErrorBox(parent, text)->exec();
+}
+
+QMessageBox::StandardButton QtDialogs::question(QWidget* parent, const QString& text,
+                                                QMessageBox::StandardButtons buttons) {
+    // With standard buttons, the one pressed (Esc presses the escape button).
+    return static_cast<QMessageBox::StandardButton>(makeQuestionBox(parent, text, buttons)->exec());
 }

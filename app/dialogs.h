@@ -21,6 +21,11 @@ class Dialogs {
     virtual void information(QWidget* parent, const QString& text) = 0;
     // The error box: the text as it is to be shown (full stop already applied).
     virtual void error(QWidget* parent, const QString& text) = 0;
+    // The question box: the text exactly as given, with `buttons` (Yes and No, and Cancel
+    // where given), Yes the default. The button pressed; Esc or closing the box answers
+    // Cancel where it is offered, otherwise No.
+    virtual QMessageBox::StandardButton question(QWidget* parent, const QString& text,
+                                                 QMessageBox::StandardButtons buttons) = 0;
 };
 
 // The real dialogs, captioned with the application title.
@@ -32,15 +37,22 @@ class QtDialogs final : public Dialogs {
                                          const QString& filter) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
+    QMessageBox::StandardButton question(QWidget* parent, const QString& text,
+                                         QMessageBox::StandardButtons buttons) override;
 
     // Built apart from showing them, so their look can be checked without a modal loop.
     std::unique_ptr<QMessageBox> makeInformationBox(QWidget* parent, const QString& text) const;
     std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) const;
+    std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const QString& text,
+                                                 QMessageBox::StandardButtons buttons) const;
 
   private:
-    // The two boxes differ only in their icon.
+    // The boxes differ in their icon and buttons.
     std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, QWidget* parent,
-                                         const QString& text) const;
+                                         const QString& text,
+                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                         QMessageBox::StandardButton enter = QMessageBox::Ok,
+                                         QMessageBox::StandardButton escape = QMessageBox::Ok) const;
 
     QString title_;
 };

@@ -27,8 +27,6 @@ inline std::string noSafetyCopy(const std::optional<teamfile::CopyNumber>& n) {
 inline std::string notRestored(const std::string& why, std::string_view force) {
     return why + "; nothing was restored (" + std::string(force) + " restores it all the same).";
 }
-// A file `diff` cannot compare (exit status 2): not one marker in it.
-inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no team marker";
 
 // What `set --from` says of an object it cannot take (exit status 2); `source` is the file
 // as given, or standard input, and `named` the source and the key.

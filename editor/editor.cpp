@@ -1,7 +1,10 @@
 #include "editor.h"
 
+#include "copy_rows.h"
 #include "teamfile/failure_text.h"
 #include "teamfile/messages.h"
+#include "teamfile/restore.h"
+#include "teamfile/safety_copy.h"
 #include "teamfile/user_error.h"
 #include "teamfile/windows1252.h"
 
@@ -9,12 +12,14 @@ namespace editor {
 
 namespace {
 
+namespace messages = teamfile::messages;
+
 // A name box can only hold characters with a byte of their own; one that does not would
 // be a fault of the window's own checks.
 class NameNotStorable final : public teamfile::UserError {
   public:
     explicit NameNotStorable(std::string_view name)
-        : UserError(teamfile::messages::nameNotStorable(name)) {}
+        : UserError(messages::nameNotStorable(name)) {}
 };
 
 }  // namespace
@@ -39,12 +44,14 @@ void Editor::run(const std::function<void()>& work) {
 
 void Editor::browse() {
     run([this] {
+        if (!settleTypedChanges()) return;
         if (const auto chosen = face_.chooseFile()) scan(*chosen);
     });
 }
 
 void Editor::open(const std::string& path) {
     run([&] {
+        if (!settleTypedChanges()) return;
         face_.setDialogFileName(path);
         scan(path);
     });
@@ -56,6 +63,8 @@ void Editor::scan(const std::string& path) {
 }
 
 void Editor::scanStarted() {
+    // The boxes show a team of the file open before, if there was one.
+    const bool anotherFile = !face_.filePath().empty() && scanPath_ != face_.filePath();
     // Only now is the path shown: a failed open keeps the path the team list came from.
     face_.setFilePath(scanPath_);
     teamCount_ = 0;
@@ -63,6 +72,7 @@ void Editor::scanStarted() {
     for (auto& name : teamNames_) name.clear();
     face_.clearTeams();
     loaded_.reset();
+    if (anotherFile) emptyBoxes();
 }
 
 void Editor::markerFound(std::int32_t teamPosition) {
@@ -73,24 +83,42 @@ void Editor::markerFound(std::int32_t teamPosition) {
 void Editor::teamListed(const std::string& nameField) {
     // Entries are listed in table order: entry k stands for team k + 1.
     teamNames_[static_cast<std::size_t>(++listed_)] = nameField;
-    face_.addTeam(teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(nameField)));
+    face_.addTeam(listedName(listed_ - 1));
+}
+
+std::string Editor::listedName(int entry) const {
+    const std::string& field = teamNames_.at(static_cast<std::size_t>(entry + 1));
+    return teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(field));
+}
+
+int Editor::entryAt(std::int32_t position) const {
+    for (int entry = 0; entry < listed_; ++entry) {
+        if (teamPos_[static_cast<std::size_t>(entry + 1)] == position) return entry;
+    }
+    return -1;
 }
 
 void Editor::chooseTeam() {
     run([this] {
-        const int i = face_.teamSelection();
-        if (i < 0) return;
-        // Until this load completes, the boxes may hold a mix of two teams.
-        loaded_.reset();
-        const std::int32_t position = teamPos_[static_cast<std::size_t>(i + 1)];
-        const auto result = teamfile::loadTeam(file_, face_.filePath(), position, *this);
-        if (!result.loaded) {
-            face_.information(result.message);
-            return;
-        }
-        loaded_ = boxContents();
-        loadedPosition_ = position;
+        const int entry = face_.teamSelection();
+        if (entry < 0) return;
+        if (entry != loadedEntry_ && !settleTypedChanges()) return;
+        face_.selectTeam(entry);
+        load(entry);
     });
+}
+
+void Editor::load(int entry) {
+    // Until this load completes, the boxes may hold a mix of two teams.
+    loaded_.reset();
+    const std::int32_t position = teamPos_[static_cast<std::size_t>(entry + 1)];
+    const auto result = teamfile::loadTeam(file_, face_.filePath(), position, *this);
+    if (!result.loaded) {
+        face_.information(result.message);
+        return;
+    }
+    loaded_ = boxContents();
+    loadedEntry_ = entry;
 }
 
 void Editor::showName(int field, const std::string& name) {
@@ -104,6 +132,11 @@ void Editor::showCounter(teamfile::Counter counter, std::int32_t value) {
 
 void Editor::showRank(int position) {
     face_.setRankSelection(position < teamfile::kRankCount ? position : -1);
+}
+
+void Editor::emptyBoxes() {
+    for (int box = 0; box < kBoxCount; ++box) face_.setBoxText(box, {});
+    face_.setRankSelection(-1);
 }
 
 teamfile::TeamEdits Editor::boxContents() const {
@@ -121,42 +154,117 @@ teamfile::TeamEdits Editor::boxContents() const {
     return edits;
 }
 
+bool Editor::typedChanges() const {
+    if (!loaded_) return false;
+    try {
+        return boxContents() != *loaded_;
+    } catch (const NameNotStorable&) {
+        return true;  // no load shows such a name
+    }
+}
+
+bool Editor::settleTypedChanges() {
+    if (!typedChanges()) return true;
+    const Answer answer =
+        face_.ask(messages::saveChangesTo(listedName(loadedEntry_)), Choices::YesNoCancel);
+    if (answer == Answer::No) return true;
+    // The team asked about is the one chosen while it is saved or kept.
+    face_.selectTeam(loadedEntry_);
+    return answer == Answer::Yes && saveEntry(loadedEntry_);
+}
+
+bool Editor::mayClose() {
+    bool may = false;
+    run([&] { may = settleTypedChanges(); });
+    return may;
+}
+
 void Editor::save() {
     run([this] {
-        const int i = face_.teamSelection();
+        const int entry = face_.teamSelection();
         // Nothing to save into: said before the counters are looked at, whatever the boxes
         // hold (empty ones would be refused as no numbers, which is beside the point).
-        if (i < 0) {
-            face_.information(std::string(teamfile::messages::kChooseTeamFirst));
+        if (entry < 0) {
+            face_.information(std::string(messages::kChooseTeamFirst));
             return;
         }
-        teamfile::SaveRequest request;
-        request.path = face_.filePath();
-        request.edits = boxContents();
-        request.teamPosition = teamPos_[static_cast<std::size_t>(i + 1)];
-        if (loaded_ && request.teamPosition == loadedPosition_) {
-            request.changed = teamfile::changedFields(*loaded_, request.edits);
-        }
-        request.teamPositions.assign(teamPos_.begin() + 1, teamPos_.begin() + 1 + teamCount_);
-        request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return safetyCopies_.beforeFirstWrite(request.path).state;
-        };
-        request.afterLastWrite = [&] { safetyCopies_.afterWrites(request.path); };
-        const auto result = teamfile::saveTeam(file_, guards_, request);
-        if (result.saved) {
-            // What was saved now stands in the file as the user saw it loaded.
-            loaded_ = request.edits;
-            if (request.changed->names[0]) showSavedTeamName(i, request.edits.names[0]);
-        }
-        face_.information(result.message);
+        static_cast<void>(saveEntry(entry));
     });
+}
+
+bool Editor::saveEntry(int entry) {
+    teamfile::SaveRequest request;
+    request.path = face_.filePath();
+    request.edits = boxContents();
+    request.teamPosition = teamPos_[static_cast<std::size_t>(entry + 1)];
+    if (loaded_ && entry == loadedEntry_) {
+        request.changed = teamfile::changedFields(*loaded_, request.edits);
+    }
+    request.teamPositions.assign(teamPos_.begin() + 1, teamPos_.begin() + 1 + teamCount_);
+    // Every save that writes makes its own copy: the newest holds the file as it was
+    // right before this save.
+    teamfile::SafetyCopies copies;
+    request.beforeFirstWrite = [&](const teamfile::FileState&) {
+        return copies.beforeFirstWrite(request.path).state;
+    };
+    const auto result = teamfile::saveTeam(file_, guards_, request);
+    if (result.saved) {
+        // What was saved now stands in the file as the user saw it loaded.
+        loaded_ = request.edits;
+        if (request.changed->names[0]) showSavedTeamName(entry, request.edits.names[0]);
+    }
+    face_.information(result.message);
+    return result.saved;
 }
 
 void Editor::showSavedTeamName(int entry, const std::string& name) {
     const auto field = teamfile::encodeName(name);
     std::string& listed = teamNames_[static_cast<std::size_t>(entry + 1)];
     listed.assign(field.begin(), field.end());
-    face_.renameTeam(entry, teamfile::utf8FromWindows1252(teamfile::nameUpToFirstZero(listed)));
+    face_.renameTeam(entry, listedName(entry));
+}
+
+void Editor::safetyCopies() {
+    run([this] {
+        const std::string path = face_.filePath();
+        if (path.empty()) {
+            face_.information(std::string(messages::kOpenTeamFileFirst));
+            return;
+        }
+        const std::vector<CopyRow> rows = copyRows(file_, path);
+        if (rows.empty()) {
+            face_.information(std::string(messages::kNoSafetyCopyYet));
+            return;
+        }
+        const auto chosen = face_.chooseSafetyCopy(rows);
+        if (!chosen) return;
+        const CopyRow& row = rows.at(*chosen);
+        const auto question = messages::restoreCopyMade(face_.timeText(row.madeAt));
+        if (face_.ask(question, Choices::YesNo) != Answer::Yes) return;
+        restore(path, row.path);
+    });
+}
+
+void Editor::restore(const std::string& path, const std::string& copyPath) {
+    std::optional<std::int32_t> position;  // of the team chosen
+    if (const int chosen = face_.teamSelection(); chosen >= 0) {
+        position = teamPos_[static_cast<std::size_t>(chosen + 1)];
+    }
+    const auto result = teamfile::restoreBackup(file_, guards_, path, copyPath, false);
+    if (!result.restored) {
+        face_.information(messages::restoreRefused(result.refusal));
+        return;
+    }
+    scan(path);
+    // The boxes showed the team as it was; where the restored file lists no team at that
+    // place, they show none.
+    const int again = position ? entryAt(*position) : -1;
+    if (again < 0) {
+        emptyBoxes();
+        return;
+    }
+    face_.selectTeam(again);
+    load(again);
 }
 
 }  // namespace editor

@@ -1,7 +1,8 @@
 // What the window's handlers decide, written once for every window: the team table of the
 // last scan, which list entry stands for which team, the team as its last complete load
-// showed it, the safety copies, and how failures reach the user. A window forwards its
-// four events here and shows what the editor tells its Face.
+// showed it, the question before typed changes would be lost, the safety copies and how
+// failures reach the user. A window forwards its events here and shows what the editor
+// tells its Face.
 #pragma once
 
 #include <array>
@@ -14,7 +15,6 @@
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
 #include "teamfile/load.h"
-#include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
 
@@ -24,14 +24,34 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
   public:
     Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards);
 
-    // "Browse...": the open dialog, then a scan of the chosen file.
+    // Each of these first asks about typed changes (see mayClose) when it would leave the
+    // team they were typed for, and does nothing more on Cancel or a save that did not
+    // succeed.
+
+    // "Browse...": the open dialog, then a scan of the chosen file. A scan of a file other
+    // than the one open empties the boxes and the rank, which showed a team of that one.
     void browse();
     // A file given on the command line or dropped onto the window: as if chosen.
     void open(const std::string& path);
-    // A choice in the team list, or Backspace there: the selected team is loaded.
+    // A choice in the team list, or Backspace there: the selected team is loaded. The team
+    // loaded already is loaded again without a question: the way back to what the file
+    // holds. On Cancel the list selects the team loaded again.
     void chooseTeam();
+    // The window is closing. When the boxes or the rank differ from what the loaded team
+    // showed, asks "Save the changes to TEAM?" (TEAM as the list shows it): Yes saves as
+    // "Save Team" does, No drops the changes, Cancel keeps everything. True when the window
+    // may close: No, or Yes and the save succeeded.
+    bool mayClose();
+
     // "Save Team": the counters checked, then what the user changed written back.
     void save();
+
+    // "Safety Copies": the copies of the file open (copyRows) in the Safety Copies dialog;
+    // the one chosen is restored after a Yes to "Restore the copy made TIME? ...", all or
+    // nothing, as the companion's `restore` does. The file is then scanned again and the
+    // team chosen before, found by its position, chosen and loaded again. With no file
+    // open, or no copy, an information message says so instead of the dialog.
+    void safetyCopies();
 
     // The team table, indexed from 1 as the team list's entry k stands for team k + 1.
     int teamCount() const { return teamCount_; }
@@ -45,10 +65,25 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // into the window's event loop.
     void run(const std::function<void()>& work);
     void scan(const std::string& path);
+    // Loads the team of list entry `entry` into the boxes.
+    void load(int entry);
+    // Saves into the team of list entry `entry`; true when saved. The save's message is
+    // shown either way.
+    bool saveEntry(int entry);
     // What the boxes show, as a save reads it.
     teamfile::TeamEdits boxContents() const;
+    // The boxes or the rank differ from what the loaded team showed.
+    bool typedChanges() const;
+    // Asks about typed changes, as mayClose says; true when the caller may go on.
+    bool settleTypedChanges();
+    void emptyBoxes();
+    // The list entry of the team at `position`, or -1.
+    int entryAt(std::int32_t position) const;
+    // List entry `entry` as the list shows it.
+    std::string listedName(int entry) const;
     // After a save that renamed the team: the team table and the list show the new name.
     void showSavedTeamName(int entry, const std::string& name);
+    void restore(const std::string& path, const std::string& copyPath);
 
     // ScanReceiver
     void scanStarted() override;
@@ -61,7 +96,7 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
 
     Face& face_;
     teamfile::FileAccess& file_;
-    teamfile::FileGuards& guards_;  // the save's lock and held signals
+    teamfile::FileGuards& guards_;  // the lock and held signals of a save or restore
     std::string scanPath_;  // the path being scanned, shown once its open has succeeded
 
     // Slot 0 is never used: entry k of the team list stands for team k + 1.
@@ -70,11 +105,10 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     int teamCount_ = 0;
     int listed_ = 0;  // entries in the team list
 
-    teamfile::SafetyCopies safetyCopies_;  // files this run has copied before writing
-    // What the last complete load showed (or the last save wrote), and for which team: a
-    // save writes only the boxes that differ from it. Nothing after a failed load.
+    // What the last complete load showed (or the last save wrote), and for which list
+    // entry: a save writes only the boxes that differ from it. Nothing after a failed load.
     std::optional<teamfile::TeamEdits> loaded_;
-    std::int32_t loadedPosition_ = 0;
+    int loadedEntry_ = -1;
 };
 
 }  // namespace editor

@@ -1,11 +1,14 @@
 // What the editor needs of a window, in terms no toolkit owns: the boxes, the two lists,
-// the path box, the open dialog and the two kinds of message. Each window (Qt, Win32)
-// implements it over its own controls; texts cross it as UTF-8, paths as the core opens
-// them.
+// the path box, the open dialog, the two kinds of message, the question box and the Safety
+// Copies dialog. Each window (Qt, Win32) implements it over its own controls; texts cross
+// it as UTF-8, paths as the core opens them.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "teamfile/fields.h"
 
@@ -19,6 +22,22 @@ inline constexpr int kBoxCount = kNameBoxCount + kCounterBoxCount;
 constexpr int counterBox(int windowIndex) {
     return kNameBoxCount + windowIndex;
 }
+
+// The buttons of a question box, Yes the default (Enter) in both. Esc, or closing the box,
+// answers Cancel where it is offered, otherwise No.
+enum class Choices { YesNo, YesNoCancel };
+enum class Answer { Yes, No, Cancel };
+
+// One safety copy of the file open, as the Safety Copies dialog lists it.
+struct CopyRow {
+    std::string number;  // its number, as the companion's `backups` and `restore` name it
+    std::string path;    // where it is, for "Show in Folder"
+    std::chrono::system_clock::time_point madeAt;  // shown through Face::timeText
+    // What differs from the file now, in a player's words: a line per team that differs
+    // ("Red Squadron: name, Worm 3, Rank", "Blue Moon: only in the copy"), the one line
+    // "Same as now", or the one line saying why the two cannot be compared.
+    std::vector<std::string> differences;
+};
 
 class Face {
   public:
@@ -39,6 +58,9 @@ class Face {
     virtual void addTeam(const std::string& text) = 0;
     // Gives entry `entry` another text, keeping which entry is selected.
     virtual void renameTeam(int entry, const std::string& text) = 0;
+    // Selects entry `entry` (-1: none) as the program does, so no choice of the user's
+    // follows: the editor's own, when a choice is taken back.
+    virtual void selectTeam(int entry) = 0;
 
     // The path box: what the last scan opened.
     virtual std::string filePath() const = 0;
@@ -53,6 +75,17 @@ class Face {
     virtual void information(const std::string& text) = 0;
     // The error box: the text as it is to be shown (full stop already applied).
     virtual void error(const std::string& text) = 0;
+    // The question box, modal: the text exactly as given, with the buttons asked for.
+    virtual Answer ask(const std::string& text, Choices choices) = 0;
+
+    // A time as the user's system writes dates and times, to the second: when a copy was
+    // made, in the Safety Copies dialog and in the question before it is restored.
+    virtual std::string timeText(std::chrono::system_clock::time_point when) const = 0;
+    // The Safety Copies dialog, modal: `rows` newest first, as the editor gives them. The
+    // row the user chose to restore, or nothing when the dialog was closed. Showing a copy
+    // in the file manager is the dialog's own business; the restore, with its question,
+    // is the editor's.
+    virtual std::optional<std::size_t> chooseSafetyCopy(const std::vector<CopyRow>& rows) = 0;
 };
 
 }  // namespace editor

@@ -74,6 +74,16 @@ inline constexpr std::array<Field, kNameFieldCount + kCounterCount + 1> kFields 
     {FieldKind::Rank, 2019, 1, "--rank", "rank", "Rank", 0},
 }};
 
+// What a player calls each field of kFields, row for row: its label, a deathmatch
+// counter's with the group's name, as "Worms Killed" stands in both groups. A comparison
+// of two states of a team is said in these words.
+inline constexpr std::array<std::string_view, kFields.size()> kPlayerWords = {
+    "name", "Worm 1", "Worm 2", "Worm 3", "Worm 4", "Worm 5", "Worm 6", "Worm 7", "Worm 8",
+    "Games Played", "Worms Killed",
+    "Deathmatch Games Won", "Deathmatch Games Lost", "Deathmatch Worms Killed",
+    "Deathmatch Worms Lost",
+    "Rank"};
+
 // Name field n: 0 is the team name, 1 to 8 are worms 1 to 8.
 constexpr const Field& nameField(int n) {
     return kFields[static_cast<std::size_t>(n)];

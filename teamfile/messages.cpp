@@ -100,6 +100,15 @@ std::string restoreFailedNotPutBack(const std::string& copyPath, std::string_vie
            "): " + beforePath + " holds it as it was before";
 }
 
+std::string restoreCopyMade(const std::string& when) {
+    return "Restore the copy made " + when +
+           "? The file as it is now is kept as a safety copy too.";
+}
+
+std::string restoreRefused(const std::string& why) {
+    return why + "; nothing was restored.";
+}
+
 std::string unexpectedFailure(std::string_view what) {
     return std::string(kUnexpectedFailure) + ": " + std::string(what);
 }

@@ -76,6 +76,35 @@ std::string restoreFailed(const std::string& copyPath, std::string_view cause,
 std::string restoreFailedNotPutBack(const std::string& copyPath, std::string_view cause,
                                     std::string_view putBackCause, const std::string& beforePath);
 
+// A file with not one team marker, which cannot be compared with another.
+inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no team marker";
+
+// What differs between a team file's safety copy and the file now, in a player's words:
+// "TEAM: FIELD, FIELD", or a team on one side only.
+inline constexpr std::string_view kSameAsNow = "Same as now";
+inline constexpr std::string_view kOnlyInTheCopy = "only in the copy";
+inline constexpr std::string_view kOnlyNow = "only now";
+// Instead of the differences, when one side cannot be read: the failure's text.
+inline std::string copyNotCompared(std::string_view cause) {
+    return "This copy cannot be compared: " + std::string(cause);
+}
+inline std::string fileNowNotCompared(std::string_view cause) {
+    return "The file now cannot be compared: " + std::string(cause);
+}
+
+// Before typed changes would be gone: asked with Yes, No and Cancel.
+inline std::string saveChangesTo(const std::string& team) {
+    return "Save the changes to " + team + "?";
+}
+// Before a safety copy is put back in the window: `when` as the user's system writes
+// dates and times.
+std::string restoreCopyMade(const std::string& when);
+inline constexpr std::string_view kOpenTeamFileFirst = "Open a team file first!";
+inline constexpr std::string_view kNoSafetyCopyYet =
+    "This file has no safety copy yet: one is made before every save that changes it.";
+// A copy the window does not put back: why, and that the file is untouched.
+std::string restoreRefused(const std::string& why);
+
 // A failure no text was written for: a fault of the program, and said to be one.
 std::string unexpectedFailure(std::string_view what);
 inline constexpr std::string_view kUnexpectedFailure = "Unexpected failure";

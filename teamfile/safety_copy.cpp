@@ -129,10 +129,4 @@ SafetyCopies::Judged SafetyCopies::beforeFirstWrite(const std::string& path,
     return {made, state};
 }
 
-void SafetyCopies::afterWrites(const std::string& path) {
-    if (const auto state = system_files::stateOf(path)) {
-        known_[{state->device, state->inode}] = *state;
-    }
-}
-
 }  // namespace teamfile

@@ -1,5 +1,5 @@
-// Copies of the whole team file, taken before a run writes into it, so a save that goes
-// wrong can always be undone: by hand, or with the companion's `restore`.
+// Copies of the whole team file, taken before each save or restore writes into it, so a
+// save that goes wrong can always be undone: by hand, or with a restore.
 #pragma once
 
 #include <map>
@@ -20,21 +20,20 @@ class SafetyCopyError : public UserError {
     using UserError::UserError;
 };
 
-// What one run has copied and saved. A new numbered copy is made before a write whenever
-// the file is not the one this run copied or last saved: another file in its place (even
-// at the same inode), or one another program has changed since. So the state before each
-// of our edits is always in a copy or explained by our own saves.
+// What one save has copied. Its first write is preceded by a copy, and so is its write
+// after a reopening that finds the file other than copied: another file in its place (even
+// at the same inode), or one another program has changed since. So the newest copy holds
+// the file as it was right before the last save, and every state a save writes over is in
+// a copy. One is made for each save or restore; a save that writes nothing asks for none.
 class SafetyCopies {
   public:
     struct Judged {
         std::string copy;  // the copy made, or an empty text when none was needed
         FileState state;   // the file at the path as copied, or as known to need no copy
     };
-    // Makes a copy unless the file stands as this run last copied or saved it, then prunes
-    // the old copies, sparing the one made and those named in `keep`.
+    // Makes a copy unless the file stands as this save last copied it, then prunes the old
+    // copies, sparing the one made and those named in `keep`.
     Judged beforeFirstWrite(const std::string& path, const std::vector<std::string>& keep = {});
-    // The file as this run's save has just left it.
-    void afterWrites(const std::string& path);
 
   private:
     using FileId = std::pair<unsigned long long, unsigned long long>;  // device, inode

@@ -176,7 +176,6 @@ SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& req
         // "Team saved!" means the bytes are on the disk, in the file the path names.
         file.flush();
         if (!file.isNamedBy(request.path)) throw FileReplacedError(file.nameNow());
-        if (request.afterLastWrite) request.afterLastWrite();
     }
 
     file.close();

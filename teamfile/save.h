@@ -81,8 +81,6 @@ struct SaveRequest {
     // file in that very state, asking again if the path names another file or another
     // program wrote in between; if it raises, nothing is written.
     std::function<FileState(const FileState& open)> beforeFirstWrite;
-    // Runs once after the last field was written, while the file is still locked.
-    std::function<void()> afterLastWrite;
 };
 
 struct [[nodiscard]] SaveResult {

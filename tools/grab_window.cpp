@@ -29,6 +29,11 @@ class ScriptedDialogs final : public Dialogs {
     }
     void information(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
     void error(QWidget*, const QString& text) override { qWarning("%s", qPrintable(text)); }
+    QMessageBox::StandardButton question(QWidget*, const QString& text,
+                                         QMessageBox::StandardButtons) override {
+        qWarning("%s", qPrintable(text));
+        return QMessageBox::No;
+    }
 
   private:
     QByteArray path_;

@@ -12,6 +12,7 @@
 #include "dpi.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
+#include "shown_time.h"
 #include "virtual_store.h"
 #include "teamfile/failure_text.h"
 #include "teamfile/win32/wide_text.h"
@@ -132,6 +133,7 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         HANDLE_MSG(window, WM_ACTIVATE, onActivate);
         HANDLE_MSG(window, WM_SETFOCUS, onSetFocus);
         HANDLE_MSG(window, WM_DROPFILES, onDropFiles);
+        HANDLE_MSG(window, WM_CLOSE, onClose);
         HANDLE_MSG(window, WM_DESTROY, onDestroy);
         HANDLE_MSG(window, WM_DPICHANGED, onDpiChanged);
         default:
@@ -187,6 +189,10 @@ void TForm1::onDropFiles(HWND, HDROP drop) {
     DragQueryFileW(drop, 0, path.data(), length + 1);
     path.resize(length);
     openFile(path);
+}
+
+void TForm1::onClose(HWND window) {
+    if (editor_.mayClose()) DestroyWindow(window);
 }
 
 void TForm1::onDestroy(HWND) {
@@ -450,6 +456,11 @@ void TForm1::renameTeam(int entry, const std::string& value) {
     SendMessageW(teams, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
+void TForm1::selectTeam(int entry) {
+    // Sends no CBN_SELCHANGE: that comes from the user alone.
+    SendMessageW(control(Control::cmbTeam), CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+}
+
 std::string TForm1::filePath() const {
     return utf8FromWide(text(control(Control::editFile)));
 }
@@ -481,4 +492,25 @@ void TForm1::information(const std::string& value) {
 
 void TForm1::error(const std::string& value) {
     dialogs_.error(window_, wide(value));
+}
+
+editor::Answer TForm1::ask(const std::string& value, editor::Choices choices) {
+    const UINT buttons = choices == editor::Choices::YesNoCancel ? MB_YESNOCANCEL : MB_YESNO;
+    switch (dialogs_.question(window_, wide(value), buttons)) {
+        case IDYES:
+            return editor::Answer::Yes;
+        case IDNO:
+            return editor::Answer::No;
+        default:
+            return editor::Answer::Cancel;
+    }
+}
+
+std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
+    return utf8FromWide(winapp::shownTime(when));
+}
+
+std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>&) {
+    // No Safety Copies dialog in this window yet, and nothing opens one: as if closed.
+    return std::nullopt;
 }

@@ -69,6 +69,9 @@ class TForm1 final : private editor::Face {
     void onActivate(HWND window, UINT state, HWND other, BOOL minimized);
     void onSetFocus(HWND window, HWND previous);
     void onDropFiles(HWND window, HDROP drop);
+    // Typed changes are asked about first; the window stays open on Cancel or a save that
+    // did not succeed.
+    void onClose(HWND window);
     void onDestroy(HWND window);
     void onDpiChanged(HWND window, int dpi, const RECT& suggested);
 
@@ -98,12 +101,16 @@ class TForm1 final : private editor::Face {
     void clearTeams() override;
     void addTeam(const std::string& text) override;
     void renameTeam(int entry, const std::string& text) override;
+    void selectTeam(int entry) override;
     std::string filePath() const override;
     void setFilePath(const std::string& path) override;
     std::optional<std::string> chooseFile() override;
     void setDialogFileName(const std::string& path) override;
     void information(const std::string& text) override;
     void error(const std::string& text) override;
+    editor::Answer ask(const std::string& text, editor::Choices choices) override;
+    std::string timeText(std::chrono::system_clock::time_point when) const override;
+    std::optional<std::size_t> chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) override;
 
     winapp::Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;

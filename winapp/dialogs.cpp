@@ -40,6 +40,10 @@ void SystemDialogs::error(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, text.c_str(), title_.c_str(), kErrorStyle);
 }
 
+int SystemDialogs::question(HWND owner, const std::wstring& text, UINT buttons) {
+    return MessageBoxW(owner, text.c_str(), title_.c_str(), buttons | kQuestionStyle);
+}
+
 std::wstring applicationTitle() {
     std::vector<wchar_t> path(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));

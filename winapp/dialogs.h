@@ -19,6 +19,9 @@ class Dialogs {
     virtual void information(HWND owner, const std::wstring& text) = 0;
     // The error box: the text as it is to be shown (full stop already applied).
     virtual void error(HWND owner, const std::wstring& text) = 0;
+    // The question box: the text exactly as given, with MB_YESNO or MB_YESNOCANCEL, Yes the
+    // default. The button pressed: IDYES, IDNO or IDCANCEL (Esc, where Cancel is offered).
+    virtual int question(HWND owner, const std::wstring& text, UINT buttons) = 0;
 };
 
 // The system's own dialogs, the message boxes captioned with the application title.
@@ -30,10 +33,12 @@ class SystemDialogs final : public Dialogs {
                                            const std::wstring& filter) override;
     void information(HWND owner, const std::wstring& text) override;
     void error(HWND owner, const std::wstring& text) override;
+    int question(HWND owner, const std::wstring& text, UINT buttons) override;
 
     // The style bits of each message box, apart from showing one.
     static constexpr UINT kInformationStyle = MB_OK;
     static constexpr UINT kErrorStyle = MB_OK | MB_ICONERROR;
+    static constexpr UINT kQuestionStyle = MB_ICONQUESTION | MB_DEFBUTTON1;
 
   private:
     std::wstring title_;

@@ -31,6 +31,10 @@ class ScriptedDialogs final : public winapp::Dialogs {
     }
     void information(HWND, const std::wstring& text) override { report(text); }
     void error(HWND, const std::wstring& text) override { report(text); }
+    int question(HWND, const std::wstring& text, UINT) override {
+        report(text);
+        return IDNO;
+    }
 
   private:
     static void report(const std::wstring& text) { std::fwprintf(stderr, L"%ls\n", text.c_str()); }

@@ -1,6 +1,5 @@
 // `diff FILE [N|OTHER] [--json]`: what changed from safety copy N of FILE, or from another
 // team file OTHER (the old side), to FILE (the new side), team by team and field by field.
-#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,8 +14,7 @@
 #include "teamfile/backups.h"
 #include "teamfile/failure_text.h"
 #include "teamfile/fields.h"
-#include "teamfile/load.h"
-#include "teamfile/shown_team.h"
+#include "teamfile/team_changes.h"
 #include "teamfile/user_error.h"
 
 namespace cli {
@@ -27,34 +25,14 @@ namespace {
 constexpr int kSame = 0;
 constexpr int kDifferent = 1;
 
-// One file's listed teams, each loaded whole, in file order.
-struct Side {
-    std::string path;
-    std::vector<std::int32_t> positions;
-    std::vector<teamfile::ShownTeam> teams;
-};
+using teamfile::FileTeams;
+using teamfile::TeamChange;
 
-// Read only, and without the lock, so a diff never makes a save wait. A file with no
-// team marker at all is no team file; one whose markers list no team is compared as one
-// without teams, and said to hold none as `list` says it. Every failure names the file
-// it is about.
-Side read(Context& context, const std::string& path,
-          teamfile::Access access = teamfile::Access::kReadOnly) {
+// Read only; every failure names the file it is about.
+FileTeams read(Context& context, const std::string& path,
+               teamfile::Access access = teamfile::Access::kReadOnly) {
     try {
-        Side side{path, {}, {}};
-        const Teams teams = scan(context, path, access);
-        if (teams.positions.empty()) {
-            throw teamfile::FileError(std::string(messages::kNotATeamFile));
-        }
-        for (std::size_t i = 0; i < teams.names.size(); ++i) {
-            teamfile::ShownTeam team;
-            const auto loaded =
-                teamfile::loadTeam(context.file, path, teams.positions[i], team, access);
-            if (!loaded.loaded) throw teamfile::FileError(loaded.message);
-            side.positions.push_back(teams.positions[i]);
-            side.teams.push_back(team);
-        }
-        return side;
+        return teamfile::readTeams(context.file, path, access);
     } catch (const teamfile::FileError&) {
         throw teamfile::UserError(path + ": " + teamfile::failureText());
     }
@@ -75,46 +53,9 @@ std::string oldPath(const std::vector<std::string>& operands) {
     return chosen->path;
 }
 
-// A team that differs: on both sides with the fields that differ, or on one side only.
-struct TeamChange {
-    int number;                         // in the new file, or the old one for a team gone
-    const teamfile::ShownTeam* before;  // nothing: only in the new file
-    const teamfile::ShownTeam* after;   // nothing: only in the old file
-    std::vector<std::size_t> fields;    // rows of teamfile::kFields, when on both sides
-    const teamfile::ShownTeam& named() const { return after != nullptr ? *after : *before; }
-};
-
-// Teams are matched by their position in the files.
-std::vector<TeamChange> changes(const Side& before, const Side& after) {
-    std::vector<TeamChange> found;
-    std::size_t b = 0, a = 0;
-    while (b < before.positions.size() || a < after.positions.size()) {
-        const bool hasBefore = b < before.positions.size();
-        const bool hasAfter = a < after.positions.size();
-        if (hasBefore && (!hasAfter || before.positions[b] < after.positions[a])) {
-            found.push_back({static_cast<int>(b + 1), &before.teams[b], nullptr, {}});
-            ++b;
-        } else if (hasAfter && (!hasBefore || after.positions[a] < before.positions[b])) {
-            found.push_back({static_cast<int>(a + 1), nullptr, &after.teams[a], {}});
-            ++a;
-        } else {
-            TeamChange change{static_cast<int>(a + 1), &before.teams[b], &after.teams[a], {}};
-            for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
-                if (fieldJson(*change.before, f) != fieldJson(*change.after, f)) {
-                    change.fields.push_back(f);
-                }
-            }
-            if (!change.fields.empty()) found.push_back(change);
-            ++b;
-            ++a;
-        }
-    }
-    return found;
-}
-
 // "old" and "new" lines naming the files, then a block per team: "team N NAME", and
 // "KEY OLD NEW" per field or "only in old|new" on the team's line, tab-separated.
-void printText(std::ostream& out, const Side& before, const Side& after,
+void printText(std::ostream& out, const FileTeams& before, const FileTeams& after,
                const std::vector<TeamChange>& found) {
     if (found.empty()) return;
     out << "old\t" << pathField(before.path) << "\nnew\t" << pathField(after.path) << '\n';
@@ -130,7 +71,7 @@ void printText(std::ostream& out, const Side& before, const Side& after,
     }
 }
 
-void printJson(std::ostream& out, const Side& before, const Side& after,
+void printJson(std::ostream& out, const FileTeams& before, const FileTeams& after,
                const std::vector<TeamChange>& found) {
     out << "{\"old\": " << jsonString(before.path) << ", \"new\": " << jsonString(after.path)
         << ", \"teams\": [";
@@ -157,14 +98,14 @@ void printJson(std::ostream& out, const Side& before, const Side& after,
 
 int diff(const Arguments& arguments, Context& context) {
     // FILE first: a file that is not there is said as such, not as having no copy.
-    const Side after = read(context, arguments.operands[0]);
-    const Side before = read(context, oldPath(arguments.operands),
+    const FileTeams after = read(context, arguments.operands[0]);
+    const FileTeams before = read(context, oldPath(arguments.operands),
                              oldSideIsACopy(arguments.operands) ? teamfile::Access::kSafetyCopy
                                                                 : teamfile::Access::kReadOnly);
-    for (const Side* side : {&before, &after}) {
+    for (const FileTeams* side : {&before, &after}) {
         noteWhenNoTeam(context, side->path, side->teams.size());
     }
-    const std::vector<TeamChange> found = changes(before, after);
+    const std::vector<TeamChange> found = teamfile::teamChanges(before, after);
     if (arguments.has(kJsonOption.name)) {
         printJson(context.out, before, after, found);
     } else {

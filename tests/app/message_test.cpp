@@ -4,6 +4,7 @@
 
 #include "application_title.h"
 #include "dialogs.h"
+#include "shown_time.h"
 #include "window_test.h"
 
 void WindowTest::messageBoxes_data() {
@@ -39,6 +40,43 @@ void WindowTest::messageBoxes() {
     // Enter and Esc both answer OK.
     QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), buttons.first());
     QCOMPARE(box->escapeButton(), buttons.first());
+}
+
+void WindowTest::questionBoxes_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("escape");
+
+    QTest::newRow("Yes, No and Cancel")
+        << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << int(QMessageBox::Cancel);
+    QTest::newRow("Yes and No") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No);
+}
+
+// Enter answers Yes; Esc, or closing the box, Cancel where it is offered, otherwise No.
+void WindowTest::questionBoxes() {
+    QFETCH(int, buttons);
+    QFETCH(int, escape);
+
+    const QtDialogs dialogs(QStringLiteral("Rostermill"));
+    const QString text = QStringLiteral("Save the changes to <b>Red</b>?");
+    const auto box =
+        dialogs.makeQuestionBox(nullptr, text, QMessageBox::StandardButtons(buttons));
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Rostermill"));
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(int(box->icon()), int(QMessageBox::Question));
+    QCOMPARE(int(box->standardButtons()), buttons);
+    QCOMPARE(box->standardButton(box->defaultButton()), QMessageBox::Yes);
+    QCOMPARE(int(box->standardButton(box->escapeButton())), escape);
+}
+
+// Two safety copies may be seconds apart: their times must tell them apart.
+void WindowTest::timesShowTheirSeconds() {
+    const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+    const QString shown = shownTime(at);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown != shownTime(at + std::chrono::seconds(7)), qPrintable(shown));
+    QCOMPARE(shownTime(at + std::chrono::milliseconds(400)), shown);
 }
 
 void WindowTest::applicationTitle_data() {

@@ -30,6 +30,11 @@ class QtDriver final : public faces::Driver {
         }
     }
     void save() override { w_.save(); }
+    void answerNextQuestion(editor::Answer answer) override {
+        w_.dialogs.questionAnswers.push_back(answer == editor::Answer::Yes  ? QMessageBox::Yes
+                                             : answer == editor::Answer::No ? QMessageBox::No
+                                                                            : QMessageBox::Cancel);
+    }
 
     std::vector<std::string> teamList() const override { return strings(w_.teamList()); }
     int teamSelection() const override { return w_.form.cmbTeam->currentIndex(); }

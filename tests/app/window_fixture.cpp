@@ -33,6 +33,18 @@ void FakeDialogs::error(QWidget*, const QString& text) {
     shown << QStringLiteral("error: ") + text;
 }
 
+QMessageBox::StandardButton FakeDialogs::question(QWidget*, const QString& text,
+                                                  QMessageBox::StandardButtons buttons) {
+    questions << text;
+    shown << QStringLiteral("question: ") + text;
+    if (questionAnswers.empty()) {
+        return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    }
+    const QMessageBox::StandardButton answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
 QByteArray counterBytes(std::initializer_list<quint32> values) {
     QByteArray bytes;
     for (quint32 v : values) {
@@ -177,14 +189,14 @@ bool Window::chooseTeam(int index) {
     QComboBox* list = form.cmbTeam;
     if (index < 0 || index >= list->count()) return false;
     list->setFocus();
-    bool moved = false;
-    for (int guard = 0; list->currentIndex() != index && guard <= list->count(); ++guard) {
-        QTest::keyClick(list, list->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
-        moved = true;
+    // One key per entry moved over, as a user presses them: a choice taken back (Cancel to
+    // the question about typed changes) is not pressed for again.
+    const int from = list->currentIndex();
+    for (int step = from; step != index; step += from < index ? 1 : -1) {
+        QTest::keyClick(list, from < index ? Qt::Key_Down : Qt::Key_Up);
     }
-    if (list->currentIndex() != index) return false;
-    if (!moved) emit list->activated(index);
-    return true;
+    if (from == index) emit list->activated(index);
+    return list->currentIndex() == index;
 }
 
 void Window::save() {

@@ -30,14 +30,21 @@ class FakeDialogs final : public Dialogs {
     QByteArrayList initialNames;  // the name each chooseFile call started from
     QStringList informations;
     QStringList errors;
-    QStringList shown;  // both kinds in order: "information: TEXT", "error: TEXT"
+    // Answers for question, used in order; with none left, the question is answered as Esc
+    // answers it.
+    std::deque<QMessageBox::StandardButton> questionAnswers;
+    QStringList questions;
+    // Every box in order: "information: TEXT", "error: TEXT", "question: TEXT".
+    QStringList shown;
 
     std::optional<QByteArray> chooseFile(QWidget* parent, const QByteArray& initialName,
                                          const QString& filter) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
+    QMessageBox::StandardButton question(QWidget* parent, const QString& text,
+                                         QMessageBox::StandardButtons buttons) override;
 
-    bool nothingShown() const { return informations.isEmpty() && errors.isEmpty(); }
+    bool nothingShown() const { return shown.isEmpty(); }
 };
 
 // One team record as the test wants it stored.

@@ -54,6 +54,9 @@ class WindowTest : public QObject {
     // message_test.cpp: the message boxes and their caption
     void messageBoxes_data();
     void messageBoxes();
+    void questionBoxes_data();
+    void questionBoxes();
+    void timesShowTheirSeconds();
     void applicationTitle_data();
     void applicationTitle();
 
@@ -72,6 +75,9 @@ class WindowTest : public QObject {
     void pathOutsideUtf8IsKept();
     void otherDragsAreRefused();
     void companionSetMatchesWindowSave();
+
+    // closing_test.cpp: closing the window with changes typed
+    void closingAsksAboutTypedChanges();
 
     // scenario_test.cpp: the scenarios every window runs: Browse, choose, edit, Save,
     // refusals, failing files and other writers

@@ -14,6 +14,7 @@
 #include "sample_file.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
+#include "teamfile/backups.h"
 #include "teamfile/io_error.h"
 #include "teamfile/layout.h"
 #include "teamfile/safety_copy.h"
@@ -561,6 +562,28 @@ TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
     EXPECT_EQ(err_, "rostermill-cli: There is no safety copy 9 of this file; `backups` lists "
                     "them.\n");
     EXPECT_EQ(run({"restore", "FILE", "x"}), 64);
+}
+
+// Every set that writes copies the file first, so the newest copy is always the file as it
+// was before the last set; one that writes nothing makes none. The first copy and the
+// kNewestCopiesKept newest stay.
+TEST_F(CliTest, EverySetThatWritesLeavesTheFileBeforeItInTheNewestCopy) {
+    constexpr int kSets = teamfile::kNewestCopiesKept + 2;
+    for (int n = 1; n <= kSets; ++n) {
+        SCOPED_TRACE("set " + std::to_string(n));
+        const Bytes before = read(path_);
+        ASSERT_EQ(run({"set", "FILE", "1", "--played", std::to_string(n)}), 0) << err_;
+        const auto copies = teamfile::listBackups(path_);
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(copies.back().number.digits, std::to_string(n));
+        EXPECT_EQ(read(copies.back().path), before);
+    }
+    ASSERT_EQ(run({"set", "FILE", "1", "--played", std::to_string(kSets)}), 0);
+    EXPECT_EQ(out_, "Nothing to change.\n");
+    const auto copies = teamfile::listBackups(path_);
+    ASSERT_EQ(copies.size(), static_cast<std::size_t>(teamfile::kNewestCopiesKept + 1));
+    EXPECT_EQ(copies.back().number.digits, std::to_string(kSets));
+    EXPECT_EQ(read(copies.front().path), original_);
 }
 
 // A counter the file holds out of range is not the user's to answer for when another

@@ -1,8 +1,14 @@
-// A window without a toolkit: it keeps what the editor tells it and answers the open
-// dialog with whatever the test put there.
+// A window for the editor without any toolkit: it records what it is told and answers the
+// open dialog, the questions and the Safety Copies dialog as the test has set.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +26,18 @@ class FakeFace final : public editor::Face {
     std::string path;
     std::vector<std::string> informations;
     std::vector<std::string> errors;
-    std::vector<std::string> shown;     // both kinds in order: "information: TEXT", "error: TEXT"
-    std::optional<std::string> answer;  // the open dialog's; nothing: Cancel
+    std::optional<std::string> answer;  // the open dialog's: a path, or nothing for Cancel
     int dialogs = 0;                    // how often the open dialog was opened
+    // The question box's answers, used in order; a question with none left fails the test.
+    std::deque<editor::Answer> answers;
+    // The Safety Copies dialog's answer, and the rows each time it was shown; what happens
+    // elsewhere while it is open.
+    std::optional<std::size_t> copyChoice;
+    std::vector<std::vector<editor::CopyRow>> copyDialogs;
+    std::function<void()> whileCopiesShown;
+    // Every box shown, in order: "information: TEXT", "error: TEXT", "question: TEXT" (with
+    // " [Yes/No]" or " [Yes/No/Cancel]").
+    std::vector<std::string> shown;
 
     std::string boxText(int box) const override { return boxes.at(static_cast<std::size_t>(box)); }
     void setBoxText(int box, const std::string& text) override {
@@ -39,6 +54,10 @@ class FakeFace final : public editor::Face {
     void renameTeam(int entry, const std::string& text) override {
         teams.at(static_cast<std::size_t>(entry)) = text;
     }
+    void selectTeam(int entry) override {
+        EXPECT_LT(entry, static_cast<int>(teams.size()));
+        team = entry;
+    }
     std::string filePath() const override { return path; }
     void setFilePath(const std::string& p) override { path = p; }
     std::optional<std::string> chooseFile() override {
@@ -53,6 +72,28 @@ class FakeFace final : public editor::Face {
     void error(const std::string& text) override {
         errors.push_back(text);
         shown.push_back("error: " + text);
+    }
+    editor::Answer ask(const std::string& text, editor::Choices choices) override {
+        shown.push_back("question: " + text +
+                        (choices == editor::Choices::YesNo ? " [Yes/No]" : " [Yes/No/Cancel]"));
+        if (answers.empty()) {
+            ADD_FAILURE() << "asked with no answer set: " << text;
+            return editor::Answer::Cancel;
+        }
+        const editor::Answer given = answers.front();
+        answers.pop_front();
+        return given;
+    }
+    // Seconds since the epoch: the test sets the copies' times, the window formats them.
+    std::string timeText(std::chrono::system_clock::time_point when) const override {
+        return "second " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                              when.time_since_epoch())
+                                              .count());
+    }
+    std::optional<std::size_t> chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) override {
+        copyDialogs.push_back(rows);
+        if (whileCopiesShown) whileCopiesShown();
+        return copyChoice;
     }
 };
 

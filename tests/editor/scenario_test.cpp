@@ -29,6 +29,7 @@ class EditorDriver final : public faces::Driver {
     }
     void chooseRank(int position) override { face_.rank = position; }
     void save() override { editor_.save(); }
+    void answerNextQuestion(editor::Answer answer) override { face_.answers.push_back(answer); }
 
     std::vector<std::string> teamList() const override { return face_.teams; }
     int teamSelection() const override { return face_.team; }
@@ -36,7 +37,15 @@ class EditorDriver final : public faces::Driver {
     int rank() const override { return face_.rank; }
     std::optional<std::string> rankText() const override { return std::nullopt; }
     std::string path() const override { return face_.path; }
-    std::vector<std::string> messages() const override { return face_.shown; }
+    // As the windows' dialog fakes list them: a question without the fake face's note of
+    // its choices, which the editor's own tests check.
+    std::vector<std::string> messages() const override {
+        std::vector<std::string> shown = face_.shown;
+        for (std::string& m : shown) {
+            if (m.rfind("question: ", 0) == 0) m.erase(m.rfind(" ["));
+        }
+        return shown;
+    }
     int fileDialogs() const override { return face_.dialogs; }
     rmtest::FaultyFile& fileAccess() override { return file_; }
     const editor::Editor& decisions() const override { return editor_; }

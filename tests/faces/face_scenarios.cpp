@@ -107,6 +107,9 @@ class Runner {
             case Kind::Save:
                 d.save();
                 break;
+            case Kind::Answer:
+                d.answerNextQuestion(static_cast<editor::Answer>(step.number));
+                break;
             case Kind::OtherWriter: {
                 rmtest::TeamFile now{rmtest::readFile(file_), started_.positions};
                 step.change(now);
@@ -324,8 +327,8 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         std::vector<Scenario> table;
-        for (auto group : {browseScenarios, loadScenarios, saveScenarios, refusalScenarios,
-                           failureScenarios, sharingScenarios}) {
+        for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
+                           refusalScenarios, failureScenarios, sharingScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

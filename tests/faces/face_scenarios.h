@@ -34,6 +34,8 @@ class Driver {
     virtual void type(int box, const std::string& text) = 0;
     virtual void chooseRank(int position) = 0;
     virtual void save() = 0;
+    // The answer the next question box gets.
+    virtual void answerNextQuestion(editor::Answer answer) = 0;
 
     virtual std::vector<std::string> teamList() const = 0;
     virtual int teamSelection() const = 0;  // -1: none
@@ -42,7 +44,8 @@ class Driver {
     // The name the rank list shows for its selection; nothing where no list shows names.
     virtual std::optional<std::string> rankText() const = 0;
     virtual std::string path() const = 0;
-    // Every message shown so far, in order: "information: TEXT" or "error: TEXT".
+    // Every message shown so far, in order: "information: TEXT", "error: TEXT" or
+    // "question: TEXT".
     virtual std::vector<std::string> messages() const = 0;
     // How often the open dialog has been opened.
     virtual int fileDialogs() const = 0;
@@ -90,6 +93,7 @@ struct Step {
         Mark,          // the counts in State start again
         Restart,       // the program is closed and started again
         Check,         // `expected` holds here
+        Answer,        // `number`: the editor::Answer the next question box gets
     };
     Kind kind;
     int number = 0;

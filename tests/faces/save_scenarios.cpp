@@ -170,9 +170,9 @@ std::vector<Scenario> saveScenarios() {
         {.name = "a save without edits writes nothing",
          .steps = {browse(), choose(1), save()},
          .then = {.messages = {kSaved}}},
-        // The copy holds the file as the run found it; the run's second save made no copy
-        // of the first one's result, while the next run copies the file anew.
-        {.name = "a safety copy is made once per run",
+        // Every save that writes copies the file first, so the newest copy holds it as it
+        // was right before the last save; a save in the next run copies it anew.
+        {.name = "a safety copy is made before every save",
          .steps = {browse(), choose(0), typeInto(0, "First"), save(), typeInto(0, "Second"), save(),
                    restart(), browse(), choose(0), typeInto(box(Counter::MatchPlayed), "5"),
                    save()},
@@ -182,7 +182,9 @@ std::vector<Scenario> saveScenarios() {
                  f.setName(0, 0, "Second");
                  f.setCounter(0, Counter::MatchPlayed, 5);
              },
-         .copies = {{1}, {2, [](rmtest::TeamFile& f) { f.setName(0, 0, "Second"); }}},
+         .copies = {{1},
+                    {2, [](rmtest::TeamFile& f) { f.setName(0, 0, "First"); }},
+                    {3, [](rmtest::TeamFile& f) { f.setName(0, 0, "Second"); }}},
          .teamFile =
              [] {
                  return teamFile({sampleTeam(1), sampleTeam(2), sampleTeam(3)});

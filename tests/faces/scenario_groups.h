@@ -14,6 +14,7 @@ namespace faces {
 std::vector<Scenario> browseScenarios();   // browse_scenarios.cpp
 std::vector<Scenario> loadScenarios();     // load_scenarios.cpp
 std::vector<Scenario> saveScenarios();     // save_scenarios.cpp
+std::vector<Scenario> questionScenarios(); // question_scenarios.cpp
 std::vector<Scenario> refusalScenarios();  // refusal_scenarios.cpp
 std::vector<Scenario> failureScenarios();  // failure_scenarios.cpp
 std::vector<Scenario> sharingScenarios();  // sharing_scenarios.cpp
@@ -42,6 +43,10 @@ inline Step chooseRank(int position) {
 }
 inline Step save() {
     return {Step::Save};
+}
+// The answer the next question box gets.
+inline Step answer(editor::Answer given) {
+    return {Step::Answer, static_cast<int>(given)};
 }
 inline Step otherWriter(Change change) {
     return {Step::OtherWriter, 0, "", std::move(change)};
@@ -82,6 +87,9 @@ inline std::string information(const std::string& text) {
 }
 inline std::string error(const std::string& text) {
     return "error: " + text;
+}
+inline std::string question(const std::string& text) {
+    return "question: " + text;
 }
 inline const std::string kSaved = information("Team saved!");
 inline const std::string kChooseFirst = information("Choose a team first!");

@@ -432,7 +432,6 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
         request.beforeFirstWrite = [&](const teamfile::FileState&) {
             return copies.beforeFirstWrite(path_).state;
         };
-        request.afterLastWrite = [&] { copies.afterWrites(path_); };
         ASSERT_TRUE(teamfile::saveTeam(file, guards, request).saved);
     });
     ASSERT_EQ(run.after.at(kTeamFile).bytes, after.bytes);

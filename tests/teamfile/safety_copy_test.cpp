@@ -95,34 +95,41 @@ TEST_F(SafetyCopies, FileThatCannotBeReadIsRefusedNamingTheCopy) {
     EXPECT_TRUE(entriesOf(dir_.path()).empty());
 }
 
-TEST_F(SafetyCopies, NewCopyOnlyWhenSomeoneElseChangedTheFile) {
+// Every save makes its copy; within one save, asked again before its write, a copy is made
+// again only when someone else changed the file since.
+TEST_F(SafetyCopies, EverySaveCopiesAndWithinOneOnlyAFileChangedSince) {
     const std::string a = dir_.file("a.wwp");
     const std::string b = dir_.file("b.wwp");
     writeFile(a, bytesOf("first A"));
     writeFile(b, bytesOf("first B"));
 
-    teamfile::SafetyCopies copies;
-    EXPECT_EQ(copies.beforeFirstWrite(a).copy, copyOf(a, "1"));
+    teamfile::SafetyCopies firstSave;
+    EXPECT_EQ(firstSave.beforeFirstWrite(a).copy, copyOf(a, "1"));
     EXPECT_EQ(readFile(copyOf(a, "1")), bytesOf("first A"));
+    // The file as copied: nothing more to keep.
+    EXPECT_EQ(firstSave.beforeFirstWrite(a).copy, "");
 
-    // Our own save: the copy and the save explain the file, no new copy.
-    writeFile(a, bytesOf("saved by us"));
-    copies.afterWrites(a);
-    EXPECT_EQ(copies.beforeFirstWrite(a).copy, "");
-
-    // The game writes it: the state before our next edit is kept in a copy of its own.
+    // The game writes it before the save does: the state the save will write over is
+    // kept in a copy of its own.
     writeFile(a, bytesOf("written by the game"));
-    EXPECT_EQ(copies.beforeFirstWrite(a).copy, copyOf(a, "2"));
+    EXPECT_EQ(firstSave.beforeFirstWrite(a).copy, copyOf(a, "2"));
     EXPECT_EQ(readFile(copyOf(a, "2")), bytesOf("written by the game"));
     EXPECT_EQ(readFile(copyOf(a, "1")), bytesOf("first A"));
 
-    EXPECT_EQ(copies.beforeFirstWrite(b).copy, copyOf(b, "1"));
+    // Our own save wrote it; the next save copies what that one left.
+    writeFile(a, bytesOf("saved by us"));
+    teamfile::SafetyCopies secondSave;
+    EXPECT_EQ(secondSave.beforeFirstWrite(a).copy, copyOf(a, "3"));
+    EXPECT_EQ(readFile(copyOf(a, "3")), bytesOf("saved by us"));
+
+    EXPECT_EQ(secondSave.beforeFirstWrite(b).copy, copyOf(b, "1"));
     EXPECT_EQ(readFile(copyOf(b, "1")), bytesOf("first B"));
 
     // A copy that failed is not counted as made.
-    EXPECT_THROW(copies.beforeFirstWrite(dir_.file("missing.wwp")), teamfile::SafetyCopyError);
-    EXPECT_EQ(entriesOf(dir_.path()), (std::vector<std::string>{"a.wwp", "a.wwp.~1~", "a.wwp.~2~",
-                                                                "b.wwp", "b.wwp.~1~"}));
+    EXPECT_THROW(secondSave.beforeFirstWrite(dir_.file("missing.wwp")), teamfile::SafetyCopyError);
+    EXPECT_EQ(entriesOf(dir_.path()),
+              (std::vector<std::string>{"a.wwp", "a.wwp.~1~", "a.wwp.~2~", "a.wwp.~3~", "b.wwp",
+                                        "b.wwp.~1~"}));
 }
 
 // A file deleted and made anew may get the same inode; one rewritten in place keeps it.
@@ -149,7 +156,6 @@ TEST_F(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
         writeFile(path, bytesOf("old file"));
         teamfile::SafetyCopies copies;
         copies.beforeFirstWrite(path);
-        copies.afterWrites(path);
         c.replace(path);
         EXPECT_EQ(copies.beforeFirstWrite(path).copy, copyOf(path, "2"));
         EXPECT_EQ(readFile(copyOf(path, "2")), bytesOf("new file"));
@@ -157,31 +163,36 @@ TEST_F(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
 }
 
 // The window passes the path as typed, so one file can come under several spellings
-// ("WG.WWP", "./WG.WWP", the browse dialog's full path); they are one file.
-TEST_F(SafetyCopies, SameFileUnderAnotherSpellingIsNotCopiedAgain) {
+// ("WG.WWP", "./WG.WWP", the browse dialog's full path); they are one file, with one series
+// of copies.
+TEST_F(SafetyCopies, SameFileUnderAnotherSpellingIsOneFile) {
     for (const char* between : {"/./", "//"}) {
         SCOPED_TRACE(between);
         TempDir dir;
         const std::string path = dir.file("WG.WWP");
+        const std::string samePath = dir.path() + between + "WG.WWP";
         writeFile(path, bytesOf("original"));
         teamfile::SafetyCopies copies;
         copies.beforeFirstWrite(path);
-        writeFile(path, bytesOf("edited by this run"));
-        copies.afterWrites(path);
-
-        const std::string samePath = dir.path() + between + "WG.WWP";
         EXPECT_EQ(copies.beforeFirstWrite(samePath).copy, "");
         EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"WG.WWP", "WG.WWP.~1~"}));
+
+        // The next save, under the other spelling: the series goes on.
+        writeFile(path, bytesOf("edited by the first save"));
+        teamfile::SafetyCopies().beforeFirstWrite(samePath);
+        EXPECT_EQ(entriesOf(dir.path()),
+                  (std::vector<std::string>{"WG.WWP", "WG.WWP.~1~", "WG.WWP.~2~"}));
+        EXPECT_EQ(readFile(copyOf(path, "2")), bytesOf("edited by the first save"));
     }
 }
 
-// Two runs in a script no longer lose the original: the first copy ever made stays, with
-// the newest few.
+// However many saves, the original is never lost: the first copy ever made stays, with the
+// newest few.
 TEST_F(SafetyCopies, FirstCopyAndTheNewestAreKept) {
     const std::string path = dir_.file("WG.WWP");
     for (int run = 1; run <= 9; ++run) {
         writeFile(path, bytesOf("state " + std::to_string(run)));
-        teamfile::SafetyCopies copies;  // a new run each time
+        teamfile::SafetyCopies copies;  // a new save each time
         EXPECT_EQ(copies.beforeFirstWrite(path).copy, copyOf(path, std::to_string(run)));
     }
     EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "5", "6", "7", "8", "9"}));
@@ -682,9 +693,11 @@ TEST_F(SafetyCopies, KilledCopysTemporaryFileIsRemovedByTheNextCopy) {
 }
 #endif
 
-// What the window does: the copy holds the file as it was before this run's first save,
-// and the run's own later saves make no new copy.
-TEST_F(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
+// What the window and the companion do, a SafetyCopies for each save: a save with nothing
+// to write makes no copy; every other makes one holding the file as it was right before
+// it, so the newest copy is always the state before the last save, and the first copy and
+// the kNewestCopiesKept newest stay.
+TEST_F(SafetyCopies, EverySaveThroughTheHooksKeepsTheFileFromBeforeIt) {
     const std::string path = dir_.file("WG.WWP");
     rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);
     f.setName(0, 0, "Before");
@@ -692,31 +705,44 @@ TEST_F(SafetyCopies, SavesThroughTheHooksKeepTheFileFromBeforeTheFirstSave) {
     f.setRank(0, 4);
     writeFile(path, f.bytes);
 
-    teamfile::SafetyCopies copies;
     SystemFile file;
     SystemGuards guards;
     teamfile::SaveRequest request;
     request.path = path;
     request.teamPosition = static_cast<std::int32_t>(f.positions[0]);
     request.edits.counterTexts = {"1", "1", "1", "1", "1", "1"};
-    request.beforeFirstWrite = [&](const teamfile::FileState&) {
-        return copies.beforeFirstWrite(path).state;
+    const auto save = [&] {
+        teamfile::SafetyCopies copies;
+        request.beforeFirstWrite = [&](const teamfile::FileState&) {
+            return copies.beforeFirstWrite(path).state;
+        };
+        return teamfile::saveTeam(file, guards, request).saved;
     };
-    request.afterLastWrite = [&] { copies.afterWrites(path); };
 
     // Nothing to write: no copy either.
     request.changed.emplace();
-    EXPECT_TRUE(teamfile::saveTeam(file, guards, request).saved);
+    EXPECT_TRUE(save());
     EXPECT_TRUE(teamfile::listBackups(path).empty());
 
     request.changed->names[0] = true;
-    request.edits.names[0] = "After";
-    EXPECT_TRUE(teamfile::saveTeam(file, guards, request).saved);
-    request.edits.names[0] = "Later";
-    EXPECT_TRUE(teamfile::saveTeam(file, guards, request).saved);
-    ASSERT_EQ(teamfile::listBackups(path).size(), 1u);
+    constexpr int kSaves = teamfile::kNewestCopiesKept + 3;
+    for (int n = 1; n <= kSaves; ++n) {
+        SCOPED_TRACE("save " + std::to_string(n));
+        const Bytes before = readFile(path);
+        request.edits.names[0] = "Save " + std::to_string(n);
+        ASSERT_TRUE(save());
+        const auto copies = teamfile::listBackups(path);
+        ASSERT_FALSE(copies.empty());
+        EXPECT_EQ(copies.back().number.digits, std::to_string(n));
+        EXPECT_EQ(readFile(copies.back().path), before);
+        EXPECT_NE(readFile(path), before);
+    }
+    std::vector<std::string> kept = {"1"};
+    for (int n = kSaves - teamfile::kNewestCopiesKept + 1; n <= kSaves; ++n) {
+        kept.push_back(std::to_string(n));
+    }
+    EXPECT_EQ(numbersOf(path), kept);
     EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);
-    EXPECT_NE(readFile(path), f.bytes);
 }
 
 }  // namespace

@@ -28,6 +28,14 @@ void FakeDialogs::error(HWND, const std::wstring& text) {
     shown.push_back("error: " + utf8FromWide(text));
 }
 
+int FakeDialogs::question(HWND, const std::wstring& text, UINT buttons) {
+    shown.push_back("question: " + utf8FromWide(text));
+    if (questionAnswers.empty()) return (buttons & MB_TYPEMASK) == MB_YESNOCANCEL ? IDCANCEL : IDNO;
+    const int answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
 void pump(TForm1* form) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -89,9 +97,11 @@ void Window::cancelBrowse() {
 
 void Window::chooseWithKeys(editor::Control list, int entry) {
     SetFocus(control(list));
-    const int count = static_cast<int>(SendMessageW(control(list), CB_GETCOUNT, 0, 0));
-    for (int guard = 0; selection(list) != entry && guard <= count; ++guard) {
-        key(selection(list) < entry ? VK_DOWN : VK_UP);
+    // One key per entry moved over, as a user presses them: a choice taken back (Cancel to
+    // the question about typed changes) is not pressed for again.
+    const int from = selection(list);
+    for (int step = from; step != entry; step += from < entry ? 1 : -1) {
+        key(from < entry ? VK_DOWN : VK_UP);
     }
 }
 
@@ -122,6 +132,12 @@ void Window::chooseRank(int position) {
 
 void Window::save() {
     click(editor::Control::Button2);
+}
+
+void Window::answerNextQuestion(editor::Answer answer) {
+    dialogs.questionAnswers.push_back(answer == editor::Answer::Yes  ? IDYES
+                                      : answer == editor::Answer::No ? IDNO
+                                                                     : IDCANCEL);
 }
 
 namespace {

@@ -25,12 +25,17 @@ class FakeDialogs final : public winapp::Dialogs {
     int chooseCalls = 0;
     std::wstring lastInitialName;
     std::wstring lastFilter;
-    std::vector<std::string> shown;  // "information: TEXT" or "error: TEXT", UTF-8
+    // Answers for question (IDYES, IDNO, IDCANCEL), used in order; with none left, the
+    // question is answered as Esc answers it.
+    std::deque<int> questionAnswers;
+    // "information: TEXT", "error: TEXT" or "question: TEXT", UTF-8, in order.
+    std::vector<std::string> shown;
 
     std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
                                            const std::wstring& filter) override;
     void information(HWND owner, const std::wstring& text) override;
     void error(HWND owner, const std::wstring& text) override;
+    int question(HWND owner, const std::wstring& text, UINT buttons) override;
 };
 
 // Handles every message waiting for this thread, as the program's loop does.
@@ -63,6 +68,7 @@ class Window final : public faces::Driver {
     void typeWide(HWND box, const std::wstring& text);
     void chooseRank(int position) override;
     void save() override;
+    void answerNextQuestion(editor::Answer answer) override;
     std::vector<std::string> teamList() const override;
     int teamSelection() const override { return selection(editor::Control::cmbTeam); }
     std::string boxText(int box) const override;

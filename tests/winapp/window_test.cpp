@@ -11,6 +11,7 @@
 
 #include "control_styles.h"
 #include "dpi.h"
+#include "shown_time.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
 #include "win_window_fixture.h"
@@ -419,17 +420,62 @@ TEST(WinWindow, EachBoxFollowsItsLabelForScreenReaders) {
     }
 }
 
-TEST(WinWindow, ClosingLeavesTheFileAsItWas) {
-    rmtest::TempDir dir;
-    wwt::Window w;
-    const std::string path = sampleFile(dir, w);
-    const rmtest::Bytes before = rmtest::readFile(path);
-    w.type(0, "Never saved");
-    SendMessageW(w.form.handle(), WM_CLOSE, 0, 0);
-    wwt::pump();
-    EXPECT_FALSE(IsWindow(w.form.handle()));
-    EXPECT_TRUE(w.dialogs.shown.empty());
-    EXPECT_EQ(rmtest::readFile(path), before);
+// Closing with typed changes asks first: No closes and leaves the file as it was, Yes
+// saves and closes, Cancel keeps the window and what was typed. Without changes, nothing
+// is asked.
+TEST(WinWindow, ClosingAsksAboutTypedChanges) {
+    struct Case {
+        const char* name;
+        bool typed;
+        int answer;
+        bool closes;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"nothing typed", false, 0, true, false},
+        {"No", true, IDNO, true, false},
+        {"Yes", true, IDYES, true, true},
+        {"Cancel", true, IDCANCEL, false, false},
+    };
+    const std::string typed = "Saved at close";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rmtest::TempDir dir;
+        wwt::Window w;
+        const std::string path = sampleFile(dir, w);
+        const rmtest::Bytes before = rmtest::readFile(path);
+        std::vector<std::string> shown;
+        if (c.typed) {
+            w.type(0, typed);
+            w.dialogs.questionAnswers.push_back(c.answer);
+            shown.push_back("question: Save the changes to Blue Moon?");
+        }
+        if (c.saves) shown.push_back("information: Team saved!");
+
+        SendMessageW(w.form.handle(), WM_CLOSE, 0, 0);
+        wwt::pump();
+        EXPECT_EQ(IsWindow(w.form.handle()) == FALSE, c.closes);
+        EXPECT_EQ(w.dialogs.shown, shown);
+        rmtest::Bytes expected = before;
+        // The sample's second team, the one chosen.
+        if (c.saves) {
+            const auto position = static_cast<std::size_t>(rmtest::markerPositions(before)[1]);
+            rmtest::putName(expected, position, 0, typed);
+        }
+        EXPECT_EQ(rmtest::readFile(path), expected);
+        if (!c.closes) {
+            EXPECT_EQ(w.boxText(0), typed);
+        }
+    }
+}
+
+// Two safety copies may be seconds apart: their times must tell them apart.
+TEST(WinWindow, TimesShowTheirSeconds) {
+    const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+    const std::wstring shown = winapp::shownTime(at);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_NE(shown, winapp::shownTime(at + std::chrono::seconds(7)));
+    EXPECT_EQ(shown, winapp::shownTime(at + std::chrono::milliseconds(400)));
 }
 
 TEST(WinWindow, ApplicationTitleComesFromTheExecutable) {

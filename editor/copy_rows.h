@@ -1,0 +1,19 @@
+// What the Safety Copies dialog lists: every safety copy of the file open, with what
+// differs between it and the file now.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "face.h"
+#include "teamfile/file_access.h"
+
+namespace editor {
+
+// The copies of the team file at `path` from both places (teamfile::listBackups), newest
+// first. Both files are only read, without the lock, so listing never makes a save wait;
+// a side that cannot be read gives its row the failure instead of differences. A folder
+// of copies that cannot be listed raises SafetyCopyError.
+std::vector<CopyRow> copyRows(teamfile::FileAccess& file, const std::string& path);
+
+}  // namespace editor

@@ -1,0 +1,104 @@
+// Two states of a team file compared team by team, and said in a player's words: each
+// field by its own name, in window order, teams matched by their place in the file.
+#include "teamfile/team_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using teamfile::Counter;
+using teamfile::FileTeams;
+using teamfile::ShownTeam;
+
+// A team as a load shows it: a name, worms "a" to "h", counters 1 to 6, rank position 2.
+ShownTeam team(const std::string& name) {
+    ShownTeam t;
+    t.showName(0, name);
+    for (int w = 1; w <= teamfile::kWormCount; ++w) t.showName(w, std::string(1, char('a' + w - 1)));
+    for (std::size_t c = 0; c < teamfile::kCountersInWindowOrder.size(); ++c) {
+        t.showCounter(teamfile::kCountersInWindowOrder[c], static_cast<std::int32_t>(c + 1));
+    }
+    t.showRank(2);
+    return t;
+}
+
+FileTeams teams(std::vector<std::int32_t> positions, std::vector<ShownTeam> shown) {
+    return {"file", std::move(positions), std::move(shown)};
+}
+
+std::vector<std::string> said(const FileTeams& copy, const FileTeams& now) {
+    return teamfile::inPlayerWords(teamfile::teamChanges(copy, now));
+}
+
+// Each field alone, changed in the file now, is said by its own name.
+TEST(TeamChanges, EachFieldIsSaidByItsName) {
+    struct Case {
+        std::function<void(ShownTeam&)> change;
+        const char* word;
+    };
+    const Case cases[] = {
+        {[](ShownTeam& t) { t.showName(0, "Red Two"); }, "name"},
+        {[](ShownTeam& t) { t.showName(1, "z"); }, "Worm 1"},
+        {[](ShownTeam& t) { t.showName(2, ""); }, "Worm 2"},
+        {[](ShownTeam& t) { t.showName(3, "z"); }, "Worm 3"},
+        {[](ShownTeam& t) { t.showName(4, "z"); }, "Worm 4"},
+        {[](ShownTeam& t) { t.showName(5, "z"); }, "Worm 5"},
+        {[](ShownTeam& t) { t.showName(6, "z"); }, "Worm 6"},
+        {[](ShownTeam& t) { t.showName(7, "z"); }, "Worm 7"},
+        {[](ShownTeam& t) { t.showName(8, "z"); }, "Worm 8"},
+        {[](ShownTeam& t) { t.showCounter(Counter::MatchPlayed, 0); }, "Games Played"},
+        {[](ShownTeam& t) { t.showCounter(Counter::MatchKilled, 0); }, "Worms Killed"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMWon, 0); }, "Deathmatch Games Won"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMLost, 0); }, "Deathmatch Games Lost"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMKilled, 0); }, "Deathmatch Worms Killed"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMDied, 0); }, "Deathmatch Worms Lost"},
+        {[](ShownTeam& t) { t.showRank(3); }, "Rank"},
+        {[](ShownTeam& t) { t.showRank(teamfile::kRankCount); }, "Rank"},  // no rank now
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        ShownTeam now = team("Red");
+        c.change(now);
+        const std::string name = now.edits.names[0] == "Red" ? "Red" : "Red Two";
+        EXPECT_EQ(said(teams({100}, {team("Red")}), teams({100}, {now})),
+                  std::vector<std::string>{name + ": " + c.word});
+    }
+}
+
+TEST(TeamChanges, TeamsAreSaidInFileOrderWithTheirFieldsInWindowOrder) {
+    ShownTeam red = team("Red");
+    red.showRank(7);
+    red.showCounter(Counter::DMDied, 40);
+    red.showName(8, "Hazel");
+    red.showName(3, "Cedar");
+    red.showCounter(Counter::MatchPlayed, 9);
+    ShownTeam nameless = team("");
+    nameless.showCounter(Counter::DMWon, 0);
+    // Matched by their places: 100 and 300 in both; 200 only in the copy, 400 only now.
+    const FileTeams copy = teams({100, 200, 300}, {team("Red"), team("Gone"), team("")});
+    const FileTeams now = teams({100, 300, 400}, {red, nameless, team("New")});
+    EXPECT_EQ(said(copy, now),
+              (std::vector<std::string>{"Red: Worm 3, Worm 8, Games Played, Deathmatch Worms Lost, Rank",
+                                        "Gone: only in the copy", "Team 2: Deathmatch Games Won",
+                                        "New: only now"}));
+}
+
+TEST(TeamChanges, NothingDifferentIsSameAsNow) {
+    const FileTeams side = teams({100, 300}, {team("Red"), team("Blue")});
+    EXPECT_TRUE(teamfile::teamChanges(side, side).empty());
+    EXPECT_EQ(said(side, side), std::vector<std::string>{"Same as now"});
+    // No team on either side is no difference either.
+    EXPECT_EQ(said(teams({}, {}), teams({}, {})), std::vector<std::string>{"Same as now"});
+}
+
+// Names are the file's bytes, said as the window shows them.
+TEST(TeamChanges, NamesAreSaidAsTheWindowShowsThem) {
+    EXPECT_EQ(said(teams({}, {}), teams({100}, {team("Caf\xE9 \x80")})),
+              std::vector<std::string>{"Caf\xC3\xA9 \xE2\x82\xAC: only now"});
+}
+
+}  // namespace
