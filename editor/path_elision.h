@@ -1,0 +1,34 @@
+// What a box too narrow for a whole path shows of it: its first folders and the file's own
+// folder and name, whole folders left out between them. Two files with the same name in
+// different games or prefixes then still look different, where an end-only view showed
+// the same ending for both.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+// Whether a text fits the box, as the window measures it.
+using FitsBox = std::function<bool(const std::string& text)>;
+
+// The ellipsis standing for what was left out (U+2026, UTF-8).
+inline constexpr std::string_view kElision = "\xE2\x80\xA6";
+
+// How a platform writes paths.
+struct PathStyle {
+    bool backslashSeparates = false;
+    // The user's home folder, written "~" when a path under it does not fit whole, as
+    // POSIX shells and file managers do: every path there shares it. Empty for none.
+    std::string_view home;
+};
+
+// `path` (UTF-8) whole when it fits; otherwise its first folder and its last folder and
+// name with kElision between them, then as many more folders on either side as fit,
+// taken alternately from the start and the end. Folders are split at '/' and, where the
+// style says so, at '\\' too. When not even the first folder, the ellipsis and the name
+// fit, characters are left out of the middle instead, never inside a UTF-8 sequence.
+std::string elidedPath(std::string_view path, const PathStyle& style, const FitsBox& fits);
+
+}  // namespace editor

@@ -1,0 +1,92 @@
+// What the path box shows of a path too long for it: a box measured in characters stands
+// for the window's font.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstddef>
+#include <string>
+
+#include "editor/path_elision.h"
+
+namespace {
+
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+editor::FitsBox boxOf(std::size_t width) {
+    return [width](const std::string& text) { return characters(text) <= width; };
+}
+
+const editor::PathStyle kPosix{};
+const editor::PathStyle kAnnsHome{.backslashSeparates = false, .home = "/home/ann"};
+const editor::PathStyle kWindows{.backslashSeparates = true, .home = ""};
+
+struct ElisionCase {
+    const char* name;
+    const char* path;
+    editor::PathStyle style;
+    std::size_t width;
+    const char* shown;
+};
+
+const ElisionCase kElisionCases[] = {
+    {"fits whole", "/home/ann/WG.WWP", kAnnsHome, 16, "/home/ann/WG.WWP"},
+    {"first folder, own folder and name", "/srv/ann/.wine/drive_c/Games/SomeGame/WG.WWP", kPosix,
+     22, "/srv/…/SomeGame/WG.WWP"},
+    {"more folders alternately from start and end",
+     "/srv/ann/.wine/drive_c/Games/SomeGame/WG.WWP", kPosix, 36,
+     "/srv/ann/…/Games/SomeGame/WG.WWP"},
+    {"one folder left out at least", "/srv/ann/.wine/drive_c/Games/SomeGame/WG.WWP", kPosix, 43,
+     "/srv/ann/.wine/…/Games/SomeGame/WG.WWP"},
+    {"the home written ~ when that fits", "/home/ann/.wine/drive_c/Games/SomeGame/WG.WWP",
+     kAnnsHome, 40, "~/.wine/drive_c/Games/SomeGame/WG.WWP"},
+    {"the home's first folder goes with ~", "/home/ann/.wine/drive_c/Games/SomeGame/WG.WWP",
+     kAnnsHome, 25, "~/.wine/…/SomeGame/WG.WWP"},
+    {"a folder beside the home is not in it", "/home/anna/.wine/drive_c/Games/WG.WWP", kAnnsHome,
+     30, "/home/anna/…/Games/WG.WWP"},
+    {"a drive letter leads", "C:\\Program Files (x86)\\SomeGame\\WG.WWP", kWindows, 30,
+     "C:\\…\\SomeGame\\WG.WWP"},
+    {"the per-user copy differs at its start",
+     "C:\\Users\\ann\\AppData\\Local\\VirtualStore\\Program Files (x86)\\SomeGame\\WG.WWP",
+     kWindows, 26, "C:\\Users\\…\\SomeGame\\WG.WWP"},
+    {"backslash is a character on POSIX", "/tmp/a\\b\\c\\d\\e/WG.WWP", kPosix, 14, "/tmp/…/WG.WWP"},
+    {"separators kept as typed", "C:/Games//SomeGame\\WG.WWP", kWindows, 20,
+     "C:/…/SomeGame\\WG.WWP"},
+    {"the name alone when its folder does not fit",
+     "/srv/ann/a-very-long-folder-name-indeed/WG.WWP", kPosix, 16, "/srv/…/WG.WWP"},
+    {"characters from the middle when no folder fits",
+     "/srv/ann/a-very-long-folder-name-indeed/WG.WWP", kPosix, 11, "/srv/…G.WWP"},
+    {"never inside a UTF-8 character", "/équipe/日本語のフォルダ/WG.WWP", kPosix, 7, "/éq…WWP"},
+};
+
+class PathElision : public testing::TestWithParam<ElisionCase> {};
+
+TEST_P(PathElision, ShowsWhatFits) {
+    const ElisionCase& c = GetParam();
+    const std::string shown = editor::elidedPath(c.path, c.style, boxOf(c.width));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(characters(shown), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PathElision, testing::ValuesIn(kElisionCases),
+                         [](const testing::TestParamInfo<ElisionCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
+
+// Two prefixes' files, whose ends are the same, must not look the same in the box.
+TEST(PathElisionTest, TwoPrefixesLookDifferent) {
+    const auto box = boxOf(32);
+    EXPECT_NE(editor::elidedPath("/home/ann/.wine/drive_c/Games/SomeGame/WG.WWP", kAnnsHome, box),
+              editor::elidedPath("/home/ann/.steam/steam/steamapps/compatdata/4711/pfx/drive_c/"
+                                 "Games/SomeGame/WG.WWP",
+                                 kAnnsHome, box));
+}
+
+}  // namespace
