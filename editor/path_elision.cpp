@@ -8,8 +8,8 @@ namespace {
 
 // The path cut after each separator run: "C:\", "Games\", "WG.WWP". Joining the pieces
 // gives the path back, so every separator stays as the user typed it.
-std::vector<std::string_view> pieces(std::string_view path, bool backslashSeparates) {
-    const auto separates = [&](char c) { return c == '/' || (backslashSeparates && c == '\\'); };
+std::vector<std::string_view> pieces(std::string_view path, teamfile::paths::PathStyle style) {
+    const auto separates = [&](char c) { return teamfile::paths::isSeparator(c, style); };
     std::vector<std::string_view> result;
     std::size_t start = 0;
     std::size_t i = 0;
@@ -69,11 +69,12 @@ std::string homeAbbreviated(std::string_view path, std::string_view home) {
 
 }  // namespace
 
-std::string elidedPath(std::string_view path, const PathStyle& style, const FitsBox& fits) {
+std::string elidedPath(std::string_view path, teamfile::paths::PathStyle style,
+                       std::string_view home, const FitsBox& fits) {
     if (path.empty() || fits(std::string(path))) return std::string(path);
-    const std::string shortened = homeAbbreviated(path, style.home);
+    const std::string shortened = homeAbbreviated(path, home);
     if (fits(shortened)) return shortened;
-    const std::vector<std::string_view> parts = pieces(shortened, style.backslashSeparates);
+    const std::vector<std::string_view> parts = pieces(shortened, style);
     // A root that is only a separator, or the home's "~", says nothing of the file alone:
     // the first folder after it goes with it ("/home/", "~/.wine/").
     const bool bareRoot = parts[0].find_first_not_of("/\\~") == std::string_view::npos;

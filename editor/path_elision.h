@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "teamfile/paths.h"
+
 namespace editor {
 
 // Whether a text fits the box, as the window measures it.
@@ -16,19 +18,14 @@ using FitsBox = std::function<bool(const std::string& text)>;
 // The ellipsis standing for what was left out (U+2026, UTF-8).
 inline constexpr std::string_view kElision = "\xE2\x80\xA6";
 
-// How a platform writes paths.
-struct PathStyle {
-    bool backslashSeparates = false;
-    // The user's home folder, written "~" when a path under it does not fit whole, as
-    // POSIX shells and file managers do: every path there shares it. Empty for none.
-    std::string_view home;
-};
-
 // `path` (UTF-8) whole when it fits; otherwise its first folder and its last folder and
 // name with kElision between them, then as many more folders on either side as fit,
-// taken alternately from the start and the end. Folders are split at '/' and, where the
-// style says so, at '\\' too. When not even the first folder, the ellipsis and the name
-// fit, characters are left out of the middle instead, never inside a UTF-8 sequence.
-std::string elidedPath(std::string_view path, const PathStyle& style, const FitsBox& fits);
+// taken alternately from the start and the end, split at the style's separators. A path
+// under `home` (the user's home folder; empty for none) that does not fit whole has it
+// written "~", as POSIX shells and file managers do, since every path there shares it.
+// When not even the first folder, the ellipsis and the name fit, characters are left out
+// of the middle instead, never inside a UTF-8 sequence.
+std::string elidedPath(std::string_view path, teamfile::paths::PathStyle style,
+                       std::string_view home, const FitsBox& fits);
 
 }  // namespace editor

@@ -10,11 +10,11 @@ std::string_view separators(PathStyle style) {
     return style == PathStyle::kWindows ? "\\/" : "/";
 }
 
+}  // namespace
+
 bool isSeparator(char c, PathStyle style) {
     return separators(style).find(c) != std::string_view::npos;
 }
-
-}  // namespace
 
 std::string folderOf(std::string_view path, PathStyle style) {
     const auto separator = path.find_last_of(separators(style));

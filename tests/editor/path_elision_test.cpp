@@ -20,14 +20,20 @@ editor::FitsBox boxOf(std::size_t width) {
     return [width](const std::string& text) { return characters(text) <= width; };
 }
 
-const editor::PathStyle kPosix{};
-const editor::PathStyle kAnnsHome{.backslashSeparates = false, .home = "/home/ann"};
-const editor::PathStyle kWindows{.backslashSeparates = true, .home = ""};
+using teamfile::paths::PathStyle;
+
+struct Style {
+    PathStyle style;
+    const char* home;
+};
+const Style kPosix{PathStyle::kPosix, ""};
+const Style kAnnsHome{PathStyle::kPosix, "/home/ann"};
+const Style kWindows{PathStyle::kWindows, ""};
 
 struct ElisionCase {
     const char* name;
     const char* path;
-    editor::PathStyle style;
+    Style style;
     std::size_t width;
     const char* shown;
 };
@@ -66,7 +72,7 @@ class PathElision : public testing::TestWithParam<ElisionCase> {};
 
 TEST_P(PathElision, ShowsWhatFits) {
     const ElisionCase& c = GetParam();
-    const std::string shown = editor::elidedPath(c.path, c.style, boxOf(c.width));
+    const std::string shown = editor::elidedPath(c.path, c.style.style, c.style.home, boxOf(c.width));
     EXPECT_EQ(shown, c.shown);
     EXPECT_LE(characters(shown), c.width);
 }
@@ -83,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(All, PathElision, testing::ValuesIn(kElisionCases),
 // Two prefixes' files, whose ends are the same, must not look the same in the box.
 TEST(PathElisionTest, TwoPrefixesLookDifferent) {
     const auto box = boxOf(32);
-    EXPECT_NE(editor::elidedPath("/home/ann/.wine/drive_c/Games/SomeGame/WG.WWP", kAnnsHome, box),
+    EXPECT_NE(editor::elidedPath("/home/ann/.wine/drive_c/Games/SomeGame/WG.WWP", PathStyle::kPosix,
+                                 kAnnsHome.home, box),
               editor::elidedPath("/home/ann/.steam/steam/steamapps/compatdata/4711/pfx/drive_c/"
                                  "Games/SomeGame/WG.WWP",
-                                 kAnnsHome, box));
+                                 PathStyle::kPosix, kAnnsHome.home, box));
 }
 
 }  // namespace
