@@ -1,0 +1,45 @@
+// The folders where team files were found, for the open dialog's places: searched on a
+// thread of its own from the window's start, so neither the start nor Browse waits for it.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "teamfile/paths.h"
+
+namespace editor {
+
+class TeamFilePlaces {
+  public:
+    // The folders holding a team file, in the order the dialog lists them.
+    using Search = std::function<std::vector<std::string>()>;
+
+    // Starts `search` at once on a thread of its own.
+    explicit TeamFilePlaces(Search search);
+    // Waits for a search still running: it is bounded, well under a second.
+    ~TeamFilePlaces();
+    TeamFilePlaces(const TeamFilePlaces&) = delete;
+    TeamFilePlaces& operator=(const TeamFilePlaces&) = delete;
+
+    // The folders found; none while the search still runs or when it failed, since a
+    // dialog without them still opens any file.
+    const std::vector<std::string>& folders();
+
+  private:
+    std::future<std::vector<std::string>> running_;
+    std::vector<std::string> found_;
+};
+
+// The name the open dialog starts with: `name` itself when it names a folder (the file
+// open now, or the one last chosen); a bare name goes into the first folder found.
+std::string dialogStartName(const std::string& name, const std::vector<std::string>& found,
+                            teamfile::paths::PathStyle style);
+
+// Whether `path` passes through a hidden folder (a name starting with '.', as a Wine
+// prefix's is), so that the dialog starting there shows hidden folders too.
+bool insideHiddenFolder(std::string_view path, teamfile::paths::PathStyle style);
+
+}  // namespace editor

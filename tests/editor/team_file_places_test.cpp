@@ -1,0 +1,114 @@
+// The open dialog's places: found beside the window without making it wait, and where
+// the dialog starts.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/team_file_places.h"
+
+namespace {
+
+using teamfile::paths::PathStyle;
+using Folders = std::vector<std::string>;
+
+TEST(TeamFilePlacesTest, NoneUntilTheSearchEndsThenWhatItFound) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    editor::TeamFilePlaces places([released] {
+        released.wait();
+        return Folders{"/home/ann/.wine/drive_c/Game"};
+    });
+    EXPECT_TRUE(places.folders().empty());  // asked while the search still runs
+    release.set_value();
+    for (int i = 0; i < 1000 && places.folders().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(places.folders(), Folders{"/home/ann/.wine/drive_c/Game"});
+    EXPECT_EQ(places.folders(), Folders{"/home/ann/.wine/drive_c/Game"});  // kept once taken
+}
+
+TEST(TeamFilePlacesTest, AFailedSearchFindsNothing) {
+    editor::TeamFilePlaces places([]() -> Folders { throw std::runtime_error("unreadable"); });
+    for (int i = 0; i < 200; ++i) {
+        if (!places.folders().empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(places.folders().empty());
+}
+
+struct StartCase {
+    const char* name;
+    const char* dialogName;
+    Folders found;
+    PathStyle style;
+    const char* start;
+};
+
+const StartCase kStartCases[] = {
+    {"the file open now wins", "/srv/games/WG.WWP", {"/home/ann/.wine/drive_c/Game"},
+     PathStyle::kPosix, "/srv/games/WG.WWP"},
+    {"a bare name goes into the first folder found", "WG.WWP",
+     {"/home/ann/.wine/drive_c/Game", "/home/ann/Games/x"}, PathStyle::kPosix,
+     "/home/ann/.wine/drive_c/Game/WG.WWP"},
+    {"a bare name stays bare when nothing was found", "WG.WWP", {}, PathStyle::kPosix, "WG.WWP"},
+    {"Windows folders join with a backslash", "WG.WWP", {"C:\\Games\\Some"}, PathStyle::kWindows,
+     "C:\\Games\\Some\\WG.WWP"},
+    {"a Windows path with a drive is no bare name", "D:WG.WWP", {"C:\\Games"},
+     PathStyle::kWindows, "D:WG.WWP"},
+};
+
+class DialogStart : public testing::TestWithParam<StartCase> {};
+
+TEST_P(DialogStart, StartsWhereTheFileIs) {
+    const StartCase& c = GetParam();
+    EXPECT_EQ(editor::dialogStartName(c.dialogName, c.found, c.style), c.start);
+}
+
+std::string caseName(const char* text) {
+    std::string name;
+    for (const char* p = text; *p != '\0'; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DialogStart, testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return caseName(info.param.name); });
+
+struct HiddenCase {
+    const char* name;
+    const char* path;
+    PathStyle style;
+    bool hidden;
+};
+
+const HiddenCase kHiddenCases[] = {
+    {"a Wine prefix", "/home/ann/.wine/drive_c/Game/WG.WWP", PathStyle::kPosix, true},
+    {"a Proton prefix below a hidden Steam", "/home/ann/.steam/steam/steamapps/compatdata/1/pfx/WG.WWP",
+     PathStyle::kPosix, true},
+    {"plain folders", "/home/ann/Games/Game/WG.WWP", PathStyle::kPosix, false},
+    {"a hidden file in a plain folder", "/home/ann/Games/.WG.WWP", PathStyle::kPosix, false},
+    {"dot and dot-dot name no hidden folder", "/home/ann/./Games/../x/WG.WWP", PathStyle::kPosix,
+     false},
+    {"a bare name", "WG.WWP", PathStyle::kPosix, false},
+    {"a backslash is a character on POSIX", "/srv/a\\.b/WG.WWP", PathStyle::kPosix, false},
+    {"a backslash separates on Windows", "C:\\x\\.wine\\WG.WWP", PathStyle::kWindows, true},
+};
+
+class HiddenFolder : public testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenFolder, SeenInEveryFolderOfThePath) {
+    const HiddenCase& c = GetParam();
+    EXPECT_EQ(editor::insideHiddenFolder(c.path, c.style), c.hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, HiddenFolder, testing::ValuesIn(kHiddenCases),
+                         [](const auto& info) { return caseName(info.param.name); });
+
+}  // namespace
