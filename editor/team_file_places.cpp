@@ -11,6 +11,10 @@ TeamFilePlaces::TeamFilePlaces(Search search)
     : running_(std::async(std::launch::async, std::move(search))) {}
 
 TeamFilePlaces::~TeamFilePlaces() {
+    waitForSearch();
+}
+
+void TeamFilePlaces::waitForSearch() {
     if (running_.valid()) running_.wait();
 }
 

@@ -24,6 +24,9 @@ class TeamFilePlaces {
     TeamFilePlaces(const TeamFilePlaces&) = delete;
     TeamFilePlaces& operator=(const TeamFilePlaces&) = delete;
 
+    // Until the search has ended.
+    void waitForSearch();
+
     // The folders found; none while the search still runs or when it failed, since a
     // dialog without them still opens any file.
     const std::vector<std::string>& folders();

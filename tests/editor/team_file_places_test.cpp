@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "editor/team_file_places.h"
@@ -26,19 +24,14 @@ TEST(TeamFilePlacesTest, NoneUntilTheSearchEndsThenWhatItFound) {
     });
     EXPECT_TRUE(places.folders().empty());  // asked while the search still runs
     release.set_value();
-    for (int i = 0; i < 1000 && places.folders().empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    places.waitForSearch();
     EXPECT_EQ(places.folders(), Folders{"/home/ann/.wine/drive_c/Game"});
     EXPECT_EQ(places.folders(), Folders{"/home/ann/.wine/drive_c/Game"});  // kept once taken
 }
 
 TEST(TeamFilePlacesTest, AFailedSearchFindsNothing) {
     editor::TeamFilePlaces places([]() -> Folders { throw std::runtime_error("unreadable"); });
-    for (int i = 0; i < 200; ++i) {
-        if (!places.folders().empty()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    places.waitForSearch();
     EXPECT_TRUE(places.folders().empty());
 }
 
