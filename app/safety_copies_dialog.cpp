@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,8 +31,23 @@ class CopyList final : public QTreeWidget {
             width += std::max(sizeHintForColumn(column), header()->sectionSizeHint(column));
         }
         int height = 2 * frameWidth() + header()->sizeHint().height();
-        for (int row = 0; row < topLevelItemCount(); ++row) height += sizeHintForRow(row);
+        for (int row = 0; row < topLevelItemCount(); ++row) {
+            height += indexRowSizeHint(model()->index(row, 0));
+        }
         return {width, height};
+    }
+
+  protected:
+    // The viewport's resize, as a scroll area receives it.
+    void resizeEvent(QResizeEvent* event) override {
+        // Where all fits with no scroll bar, none is shown: left to themselves, each bar
+        // can stay for the room the other one takes.
+        const QSize content = sizeHint();
+        const bool fits = content.width() <= width() && content.height() <= height();
+        const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+        setHorizontalScrollBarPolicy(policy);
+        setVerticalScrollBarPolicy(policy);
+        QTreeWidget::resizeEvent(event);
     }
 };
 
@@ -129,10 +145,16 @@ void SafetyCopiesDialog::changeEvent(QEvent* event) {
 }
 
 void SafetyCopiesDialog::fitToContents() {
-    const QScreen* on = parentWidget() != nullptr ? parentWidget()->screen() : screen();
-    const QSize area = on->availableGeometry().size();
-    // The frame goes round the dialog on the screen too; it is known once shown.
-    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
-    const QSize wanted = layout() != nullptr ? layout()->totalSizeHint() : sizeHint();
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QSize area = (owner != nullptr ? owner->screen() : screen())->availableGeometry().size();
+    // The frame goes round the dialog on the screen too; until the dialog is shown, the
+    // window's own frame says how large it is.
+    const QWidget* framed = isVisible() || owner == nullptr ? this : owner;
+    const QSize frame = framed->frameGeometry().size() - framed->size();
+    QSize wanted = layout() != nullptr ? layout()->totalSizeHint() : sizeHint();
+    // Rows beyond the screen's height scroll, and the scroll bar takes from the width.
+    if (wanted.height() > area.height() - frame.height()) {
+        wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+    }
     resize(wanted.boundedTo(area - frame));
 }
