@@ -5,20 +5,24 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 
 #include "editor/controls.h"
+#include "editor/copies_dialog.h"
 #include "editor/screen_fit.h"
 #include "file_path.h"
 #include "name_validator.h"
@@ -205,6 +209,27 @@ QWidget* makeControl(const ControlRow& s, QWidget* parent) {
     return nullptr;
 }
 
+// Labels, group boxes and the picture are the window's background: nothing there is typed
+// into or pressed.
+bool isBackground(ControlKind kind) {
+    return kind == ControlKind::Label || kind == ControlKind::GroupBox ||
+           kind == ControlKind::Picture;
+}
+
+// Buttons and lists have no menu of their own for the keyboard to open.
+bool hasNoMenuOfItsOwn(ControlKind kind) {
+    return kind == ControlKind::Button || kind == ControlKind::PickList;
+}
+
+// The table's row of a control the window built; nullptr for anything else, such as a
+// control's own parts.
+const ControlRow* rowOf(const QObject* widget,
+                        const std::array<QWidget*, editor::kControlCount>& controls) {
+    const auto at = std::find(controls.begin(), controls.end(), widget);
+    if (at == controls.end()) return nullptr;
+    return &editor::row(static_cast<Control>(at - controls.begin()));
+}
+
 template <typename W>
 void bind(W*& member, const std::array<QWidget*, editor::kControlCount>& controls, Control id) {
     member = qobject_cast<W*>(controls[indexOf(id)]);
@@ -278,10 +303,13 @@ void TForm1::buildControls() {
     // `activated` comes only from the user, never from filling or emptying the list.
     connect(cmbTeam, &QComboBox::activated, this, &TForm1::cmbTeamChange);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    for (QWidget* keyed : {static_cast<QWidget*>(cmbTeam), static_cast<QWidget*>(Button1),
-                           static_cast<QWidget*>(Button2)}) {
-        keyed->installEventFilter(this);
+    // Keys the buttons and lists answer beyond their own: Enter, Backspace, the menu keys.
+    for (const ControlRow& s : editor::kControls) {
+        if (hasNoMenuOfItsOwn(s.kind)) controls_[indexOf(s.id)]->installEventFilter(this);
     }
+
+    windowMenu_ = new QMenu(this);
+    windowMenu_->addAction(text(editor::kSafetyCopiesEntry), this, &TForm1::safetyCopiesClick);
 }
 
 void TForm1::bindMembers() {
@@ -409,7 +437,9 @@ void TForm1::dropEvent(QDropEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (qobject_cast<QLineEdit*>(watched) && handleFileDrag(event)) return true;
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (openMenuFromKeyboard(qobject_cast<QWidget*>(watched), *keyEvent)) return true;
+        const int key = keyEvent->key();
         // Backspace in the team list reloads the selected team.
         if (watched == cmbTeam && key == Qt::Key_Backspace) {
             cmbTeamChange();
@@ -423,6 +453,29 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::openMenuFromKeyboard(QWidget* control, const QKeyEvent& key) {
+    const bool menuKey = key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier;
+    const bool shiftF10 = key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) return false;
+    const ControlRow* row = rowOf(control, controls_);
+    if (row == nullptr || !hasNoMenuOfItsOwn(row->kind)) return false;
+    // Below the control, its first entry highlighted for Enter.
+    windowMenu_->popup(control->mapToGlobal(QPoint(0, control->height())));
+    windowMenu_->setActiveAction(windowMenu_->actions().constFirst());
+    return true;
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    // A menu key's request comes here only from a control that has no menu; the key itself
+    // was answered already (openMenuFromKeyboard), so only the mouse counts.
+    if (event->reason() != QContextMenuEvent::Mouse) return;
+    if (const QWidget* under = childAt(event->pos()); under != nullptr) {
+        const ControlRow* row = rowOf(under, controls_);
+        if (row == nullptr || !isBackground(row->kind)) return;
+    }
+    windowMenu_->popup(event->globalPos());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -450,6 +503,10 @@ void TForm1::cmbTeamChange() {
 // Save Team: check the counters, then write what the user changed back into the record.
 void TForm1::Button2Click() {
     editor_.save();
+}
+
+void TForm1::safetyCopiesClick() {
+    editor_.safetyCopies();
 }
 
 // --- What the editor asks of this window ---------------------------------------------------
@@ -537,7 +594,18 @@ std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
     return shownTime(when).toStdString();
 }
 
-std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>&) {
-    // No Safety Copies dialog in this window yet, and nothing opens one: as if closed.
-    return std::nullopt;
+std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
+    QList<ListedCopy> copies;
+    for (const editor::CopyRow& row : rows) {
+        ListedCopy copy{QString::fromStdString(timeText(row.madeAt)), {},
+                        QByteArray::fromStdString(row.path)};
+        for (const std::string& line : row.differences) {
+            copy.differences << QString::fromStdString(line);
+        }
+        copies << copy;
+    }
+    const auto chosen =
+        dialogs_.chooseSafetyCopy(this, shownPath(QByteArray::fromStdString(filePath_)), copies);
+    if (!chosen) return std::nullopt;
+    return static_cast<std::size_t>(*chosen);
 }

@@ -20,11 +20,14 @@
 
 class QCloseEvent;
 class QComboBox;
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 class TForm1 : public QWidget, private editor::Face {
@@ -90,6 +93,8 @@ class TForm1 : public QWidget, private editor::Face {
     void Button1Click();
     void cmbTeamChange();
     void Button2Click();
+    // The window menu's "Safety Copies...".
+    void safetyCopiesClick();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +104,9 @@ class TForm1 : public QWidget, private editor::Face {
     // A team file dropped from a file manager does what Browse does with it chosen.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A right-click on the window's background, labels and group boxes included, opens
+    // the window's menu; the controls a user works with get none of ours.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void buildControls();
@@ -106,6 +114,9 @@ class TForm1 : public QWidget, private editor::Face {
     void nameForAccessibility();
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);
+    // The Menu key or Shift+F10 on a button or a list, which have no menu of their own,
+    // opens the window's menu at it; true when it did.
+    bool openMenuFromKeyboard(QWidget* control, const QKeyEvent& key);
     // The editor's box `index`: the names, then the counters in window order.
     QLineEdit* box(int index) const;
 
@@ -140,6 +151,8 @@ class TForm1 : public QWidget, private editor::Face {
     std::string filePath_;
     // Every control the table lists, by its row.
     std::array<QWidget*, editor::kControlCount> controls_{};
+    // The window's own menu: "Safety Copies...".
+    QMenu* windowMenu_ = nullptr;
 
     friend class WindowTest;
 };

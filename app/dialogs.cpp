@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "file_path.h"
+#include "show_in_folder.h"
 
 namespace {
 
@@ -78,4 +79,25 @@ QMessageBox::StandardButton QtDialogs::question(QWidget* parent, const QString& 
                                                 QMessageBox::StandardButtons buttons) {
     // With standard buttons, the one pressed (Esc presses the escape button).
     return static_cast<QMessageBox::StandardButton>(makeQuestionBox(parent, text, buttons)->exec());
+}
+
+std::unique_ptr<SafetyCopiesDialog> QtDialogs::makeSafetyCopiesDialog(
+    QWidget* parent, const QString& filePath, const QList<ListedCopy>& copies,
+    Dialogs& folders) const {
+    auto dialog = std::make_unique<SafetyCopiesDialog>(
+        filePath, copies, [&folders](const QByteArray& path) { folders.showInFolder(path); },
+        parent);
+    useWindowFont(dialog.get(), parent);
+    return dialog;
+}
+
+std::optional<qsizetype> QtDialogs::chooseSafetyCopy(QWidget* parent, const QString& filePath,
+                                                     const QList<ListedCopy>& copies) {
+    const auto dialog = makeSafetyCopiesDialog(parent, filePath, copies, *this);
+    dialog->exec();
+    return dialog->chosenRow();
+}
+
+void QtDialogs::showInFolder(const QByteArray& path) {
+    ::showInFolder(path);
 }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <memory>
 #include <optional>
+
+#include "safety_copies_dialog.h"
 
 class QWidget;
 
@@ -26,6 +29,13 @@ class Dialogs {
     // Cancel where it is offered, otherwise No.
     virtual QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                                  QMessageBox::StandardButtons buttons) = 0;
+    // The Safety Copies dialog: `filePath` in full above `copies`, newest first. The row
+    // chosen to restore, or nothing when the dialog was closed.
+    virtual std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
+                                                      const QList<ListedCopy>& copies) = 0;
+    // "Show in Folder": the file manager on the copy's folder, the copy selected. Returns
+    // without waiting for it.
+    virtual void showInFolder(const QByteArray& path) = 0;
 };
 
 // The real dialogs, captioned with the application title.
@@ -39,12 +49,20 @@ class QtDialogs final : public Dialogs {
     void error(QWidget* parent, const QString& text) override;
     QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
+    std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
+                                              const QList<ListedCopy>& copies) override;
+    void showInFolder(const QByteArray& path) override;
 
     // Built apart from showing them, so their look can be checked without a modal loop.
     std::unique_ptr<QMessageBox> makeInformationBox(QWidget* parent, const QString& text) const;
     std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) const;
     std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const QString& text,
                                                  QMessageBox::StandardButtons buttons) const;
+    // Its "Show in Folder" goes to `folders`: this object itself when shown for real.
+    std::unique_ptr<SafetyCopiesDialog> makeSafetyCopiesDialog(QWidget* parent,
+                                                               const QString& filePath,
+                                                               const QList<ListedCopy>& copies,
+                                                               Dialogs& folders) const;
 
   private:
     // The boxes differ in their icon and buttons.

@@ -1,13 +1,15 @@
 // Renders the editor's window to a PNG, as it looks after start-up or, given a team
 // file, with its first team loaded; with --rank-list, with the rank list open over it;
-// with --message, the "Team saved!" box alone; with --screen, the whole screen as the
-// display shows it (on a real X server, such as Xvfb).
-// Usage: grab_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --screen]
+// with --message, the "Team saved!" box alone; with --copies, the Safety Copies dialog
+// alone after two saves into TEAM_FILE (which they change: give it a fresh sample); with
+// --screen, the whole screen as the display shows it (on a real X server, such as Xvfb).
+// Usage: grab_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --copies | --screen]
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -20,10 +22,13 @@
 
 namespace {
 
-// Answers the file dialog with the given path; any message is only printed.
+// Answers the file dialog with the given path; any message is only printed. The Safety
+// Copies dialog is the real one, rendered and closed.
 class ScriptedDialogs final : public Dialogs {
   public:
     explicit ScriptedDialogs(QByteArray path) : path_(std::move(path)) {}
+
+    QPixmap copiesDialog;  // as the Safety Copies dialog looked
     std::optional<QByteArray> chooseFile(QWidget*, const QByteArray&, const QString&) override {
         return path_;
     }
@@ -34,6 +39,16 @@ class ScriptedDialogs final : public Dialogs {
         qWarning("%s", qPrintable(text));
         return QMessageBox::No;
     }
+    std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
+                                              const QList<ListedCopy>& copies) override {
+        const QtDialogs real(applicationTitleFromPath(QApplication::applicationFilePath()));
+        const auto dialog = real.makeSafetyCopiesDialog(parent, filePath, copies, *this);
+        dialog->show();
+        QApplication::processEvents();
+        copiesDialog = dialog->grab();
+        return std::nullopt;
+    }
+    void showInFolder(const QByteArray& path) override { qWarning("%s", path.constData()); }
 
   private:
     QByteArray path_;
@@ -55,6 +70,19 @@ QPixmap withRankListOpen(TForm1& window) {
     return picture;
 }
 
+// Two saves, each leaving a copy for the Safety Copies dialog to list: the first team
+// renamed, with a worm and a counter changed, then the second team's deathmatch worms lost.
+void saveTwice(TForm1& window) {
+    window.editTeam->setText(QStringLiteral("Red Two"));
+    window.editPlayer3->setText(QStringLiteral("Cypress"));
+    window.editMPlay->setText(QStringLiteral("13"));
+    window.Button2Click();
+    window.cmbTeam->setCurrentIndex(1);
+    window.cmbTeamChange();
+    window.editDMDie->setText(QStringLiteral("9"));
+    window.Button2Click();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -62,9 +90,11 @@ int main(int argc, char* argv[]) {
     QStringList args = QApplication::arguments().mid(1);
     const bool rankList = args.removeAll(QStringLiteral("--rank-list")) > 0;
     const bool message = args.removeAll(QStringLiteral("--message")) > 0;
+    const bool copies = args.removeAll(QStringLiteral("--copies")) > 0;
     const bool screen = args.removeAll(QStringLiteral("--screen")) > 0;
     if (args.isEmpty()) {
-        qWarning("usage: grab_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --screen]");
+        qWarning("usage: grab_window OUTPUT.png [TEAM_FILE] "
+                 "[--rank-list | --message | --copies | --screen]");
         return 64;
     }
     ScriptedDialogs dialogs(args.size() > 1 ? QFile::encodeName(args[1]) : QByteArray());
@@ -84,6 +114,10 @@ int main(int argc, char* argv[]) {
         box->show();
         QApplication::processEvents();
         picture = box->grab();
+    } else if (copies) {
+        saveTwice(window);
+        window.safetyCopiesClick();
+        picture = dialogs.copiesDialog;
     } else if (screen) {
         // A display server maps and paints the window in its own time.
         QElapsedTimer settling;

@@ -45,6 +45,16 @@ QMessageBox::StandardButton FakeDialogs::question(QWidget*, const QString& text,
     return answer;
 }
 
+std::optional<qsizetype> FakeDialogs::chooseSafetyCopy(QWidget*, const QString& filePath,
+                                                       const QList<ListedCopy>& copies) {
+    copyDialogs.append({filePath, copies});
+    shown << QStringLiteral("safety copies: ") + filePath;
+    if (copyAnswers.empty()) return std::nullopt;
+    const std::optional<qsizetype> answer = copyAnswers.front();
+    copyAnswers.pop_front();
+    return answer;
+}
+
 QByteArray counterBytes(std::initializer_list<quint32> values) {
     QByteArray bytes;
     for (quint32 v : values) {

@@ -34,7 +34,17 @@ class FakeDialogs final : public Dialogs {
     // answers it.
     std::deque<QMessageBox::StandardButton> questionAnswers;
     QStringList questions;
-    // Every box in order: "information: TEXT", "error: TEXT", "question: TEXT".
+    // Answers for chooseSafetyCopy, used in order; with none left, the dialog is closed.
+    std::deque<std::optional<qsizetype>> copyAnswers;
+    // What each Safety Copies dialog was given.
+    struct CopiesShown {
+        QString filePath;
+        QList<ListedCopy> copies;
+    };
+    QList<CopiesShown> copyDialogs;
+    QByteArrayList shownInFolder;  // every path "Show in Folder" was given
+    // Every box in order: "information: TEXT", "error: TEXT", "question: TEXT", and
+    // "safety copies: PATH" for the Safety Copies dialog.
     QStringList shown;
 
     std::optional<QByteArray> chooseFile(QWidget* parent, const QByteArray& initialName,
@@ -43,6 +53,9 @@ class FakeDialogs final : public Dialogs {
     void error(QWidget* parent, const QString& text) override;
     QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
+    std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
+                                              const QList<ListedCopy>& copies) override;
+    void showInFolder(const QByteArray& path) override { shownInFolder << path; }
 
     bool nothingShown() const { return shown.isEmpty(); }
 };

@@ -79,6 +79,24 @@ class WindowTest : public QObject {
     // closing_test.cpp: closing the window with changes typed
     void closingAsksAboutTypedChanges();
 
+    // copies_test.cpp: the way to the Safety Copies dialog and a restore through it
+    void rightClickOpensTheWindowMenuOnlyOnTheBackground_data();
+    void rightClickOpensTheWindowMenuOnlyOnTheBackground();
+    void windowMenuGivesTheDialogTheEditorsRows();
+    void menuKeysOpenTheWindowMenuOnButtonsAndLists_data();
+    void menuKeysOpenTheWindowMenuOnButtonsAndLists();
+    void restoreFromTheWindow();
+
+    // copies_dialog_test.cpp: the Safety Copies dialog itself
+    void copiesDialogLook();
+    void copiesDialogAnswers_data();
+    void copiesDialogAnswers();
+    void showInFolderGivesTheSelectedCopy();
+    void copiesDialogFitsItsLongestLine_data();
+    void copiesDialogFitsItsLongestLine();
+    void showInFolderNamesTheCopy_data();
+    void showInFolderNamesTheCopy();
+
     // scenario_test.cpp: the scenarios every window runs: Browse, choose, edit, Save,
     // refusals, failing files and other writers
     void sharedScenarios_data();
