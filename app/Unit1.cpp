@@ -26,6 +26,7 @@
 #include "editor/screen_fit.h"
 #include "file_path.h"
 #include "name_validator.h"
+#include "path_box.h"
 #include "shown_time.h"
 
 TForm1* Form1 = nullptr;
@@ -556,7 +557,11 @@ std::string TForm1::filePath() const {
 
 void TForm1::setFilePath(const std::string& path) {
     filePath_ = path;
-    editFile->setText(shownPath(QByteArray::fromStdString(path)));
+    // The box shows what fits of the path; the whole path is its description, for screen
+    // readers, and stands in full in the Safety Copies dialog.
+    const QString whole = shownPath(QByteArray::fromStdString(path));
+    editFile->setAccessibleDescription(whole);
+    editFile->setText(fittedPath(*editFile, whole));
 }
 
 std::optional<std::string> TForm1::chooseFile() {

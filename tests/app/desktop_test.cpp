@@ -152,7 +152,7 @@ void WindowTest::droppedFileIsBrowsed() {
     mime.setText(path);  // file managers send the path as text too; no box may take it
     QVERIFY(dragAndDrop(widget, mime));
 
-    QCOMPARE(w.form.editFile->text(), path);
+    QCOMPARE(w.form.editFile->accessibleDescription(), path);
     QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
     QCOMPARE(w.form.cmbTeam->currentIndex(), -1);
     QCOMPARE(w.form.editTeam->text(), QString());
@@ -198,7 +198,7 @@ void WindowTest::pathOutsideUtf8IsKept() {
         QVERIFY(dragAndDrop(&w.form, mime));
     }
     QVERIFY2(w.dialogs.nothingShown(), qPrintable(w.dialogs.shown.join('\n')));
-    QCOMPARE(w.form.editFile->text(), QFile::decodeName(path));
+    QCOMPARE(w.form.editFile->accessibleDescription(), QFile::decodeName(path));
     QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
 
     QVERIFY(w.chooseTeam(1));
@@ -228,7 +228,7 @@ void WindowTest::otherDragsAreRefused() {
     QMimeData remote;
     remote.setUrls({QUrl("https://example.org/WG.WWP")});
     QVERIFY(!dragAndDrop(&w.form, remote));
-    QCOMPARE(w.form.editFile->text(), QString());
+    QCOMPARE(w.form.editFile->accessibleDescription(), QString());
     QVERIFY(w.dialogs.nothingShown());
 }
 

@@ -43,7 +43,9 @@ class QtDriver final : public faces::Driver {
     std::optional<std::string> rankText() const override {
         return w_.form.cmbDMRank->currentText().toStdString();
     }
-    std::string path() const override { return w_.form.editFile->text().toStdString(); }
+    std::string path() const override {
+        return w_.form.editFile->accessibleDescription().toStdString();
+    }
     std::vector<std::string> messages() const override { return strings(w_.dialogs.shown); }
     int fileDialogs() const override { return w_.dialogs.chooseCalls; }
     rmtest::FaultyFile& fileAccess() override { return *w_.file; }

@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -77,7 +79,7 @@ void WindowTest::fileFromCommandLineIsBrowsed() {
 
     wt::Window w;
     w.form.openFile(QFile::encodeName(path));
-    QCOMPARE(w.form.editFile->text(), path);
+    QCOMPARE(w.form.editFile->accessibleDescription(), path);
     QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
     QCOMPARE(w.form.cmbTeam->currentIndex(), -1);
     QCOMPARE(w.dialogs.chooseCalls, 0);
@@ -87,7 +89,7 @@ void WindowTest::fileFromCommandLineIsBrowsed() {
     // A file that is not there is said as Browse would say it, and the window stays.
     w.form.openFile(QFile::encodeName(dir.filePath("missing.WWP")));
     QCOMPARE(w.dialogs.errors, QStringList({"File not found."}));
-    QCOMPARE(w.form.editFile->text(), path);
+    QCOMPARE(w.form.editFile->accessibleDescription(), path);
     QCOMPARE(w.teamList(), QStringList({"Team 1", "Team 2"}));
 }
 
@@ -198,22 +200,42 @@ void WindowTest::disabledPathIsReadable() {
 
 // A path longer than the box shows its end, the file's name, not its start.
 void WindowTest::longPathShowsTheFileName() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.filePath(QString(60, 'f') + "/" + QString(60, 'g'));
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = folder + "/WG.WWP";
-    wt::writeFile(path, QByteArray(3000, '\0'));
+    // Two games' prefixes in the home folder: the same ending, told apart by their start.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+    const QStringList paths = {
+        home.filePath(".wine/drive_c/Games/SomeGame/WG.WWP"),
+        home.filePath(".steam/steam/steamapps/compatdata/4711/pfx/drive_c/Games/SomeGame/WG.WWP")};
+    QStringList shown;
     wt::Window w;
-    w.browse(path);
-    QLineEdit* box = w.form.editFile;
-    QCOMPARE(box->text(), path);
-    QVERIFY(box->fontMetrics().horizontalAdvance(path) > box->width());
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    box->grab();  // laid out and painted, as on a screen
-    const QRect shownEnd = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    QCOMPARE(box->cursorPosition(), path.size());
-    QVERIFY2(box->rect().contains(shownEnd.center()),
-             qPrintable(QString("the end at x %1 of a box %2 wide").arg(shownEnd.center().x()).arg(box->width())));
+    QLineEdit* box = w.form.editFile;
+    for (const QString& path : paths) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        wt::writeFile(path, QByteArray(3000, '\0'));
+        w.browse(path);
+        QVERIFY(box->fontMetrics().horizontalAdvance(path) > box->width());
+        QCOMPARE(box->accessibleDescription(), path);  // the whole path, for screen readers
+        const QString text = box->text();
+        QVERIFY2(text.startsWith("~/.") && text.contains(QChar(0x2026)) &&
+                     text.endsWith("/SomeGame/WG.WWP"),
+                 qPrintable(text));
+        box->grab();  // laid out and painted, as on a screen
+        box->setCursorPosition(0);
+        const QRect start = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        box->setCursorPosition(int(text.size()));
+        const QRect end = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(box->rect().contains(start.center()) && box->rect().contains(end.center()),
+                 qPrintable(QString("'%1' from x %2 to %3 in a box %4 wide")
+                                .arg(text)
+                                .arg(start.center().x())
+                                .arg(end.center().x())
+                                .arg(box->width())));
+        shown << text;
+    }
+    QVERIFY2(shown[0] != shown[1], qPrintable(shown.join(" | ")));
 }
