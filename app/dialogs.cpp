@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
+#include <string>
+#include <vector>
 
+#include "editor/team_file_places.h"
 #include "file_path.h"
 #include "show_in_folder.h"
 
@@ -17,25 +21,45 @@ void useWindowFont(QWidget* dialog, const QWidget* parent) {
 
 }  // namespace
 
-std::optional<QByteArray> QtDialogs::chooseFile(QWidget* parent, const QByteArray& initialName,
-                                                const QString& filter) {
-    QFileDialog dialog(parent);
-    useWindowFont(&dialog, parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+std::unique_ptr<QFileDialog> QtDialogs::makeOpenDialog(QWidget* parent,
+                                                       const QByteArray& initialName,
+                                                       const QString& filter) const {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    useWindowFont(dialog.get(), parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // A name that does not exist may be typed; opening it then reports "File not found".
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(filter);
+    std::vector<std::string> found;
+    if (places_ != nullptr) found = places_->folders();
+    QList<QUrl> sidebar = dialog->sidebarUrls();
+    for (const std::string& folder : found) {
+        const QUrl url = urlOfPath(QByteArray::fromStdString(folder));
+        if (!sidebar.contains(url)) sidebar.append(url);
+    }
+    dialog->setSidebarUrls(sidebar);
+    const QByteArray start = QByteArray::fromStdString(editor::dialogStartName(
+        initialName.toStdString(), found, teamfile::paths::PathStyle::kPosix));
+    if (editor::insideHiddenFolder(start.toStdString(), teamfile::paths::PathStyle::kPosix)) {
+        dialog->setFilter(dialog->filter() | QDir::Hidden);
+    }
     // URLs carry a path's bytes, where the system's own dialog takes and gives them; the
     // bare first name ("WG.WWP") has no folder to be a URL of.
-    if (QDir::isAbsolutePath(shownPath(initialName))) {
-        dialog.selectUrl(urlOfPath(initialName));
+    if (QDir::isAbsolutePath(shownPath(start))) {
+        dialog->selectUrl(urlOfPath(start));
     } else {
-        dialog.selectFile(shownPath(initialName));
+        dialog->selectFile(shownPath(start));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty()) {
+    return dialog;
+}
+
+std::optional<QByteArray> QtDialogs::chooseFile(QWidget* parent, const QByteArray& initialName,
+                                                const QString& filter) {
+    const auto dialog = makeOpenDialog(parent, initialName, filter);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedUrls().isEmpty()) {
         return std::nullopt;
     }
-    return pathOfUrl(dialog.selectedUrls().constFirst());
+    return pathOfUrl(dialog->selectedUrls().constFirst());
 }
 
 std::unique_ptr<QMessageBox> QtDialogs::makeBox(QMessageBox::Icon icon, QWidget* parent,

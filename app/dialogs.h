@@ -11,7 +11,12 @@
 
 #include "safety_copies_dialog.h"
 
+class QFileDialog;
 class QWidget;
+
+namespace editor {
+class TeamFilePlaces;
+}
 
 class Dialogs {
   public:
@@ -41,7 +46,10 @@ class Dialogs {
 // The real dialogs, captioned with the application title.
 class QtDialogs final : public Dialogs {
   public:
-    explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+    // `places`, where given, lists the folders team files were found in (it outlives the
+    // dialogs).
+    explicit QtDialogs(QString applicationTitle, editor::TeamFilePlaces* places = nullptr)
+        : title_(std::move(applicationTitle)), places_(places) {}
 
     std::optional<QByteArray> chooseFile(QWidget* parent, const QByteArray& initialName,
                                          const QString& filter) override;
@@ -54,6 +62,11 @@ class QtDialogs final : public Dialogs {
     void showInFolder(const QByteArray& path) override;
 
     // Built apart from showing them, so their look can be checked without a modal loop.
+    // The open dialog starts in the initial name's folder, or with a bare name in the first
+    // folder a team file was found in; those folders are among its places, and it shows
+    // hidden folders when it starts inside one (a Wine prefix's).
+    std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QByteArray& initialName,
+                                                const QString& filter) const;
     std::unique_ptr<QMessageBox> makeInformationBox(QWidget* parent, const QString& text) const;
     std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) const;
     std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const QString& text,
@@ -73,4 +86,5 @@ class QtDialogs final : public Dialogs {
                                          QMessageBox::StandardButton escape = QMessageBox::Ok) const;
 
     QString title_;
+    editor::TeamFilePlaces* places_;
 };

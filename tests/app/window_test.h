@@ -42,6 +42,7 @@ class WindowTest : public QObject {
     void dialogsUseTheWindowFont();
     void disabledPathIsReadable();
     void longPathShowsTheFileName();
+    void openDialogStartsAmongTheFoundPlaces();
 
     // input_test.cpp: what the boxes let a user type
     void typingStopsAtMaxLength_data();
