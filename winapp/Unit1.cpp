@@ -10,6 +10,7 @@
 
 #include "control_styles.h"
 #include "dpi.h"
+#include "editor/copies_dialog.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
 #include "shown_time.h"
@@ -121,11 +122,6 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
     return message == WM_CREATE ? -1 : 0;
 }
 
-// The cracker windowsx.h lacks, in its style: the new dpi (x and y are equal) and the
-// rectangle the system suggests for it.
-#define HANDLE_WM_DPICHANGED(hwnd, wParam, lParam, fn) \
-    ((fn)((hwnd), HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)), 0L)
-
 LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         HANDLE_MSG(window, WM_CREATE, onCreate);
@@ -133,6 +129,8 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         HANDLE_MSG(window, WM_ACTIVATE, onActivate);
         HANDLE_MSG(window, WM_SETFOCUS, onSetFocus);
         HANDLE_MSG(window, WM_DROPFILES, onDropFiles);
+        HANDLE_MSG(window, WM_SYSCOMMAND, onSysCommand);
+        HANDLE_MSG(window, WM_CONTEXTMENU, onContextMenu);
         HANDLE_MSG(window, WM_CLOSE, onClose);
         HANDLE_MSG(window, WM_DESTROY, onDestroy);
         HANDLE_MSG(window, WM_DPICHANGED, onDpiChanged);
@@ -144,6 +142,7 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
 BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     dpi_ = winapp::windowDpi(window);
     buildControls();
+    addSystemMenuEntry();
     layout();
     placeWindow();
     FormCreate();
@@ -189,6 +188,43 @@ void TForm1::onDropFiles(HWND, HDROP drop) {
     DragQueryFileW(drop, 0, path.data(), length + 1);
     path.resize(length);
     openFile(path);
+}
+
+void TForm1::onSysCommand(HWND window, UINT command, int x, int y) {
+    // The system uses the low four bits of a command for itself.
+    if ((command & 0xFFF0) == kSafetyCopiesCommand) {
+        editor_.safetyCopies();
+        return;
+    }
+    FORWARD_WM_SYSCOMMAND(window, command, x, y, DefWindowProcW);
+}
+
+void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
+    // From the keyboard the point is (-1, -1): the menu opens at the client area's corner.
+    const bool fromKeyboard = x == 0xFFFF && y == 0xFFFF;
+    POINT at{static_cast<short>(x), static_cast<short>(y)};
+    if (fromKeyboard) {
+        at = {0, 0};
+        ClientToScreen(window, &at);
+    } else {
+        // The title bar and the frame keep the system menu.
+        POINT inClient = at;
+        ScreenToClient(window, &inClient);
+        RECT client;
+        GetClientRect(window, &client);
+        if (!PtInRect(&client, inClient)) {
+            FORWARD_WM_CONTEXTMENU(window, target, x, y, DefWindowProcW);
+            return;
+        }
+    }
+    if (!isBackground(target)) return;
+    const winapp::UniqueMenu menu(CreatePopupMenu());
+    if (!menu) return;
+    AppendMenuW(menu.get(), MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
+        menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
+        window, nullptr));
+    if (chosen == kSafetyCopiesCommand) editor_.safetyCopies();
 }
 
 void TForm1::onClose(HWND window) {
@@ -255,6 +291,22 @@ void TForm1::buildControls() {
     }
     SetWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TForm1::addSystemMenuEntry() {
+    HMENU system = GetSystemMenu(window_, FALSE);
+    AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(system, MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+}
+
+bool TForm1::isBackground(HWND target) const {
+    if (target == window_) return true;
+    if (target == nullptr || GetParent(target) != window_) return false;
+    const int index = GetDlgCtrlID(target) - kFirstControlId;
+    if (index < 0 || index >= editor::kControlCount) return false;
+    const ControlKind kind = editor::kControls[static_cast<std::size_t>(index)].kind;
+    return kind == ControlKind::Label || kind == ControlKind::Picture ||
+           kind == ControlKind::GroupBox;
 }
 
 HWND TForm1::makeControl(const ControlRow& s) {
@@ -510,7 +562,12 @@ std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
     return utf8FromWide(winapp::shownTime(when));
 }
 
-std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>&) {
-    // No Safety Copies dialog in this window yet, and nothing opens one: as if closed.
-    return std::nullopt;
+std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
+    winapp::CopyListing listing{text(control(Control::editFile)), {}};
+    for (const editor::CopyRow& row : rows) {
+        winapp::CopyListing::Row shown{winapp::shownTime(row.madeAt), {}, wide(row.path)};
+        for (const std::string& line : row.differences) shown.differences.push_back(wide(line));
+        listing.rows.push_back(std::move(shown));
+    }
+    return dialogs_.chooseSafetyCopy(window_, listing);
 }

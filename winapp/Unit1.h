@@ -41,6 +41,9 @@ class TForm1 final : private editor::Face {
         return kFirstControlId + static_cast<int>(id);
     }
     int dpi() const { return dpi_; }
+    // "Safety Copies..." in the window's system menu and its own right-click menu: below
+    // the system's commands (0xF000 on), its low four bits clear, as the system menu wants.
+    static constexpr UINT kSafetyCopiesCommand = 0x0100;
 
     // The message loop's part: Tab and Shift+Tab move between controls, Enter and Esc do
     // nothing. True when the window has dealt with `message`.
@@ -69,6 +72,10 @@ class TForm1 final : private editor::Face {
     void onActivate(HWND window, UINT state, HWND other, BOOL minimized);
     void onSetFocus(HWND window, HWND previous);
     void onDropFiles(HWND window, HDROP drop);
+    void onSysCommand(HWND window, UINT command, int x, int y);
+    // A right-click on the background (not on a control) or Shift+F10 there: the window's
+    // own menu. Controls keep theirs, or have none.
+    void onContextMenu(HWND window, HWND target, UINT x, UINT y);
     // Typed changes are asked about first; the window stays open on Cancel or a save that
     // did not succeed.
     void onClose(HWND window);
@@ -80,6 +87,10 @@ class TForm1 final : private editor::Face {
                                               UINT_PTR id, DWORD_PTR form);
 
     void buildControls();
+    void addSystemMenuEntry();
+    // What a right-click on `target` counts as: the window itself, or a control that only
+    // shows something (a label, the picture, a group box).
+    bool isBackground(HWND target) const;
     HWND makeControl(const editor::ControlRow& row);
     // Positions, sizes, fonts and the picture for the current dpi.
     void layout();

@@ -1,10 +1,15 @@
 #include "dialogs.h"
 
 #include <commdlg.h>
+#include <objbase.h>
+#include <shlobj.h>
 
+#include <memory>
 #include <vector>
 
 #include "editor/application_title.h"
+#include "safety_copies_dialog.h"
+#include "teamfile/win32/wide_text.h"
 
 namespace winapp {
 
@@ -42,6 +47,42 @@ void SystemDialogs::error(HWND owner, const std::wstring& text) {
 
 int SystemDialogs::question(HWND owner, const std::wstring& text, UINT buttons) {
     return MessageBoxW(owner, text.c_str(), title_.c_str(), buttons | kQuestionStyle);
+}
+
+std::optional<std::size_t> SystemDialogs::chooseSafetyCopy(HWND owner, const CopyListing& listing) {
+    return SafetyCopiesDialog::choose(owner, listing, *this);
+}
+
+namespace {
+
+// The shell's objects on this thread for as long as it lives.
+class ComApartment {
+  public:
+    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (initialised_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+  private:
+    bool initialised_;
+};
+
+struct ItemListDeleter {
+    void operator()(ITEMIDLIST* item) const { ILFree(item); }
+};
+
+}  // namespace
+
+void SystemDialogs::showInFolder(HWND, const std::wstring& copyPath) {
+    const ComApartment apartment;
+    // The copy itself, not a command line: no path can ever be read as an option.
+    const std::unique_ptr<ITEMIDLIST, ItemListDeleter> item(ILCreateFromPathW(
+        teamfile::win32::widePath(teamfile::win32::utf8FromWide(copyPath)).c_str()));
+    if (!item || FAILED(SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0))) {
+        MessageBeep(MB_ICONWARNING);  // the copy has gone, or the shell cannot show it
+    }
 }
 
 std::wstring applicationTitle() {

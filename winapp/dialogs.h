@@ -4,10 +4,24 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace winapp {
+
+// What the Safety Copies dialog shows: the team file open, shown whole, and its copies
+// newest first.
+struct CopyListing {
+    struct Row {
+        std::wstring made;                      // when the copy was made, as shownTime says
+        std::vector<std::wstring> differences;  // a line each, in a player's words
+        std::wstring copyPath;                  // for "Show in Folder"
+    };
+    std::wstring filePath;
+    std::vector<Row> rows;
+};
 
 class Dialogs {
   public:
@@ -22,6 +36,10 @@ class Dialogs {
     // The question box: the text exactly as given, with MB_YESNO or MB_YESNOCANCEL, Yes the
     // default. The button pressed: IDYES, IDNO or IDCANCEL (Esc, where Cancel is offered).
     virtual int question(HWND owner, const std::wstring& text, UINT buttons) = 0;
+    // The Safety Copies dialog: the row chosen to restore, or nothing when it was closed.
+    virtual std::optional<std::size_t> chooseSafetyCopy(HWND owner, const CopyListing& listing) = 0;
+    // The file manager on the folder of the copy at `copyPath`, with the copy selected.
+    virtual void showInFolder(HWND owner, const std::wstring& copyPath) = 0;
 };
 
 // The system's own dialogs, the message boxes captioned with the application title.
@@ -34,6 +52,8 @@ class SystemDialogs final : public Dialogs {
     void information(HWND owner, const std::wstring& text) override;
     void error(HWND owner, const std::wstring& text) override;
     int question(HWND owner, const std::wstring& text, UINT buttons) override;
+    std::optional<std::size_t> chooseSafetyCopy(HWND owner, const CopyListing& listing) override;
+    void showInFolder(HWND owner, const std::wstring& copyPath) override;
 
     // The style bits of each message box, apart from showing one.
     static constexpr UINT kInformationStyle = MB_OK;

@@ -48,4 +48,10 @@ RECT frameForClient(int width, int height, DWORD style, DWORD exStyle, int dpi) 
     return rect;
 }
 
+void keepDialogLayoutOurs(HWND dialog) {
+    using BehaviourFunction = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    static const auto setBehaviour = user32<BehaviourFunction>("SetDialogDpiChangeBehavior");
+    if (setBehaviour != nullptr) setBehaviour(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+}
+
 }  // namespace winapp

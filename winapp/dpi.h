@@ -19,5 +19,13 @@ int windowDpi(HWND window);
 int systemMetric(int index, int dpi);
 // The outer rectangle of a window whose client area is `width` x `height` at `dpi`.
 RECT frameForClient(int width, int height, DWORD style, DWORD exStyle, int dpi);
+// A dialog that lays itself out on WM_DPICHANGED, as the main window does: the system's own
+// rescaling of dialogs (Windows 10 1703 on) would move and resize its controls a second time.
+void keepDialogLayoutOurs(HWND dialog);
 
 }  // namespace winapp
+
+// The cracker windowsx.h lacks, in its style: the new dpi (x and y are equal) and the
+// rectangle the system suggests for it.
+#define HANDLE_WM_DPICHANGED(hwnd, wParam, lParam, fn) \
+    ((fn)((hwnd), HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)), 0L)

@@ -1,4 +1,4 @@
-// Owners for the window's fonts, bitmaps and file drops: each is given back to the
+// Owners for the window's fonts, bitmaps, menus and file drops: each is given back to the
 // system when its owner goes.
 #pragma once
 
@@ -21,6 +21,11 @@ struct DropDeleter {
     void operator()(HDROP drop) const { DragFinish(drop); }
 };
 using UniqueDrop = std::unique_ptr<std::remove_pointer_t<HDROP>, DropDeleter>;
+
+struct MenuDeleter {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
 
 // A screen device context, released when done.
 class ScreenDc {

@@ -1,7 +1,8 @@
 // Renders the Windows window to a bitmap file, for the README and for checking the layout
 // by eye under Wine: the window as it opens, or with the first team of TEAM_FILE loaded;
-// that team renamed and saved (TEAM_FILE changes), and the rank list open over it.
-// Usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] [--rank-list]]
+// that team renamed and saved (TEAM_FILE changes), and the rank list open over it; or,
+// instead of the window, the Safety Copies dialog of TEAM_FILE as its system menu opens it.
+// Usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] [--rank-list | --safety-copies]]
 #include <windows.h>
 
 #include <commctrl.h>
@@ -14,6 +15,7 @@
 
 #include "Unit1.h"
 #include "dialogs.h"
+#include "safety_copies_dialog.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
@@ -21,7 +23,11 @@
 
 namespace {
 
-// Answers the open dialog with the given file; shows messages on standard error.
+bool saveScreenArea(const RECT& area, const std::wstring& path);
+void pump(DWORD milliseconds);
+
+// Answers the open dialog with the given file; shows messages on standard error. The
+// Safety Copies dialog, the real one, is shown and saved to `copiesPicture`, then closed.
 class ScriptedDialogs final : public winapp::Dialogs {
   public:
     explicit ScriptedDialogs(std::wstring file) : file_(std::move(file)) {}
@@ -35,6 +41,20 @@ class ScriptedDialogs final : public winapp::Dialogs {
         report(text);
         return IDNO;
     }
+    std::optional<std::size_t> chooseSafetyCopy(HWND owner,
+                                                const winapp::CopyListing& listing) override {
+        const auto dialog = winapp::SafetyCopiesDialog::open(owner, listing, *this);
+        SetForegroundWindow(dialog->handle());
+        pump(1500);
+        RECT area;
+        GetWindowRect(dialog->handle(), &area);
+        copiesSaved = saveScreenArea(area, copiesPicture);
+        return std::nullopt;
+    }
+    void showInFolder(HWND, const std::wstring& copyPath) override { report(copyPath); }
+
+    std::wstring copiesPicture;
+    bool copiesSaved = false;
 
   private:
     static void report(const std::wstring& text) { std::fwprintf(stderr, L"%ls\n", text.c_str()); }
@@ -91,9 +111,13 @@ int wmain(int argc, wchar_t* argv[]) {
     std::vector<std::wstring> words(argv + 1, argv + argc);
     std::optional<std::wstring> renamed;
     bool rankList = false;
+    bool safetyCopies = false;
     for (std::size_t i = 0; i < words.size();) {
         if (words[i] == L"--rank-list") {
             rankList = true;
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (words[i] == L"--safety-copies") {
+            safetyCopies = true;
             words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (words[i] == L"--rename" && i + 1 < words.size()) {
             renamed = words[i + 1];
@@ -103,14 +127,18 @@ int wmain(int argc, wchar_t* argv[]) {
             ++i;
         }
     }
-    if (words.empty() || words.size() > 2 || ((renamed || rankList) && words.size() < 2)) {
-        std::fputs("usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] [--rank-list]]\n",
+    if (words.empty() || words.size() > 2 || (rankList && safetyCopies) ||
+        ((renamed || rankList || safetyCopies) && words.size() < 2)) {
+        std::fputs("usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] "
+                   "[--rank-list | --safety-copies]]\n",
                    stderr);
         return 64;
     }
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     ScriptedDialogs dialogs(words.size() > 1 ? words[1] : L"");
+    dialogs.copiesPicture = words[0];
     TForm1 form(dialogs, std::make_unique<teamfile::Win32File>(),
                 std::make_unique<teamfile::Win32Guards>());
     form.create(GetModuleHandleW(nullptr));
@@ -125,6 +153,10 @@ int wmain(int argc, wchar_t* argv[]) {
         form.Button2Click();
     }
     SetForegroundWindow(form.handle());
+    if (safetyCopies) {
+        SendMessageW(form.handle(), WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0);
+        return dialogs.copiesSaved ? 0 : 1;
+    }
     RECT area;
     GetWindowRect(form.handle(), &area);
     if (rankList) {

@@ -1,12 +1,16 @@
 // rostermill.exe itself, as another process: started with a team file, it opens it in its
-// window as Browse would; closed, it ends at once with status 0 and the file untouched.
+// window as Browse would; closed, it ends at once with status 0 and the file untouched. And
+// a player's way back through the real dialogs: two saves, then the newest safety copy
+// restored from the system menu with Enter, Enter.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Unit1.h"
+#include "faces/team_files.h"
 #include "support/test_support.h"
 #include "teamfile/win32/wide_text.h"
 
@@ -73,6 +77,158 @@ bool within(int seconds, Ready ready) {
         Sleep(50);
     }
     return ready();
+}
+
+struct FoundDialog {
+    DWORD process;
+    std::wstring title;  // empty: any
+    HWND window = nullptr;
+};
+
+BOOL CALLBACK findDialogOf(HWND window, LPARAM found) {
+    auto* f = reinterpret_cast<FoundDialog*>(found);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    wchar_t title[128] = {};
+    GetWindowTextW(window, title, 128);
+    if (process == f->process && std::wstring(name) == L"#32770" && IsWindowVisible(window) &&
+        (f->title.empty() || f->title == title)) {
+        f->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A dialog (a message box is one) the program shows, titled `title` unless that is empty.
+HWND dialogOf(DWORD process, const std::wstring& title = L"") {
+    HWND found = nullptr;
+    within(30, [&] {
+        FoundDialog f{process, title};
+        EnumWindows(&findDialogOf, reinterpret_cast<LPARAM>(&f));
+        found = f.window;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// What a message box says.
+std::wstring messageOf(HWND box) {
+    wchar_t text[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 512);  // the static that holds a message box's text
+    return text;
+}
+
+// The key, pressed where the focus of `window`'s thread is, as the keyboard sends it.
+void pressIn(HWND window, UINT key) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+    HWND target = thread.hwndFocus != nullptr ? thread.hwndFocus : window;
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 1 | (1 << 30) | (1u << 31));
+}
+
+// Until the window has gone.
+bool gone(HWND window) {
+    return within(30, [&] { return !IsWindow(window) || !IsWindowVisible(window); });
+}
+
+class StartedProgram {
+  public:
+    explicit StartedProgram(const std::string& teamFile) {
+        const auto exe = rmtest::environmentVariable("ROSTERMILL_EXE");
+        if (!exe) return;
+        std::wstring commandLine =
+            L"\"" + wideFromUtf8(*exe) + L"\" \"" + wideFromUtf8(teamFile) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process.info)) {
+            return;
+        }
+        Found found{process.info.dwProcessId};
+        within(30, [&] {
+            EnumWindows(&findWindowOf, reinterpret_cast<LPARAM>(&found));
+            return found.window != nullptr;
+        });
+        window = found.window;
+    }
+
+    HWND control(editor::Control id) const {
+        return GetDlgItem(window, TForm1::controlId(id));
+    }
+    DWORD id() const { return process.info.dwProcessId; }
+
+    ProcessHandles process;
+    HWND window = nullptr;
+};
+
+TEST(WinProgram, RestoresTheNewestSafetyCopyFromTheSystemMenu) {
+    rmtest::TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    rmtest::writeFile(path, faces::sampleFile().bytes);
+    StartedProgram program(path);
+    ASSERT_NE(program.window, nullptr) << "no window appeared";
+    HWND teams = nullptr;
+    ASSERT_TRUE(within(30, [&] {
+        teams = program.control(editor::Control::cmbTeam);
+        return teams != nullptr && SendMessageW(teams, CB_GETCOUNT, 0, 0) == 2;
+    })) << "the program shows" << windowsOf(program.id());
+    // The team chosen as the list reports a choice.
+    SendMessageW(teams, CB_SETCURSEL, 0, 0);
+    PostMessageW(program.window, WM_COMMAND,
+                 MAKEWPARAM(TForm1::controlId(editor::Control::cmbTeam), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(teams));
+
+    const auto saveAs = [&](const std::wstring& name) {
+        HWND box = program.control(editor::Control::editTeam);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        PostMessageW(box, WM_CHAR, VK_BACK, 1);
+        for (wchar_t ch : name) PostMessageW(box, WM_CHAR, ch, 1);
+        PostMessageW(program.control(editor::Control::Button2), BM_CLICK, 0, 0);
+        HWND saved = dialogOf(program.id());
+        ASSERT_NE(saved, nullptr) << "no message after the save" << windowsOf(program.id());
+        EXPECT_EQ(messageOf(saved), L"Team saved!");
+        pressIn(saved, VK_RETURN);
+        ASSERT_TRUE(gone(saved));
+    };
+    saveAs(L"First Save");
+    const rmtest::Bytes beforeSecond = rmtest::readFile(path);
+    saveAs(L"Second Save");
+    ASSERT_NE(rmtest::readFile(path), beforeSecond);
+
+    PostMessageW(program.window, WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0);
+    HWND copies = dialogOf(program.id(), L"Safety Copies");
+    ASSERT_NE(copies, nullptr) << "no Safety Copies dialog" << windowsOf(program.id());
+    EXPECT_FALSE(IsWindowEnabled(program.window)) << "the dialog is not modal";
+    HWND list = nullptr;
+    ASSERT_TRUE(within(10, [&] {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(GetWindowThreadProcessId(copies, nullptr), &thread);
+        list = thread.hwndFocus;
+        return list != nullptr && GetParent(list) == copies;
+    })) << "nothing in the dialog has the focus";
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 0);
+    pressIn(copies, VK_RETURN);
+    ASSERT_TRUE(gone(copies));
+
+    HWND question = dialogOf(program.id());
+    ASSERT_NE(question, nullptr) << "no question" << windowsOf(program.id());
+    EXPECT_EQ(messageOf(question).rfind(L"Restore the copy made ", 0), 0u)
+        << teamfile::win32::utf8FromWide(messageOf(question));
+    pressIn(question, VK_RETURN);
+    ASSERT_TRUE(gone(question));
+    EXPECT_TRUE(within(30, [&] { return rmtest::readFile(path) == beforeSecond; }))
+        << "the file is not as it was before the second save";
+
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(program.process.info.hProcess, 10000), WAIT_OBJECT_0)
+        << windowsOf(program.id());
+    EXPECT_EQ(rmtest::readFile(path), beforeSecond);
 }
 
 TEST(WinProgram, OpensTheFileItIsGivenAndEndsWhenClosed) {

@@ -36,6 +36,18 @@ int FakeDialogs::question(HWND, const std::wstring& text, UINT buttons) {
     return answer;
 }
 
+std::optional<std::size_t> FakeDialogs::chooseSafetyCopy(HWND, const winapp::CopyListing& listing) {
+    copyListings.push_back(listing);
+    if (copyChoices.empty()) return std::nullopt;
+    const auto choice = copyChoices.front();
+    copyChoices.pop_front();
+    return choice;
+}
+
+void FakeDialogs::showInFolder(HWND, const std::wstring& copyPath) {
+    foldersShown.push_back(copyPath);
+}
+
 void pump(TForm1* form) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -30,12 +30,20 @@ class FakeDialogs final : public winapp::Dialogs {
     std::deque<int> questionAnswers;
     // "information: TEXT", "error: TEXT" or "question: TEXT", UTF-8, in order.
     std::vector<std::string> shown;
+    // What each Safety Copies dialog was given, and the answers it gets, used in order; with
+    // none left, it is closed.
+    std::vector<winapp::CopyListing> copyListings;
+    std::deque<std::optional<std::size_t>> copyChoices;
+    // The copies "Show in Folder" was pressed for.
+    std::vector<std::wstring> foldersShown;
 
     std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
                                            const std::wstring& filter) override;
     void information(HWND owner, const std::wstring& text) override;
     void error(HWND owner, const std::wstring& text) override;
     int question(HWND owner, const std::wstring& text, UINT buttons) override;
+    std::optional<std::size_t> chooseSafetyCopy(HWND owner, const winapp::CopyListing& listing) override;
+    void showInFolder(HWND owner, const std::wstring& copyPath) override;
 };
 
 // Handles every message waiting for this thread, as the program's loop does.

@@ -1,0 +1,527 @@
+// The Windows window's way to the safety copies: the entry of its system menu, its own
+// menu on a right-click on the background and on nothing else, the dialog seam's wiring;
+// and the real Safety Copies dialog, shown without a modal loop: its rows, selection,
+// focus, keys, default button, "Show in Folder" and its size at 96 and 192 dpi.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control_styles.h"
+#include "dpi.h"
+#include "editor/copies_dialog.h"
+#include "safety_copies_dialog.h"
+#include "shown_time.h"
+#include "teamfile/win32/wide_text.h"
+#include "win_window_fixture.h"
+
+namespace {
+
+using editor::Control;
+using winapp::CopyListing;
+using winapp::SafetyCopiesDialog;
+
+std::wstring wide(std::string_view text) {
+    return teamfile::win32::wideFromUtf8(text);
+}
+
+// The shared sample browsed and Blue Moon chosen, then two saves in this run: a safety copy
+// before each. The file as it was before the second save.
+rmtest::Bytes savedTwice(const rmtest::TempDir& dir, wwt::Window& w) {
+    for (const auto& s : faces::scenarios()) {
+        if (s.name == "choosing a team shows it") faces::run(s, w, dir.path());
+    }
+    const std::string path = faces::inFolder(dir.path(), "WG.WWP");
+    w.type(0, "Blue Two");
+    w.save();
+    const rmtest::Bytes beforeSecond = rmtest::readFile(path);
+    w.type(0, "Blue Three");
+    w.save();
+    EXPECT_EQ(w.dialogs.shown, (std::vector<std::string>{"information: Team saved!",
+                                                         "information: Team saved!"}));
+    w.dialogs.shown.clear();
+    return beforeSecond;
+}
+
+// The menus a window opens, each answered as a user would: the main window's own menu by
+// its first entry (Down, Enter), any other closed. Each entry is its text; "system:" opens
+// the system menu's.
+class MenuWatch {
+  public:
+    // `owner`: the window whose own menu is answered by its first entry.
+    MenuWatch(HWND window, HWND owner) : window_(window), owner_(owner) {
+        SetWindowSubclass(window_, &MenuWatch::procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~MenuWatch() { RemoveWindowSubclass(window_, &MenuWatch::procedure, 1); }
+    MenuWatch(const MenuWatch&) = delete;
+    MenuWatch& operator=(const MenuWatch&) = delete;
+
+    std::vector<std::vector<std::wstring>> opened;
+
+  private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR self) {
+        auto* watch = reinterpret_cast<MenuWatch*>(self);
+        if (message == WM_INITMENUPOPUP) {
+            // Not sent for every menu (an edit box's own comes without it).
+            watch->system_ = HIWORD(lParam) != 0 ||
+                             reinterpret_cast<HMENU>(wParam) == GetSystemMenu(window, FALSE);
+        } else if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !watch->answered_) {
+            watch->answered_ = true;
+            const auto menuWindow = reinterpret_cast<HWND>(lParam);
+            const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+            std::vector<std::wstring> entries;
+            if (watch->system_) entries.emplace_back(L"system:");
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                wchar_t text[128] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+                if (text[0] != L'\0') entries.emplace_back(text);
+            }
+            watch->opened.push_back(entries);
+            if (watch->system_ || window != watch->owner_) {
+                EndMenu();
+            } else {
+                PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+                PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
+            }
+        } else if (message == WM_EXITMENULOOP) {
+            watch->system_ = false;
+            watch->answered_ = false;
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    HWND window_;
+    HWND owner_;
+    bool system_ = false;
+    bool answered_ = false;
+};
+
+TEST(WinSafetyCopies, SystemMenuEndsWithTheEntry) {
+    wwt::Window w;
+    HMENU system = GetSystemMenu(w.form.handle(), FALSE);
+    const int count = GetMenuItemCount(system);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuItemID(system, count - 1), TForm1::kSafetyCopiesCommand);
+    EXPECT_LT(TForm1::kSafetyCopiesCommand, 0xF000u);
+    wchar_t text[64] = {};
+    GetMenuStringW(system, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), wide(editor::kSafetyCopiesEntry));
+    MENUITEMINFOW before{};
+    before.cbSize = sizeof before;
+    before.fMask = MIIM_FTYPE;
+    GetMenuItemInfoW(system, static_cast<UINT>(count - 2), TRUE, &before);
+    EXPECT_TRUE(before.fType & MFT_SEPARATOR);
+}
+
+// Where a right-click lands and what it opens: the window's own menu, whose one entry
+// opens the dialog, only on the background (labels, the picture and the group boxes let
+// clicks through to it); a control's own menu or none on a control; the system menu on
+// the title bar.
+TEST(WinSafetyCopies, RightClickOpensOurMenuOnTheBackgroundOnly) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    savedTwice(dir, w);
+    const HWND window = w.form.handle();
+    const auto centre = [&](Control c) {
+        RECT r;
+        GetWindowRect(w.control(c), &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    RECT groupBox;
+    GetWindowRect(w.control(Control::GroupBox1), &groupBox);
+    RECT client;
+    GetClientRect(window, &client);
+    POINT clientCorner{client.right - 2, client.bottom - 2};
+    ClientToScreen(window, &clientCorner);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    POINT clientTop{0, 0};
+    ClientToScreen(window, &clientTop);
+
+    const std::vector<std::wstring> ours = {wide(editor::kSafetyCopiesEntry)};
+    struct Case {
+        const char* name;
+        POINT at;           // on the screen
+        HWND lands;         // what the click reaches
+        bool ourMenu;       // our menu opened (and its entry chosen)
+        bool systemMenu;    // the system menu opened instead
+        bool controlsMenu;  // a menu of the control's own
+    };
+    const Case cases[] = {
+        {"background", clientCorner, window, true, false, false},
+        {"label", centre(Control::Label12), window, true, false, false},
+        {"picture", centre(Control::Image1), window, true, false, false},
+        {"group box frame", {groupBox.left + 3, (groupBox.top + groupBox.bottom) / 2}, window,
+         true, false, false},
+        {"title bar", {(frame.left + frame.right) / 2, (frame.top + clientTop.y) / 2}, window,
+         false, true, false},
+        {"name box", centre(Control::editTeam), w.control(Control::editTeam), false, false, true},
+        {"button", centre(Control::Button2), w.control(Control::Button2), false, false, false},
+        {"team list", centre(Control::cmbTeam), w.control(Control::cmbTeam), false, false, false},
+        {"rank list", centre(Control::cmbDMRank), w.control(Control::cmbDMRank), false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.dialogs.copyListings.clear();
+        const HWND lands = WindowFromPoint(c.at);
+        ASSERT_EQ(lands, c.lands);
+        MenuWatch onWindow(window, window);
+        std::optional<MenuWatch> onControl;
+        if (lands != window) onControl.emplace(lands, window);
+        if (lands == window && c.systemMenu) {
+            // What the system sends once the title bar's right-click is released.
+            SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                         MAKELPARAM(c.at.x, c.at.y));
+        } else {
+            POINT local = c.at;
+            ScreenToClient(lands, &local);
+            SendMessageW(lands, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(local.x, local.y));
+            SendMessageW(lands, WM_RBUTTONUP, 0, MAKELPARAM(local.x, local.y));
+        }
+        wwt::pump(&w.form);
+        std::vector<std::vector<std::wstring>> expected;
+        if (c.ourMenu) expected.push_back(ours);
+        if (lands == window) {
+            if (c.systemMenu) {
+                ASSERT_EQ(onWindow.opened.size(), 1u);
+                EXPECT_EQ(onWindow.opened[0].front(), L"system:");
+                EXPECT_EQ(onWindow.opened[0].back(), ours.front());
+            } else {
+                EXPECT_EQ(onWindow.opened, expected);
+            }
+        } else {
+            EXPECT_TRUE(onWindow.opened.empty());
+            EXPECT_EQ(onControl->opened.size(), c.controlsMenu ? 1u : 0u);
+            for (const auto& entries : onControl->opened) {
+                EXPECT_FALSE(entries.empty());
+                EXPECT_EQ(std::count(entries.begin(), entries.end(), ours.front()), 0);
+            }
+        }
+        EXPECT_EQ(w.dialogs.copyListings.size(), c.ourMenu ? 1u : 0u);
+        EXPECT_TRUE(w.dialogs.shown.empty());
+    }
+}
+
+// Every way to the dialog gives the seam the file open and its copies, newest first, as
+// the window shows them; the keyboard's menu (Shift+F10) opens at the window's corner.
+TEST(WinSafetyCopies, EveryWayReachesTheDialogSeam) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    savedTwice(dir, w);
+    const std::string path = faces::inFolder(dir.path(), "WG.WWP");
+    const HWND window = w.form.handle();
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {"system menu", WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0},
+        // The system's own use of the low four bits: a command chosen with the mouse.
+        {"system menu, mouse", WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand | 0x2, 0},
+        {"menu key", WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.dialogs.copyListings.clear();
+        MenuWatch watch(window, window);
+        SendMessageW(window, c.message, c.wParam, c.lParam);
+        wwt::pump(&w.form);
+        ASSERT_EQ(w.dialogs.copyListings.size(), 1u);
+        const CopyListing& listing = w.dialogs.copyListings[0];
+        EXPECT_EQ(listing.filePath, wide(path));
+        ASSERT_EQ(listing.rows.size(), 2u);
+        EXPECT_EQ(listing.rows[0].copyPath, wide(rmtest::copyOf(path, "2")));
+        EXPECT_EQ(listing.rows[1].copyPath, wide(rmtest::copyOf(path, "1")));
+        EXPECT_EQ(listing.rows[0].differences, (std::vector<std::wstring>{L"Blue Three: name"}));
+        EXPECT_FALSE(listing.rows[0].made.empty());
+        EXPECT_TRUE(w.dialogs.shown.empty()) << "closed: nothing asked";
+    }
+}
+
+// The row the dialog hands back is the copy restored, after the question.
+TEST(WinSafetyCopies, TheRowChosenIsTheCopyRestored) {
+    rmtest::TempDir dir;
+    wwt::Window w;
+    const rmtest::Bytes beforeSecond = savedTwice(dir, w);
+    const std::string path = faces::inFolder(dir.path(), "WG.WWP");
+    const rmtest::Bytes original = rmtest::readFile(rmtest::copyOf(path, "1"));
+    w.dialogs.copyChoices.push_back(1);
+    w.dialogs.questionAnswers.push_back(IDYES);
+    SendMessageW(w.form.handle(), WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0);
+    wwt::pump(&w.form);
+    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    EXPECT_EQ(w.dialogs.shown[0].rfind("question: Restore the copy made ", 0), 0u) << w.dialogs.shown[0];
+    EXPECT_EQ(rmtest::readFile(path), original);
+    EXPECT_NE(original, beforeSecond);
+    EXPECT_EQ(w.boxText(0), "Blue Moon");
+}
+
+TEST(WinSafetyCopies, WithNoFileOpenTheMessageSaysSo) {
+    wwt::Window w;
+    SendMessageW(w.form.handle(), WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0);
+    wwt::pump(&w.form);
+    EXPECT_EQ(w.dialogs.shown, (std::vector<std::string>{"information: Open a team file first!"}));
+    EXPECT_TRUE(w.dialogs.copyListings.empty());
+}
+
+// --- The real dialog ----------------------------------------------------------------------
+
+// Three copies, the middle one with three lines, as the editor hands them over.
+CopyListing sampleListing() {
+    const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+    return {L"C:\\Games\\Worms\\Équipes\\WG.WWP",
+            {{winapp::shownTime(at + std::chrono::seconds(20)), {L"Same as now"},
+              L"C:\\Games\\Worms\\Équipes\\WG.WWP.~3~"},
+             {winapp::shownTime(at + std::chrono::seconds(10)),
+              {L"Red Squadron: name, Worm 3, Deathmatch rank", L"Blue Moon: only in the copy",
+               L"Hidden: Worm 1"},
+              L"C:\\Games\\Worms\\Équipes\\WG.WWP.~2~"},
+             {winapp::shownTime(at), {L"Cannot compare: the copy is not a team file"},
+              L"C:\\Users\\Player\\Rostermill\\WG.WWP.~1~"}}};
+}
+
+std::wstring textOf(HWND control) {
+    std::wstring out(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    out.resize(static_cast<std::size_t>(GetWindowTextW(control, out.data(), static_cast<int>(out.size()))));
+    return out;
+}
+
+std::wstring cell(HWND list, int row, int column) {
+    wchar_t text[512] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 512;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+int selectedRow(const SafetyCopiesDialog& d) {
+    return static_cast<int>(SendMessageW(d.part(SafetyCopiesDialog::kList), LVM_GETNEXTITEM,
+                                         static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// The dialog's messages as its modal loop would handle them.
+void pumpDialog(HWND dialog) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsDialogMessageW(dialog, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void press(HWND dialog, UINT key, bool shift = false) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 1 | (1 << 30) | (1u << 31));
+    pumpDialog(dialog);
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+}
+
+TEST(WinSafetyCopiesDialog, OpensOnTheNewestCopyWithTheListFocused) {
+    wwt::Window w;
+    const CopyListing listing = sampleListing();
+    const auto d = SafetyCopiesDialog::open(w.form.handle(), listing, w.dialogs);
+    pumpDialog(d->handle());
+    EXPECT_EQ(textOf(d->handle()), wide(editor::kCopiesDialogTitle));
+    EXPECT_EQ(GetWindow(d->handle(), GW_OWNER), w.form.handle());
+    EXPECT_EQ(textOf(d->part(SafetyCopiesDialog::kPathLine)), listing.filePath);
+    const HWND list = d->part(SafetyCopiesDialog::kList);
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(cell(list, 0, 0), listing.rows[0].made);
+    EXPECT_EQ(cell(list, 0, 1), L"Same as now");
+    EXPECT_EQ(cell(list, 1, 0), listing.rows[1].made);
+    EXPECT_EQ(cell(list, 1, 1),
+              L"Red Squadron: name, Worm 3, Deathmatch rank; Blue Moon: only in the copy; Hidden: Worm 1");
+    EXPECT_EQ(cell(list, 2, 0), listing.rows[2].made);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    for (int column = 0; column < 2; ++column) {
+        wchar_t text[128] = {};
+        HDITEMW heading{};
+        heading.mask = HDI_TEXT;
+        heading.pszText = text;
+        heading.cchTextMax = 128;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading));
+        EXPECT_EQ(std::wstring(text), wide(column == 0 ? editor::kCopiesMadeHeading
+                                                        : editor::kCopiesDifferHeading));
+    }
+    EXPECT_EQ(selectedRow(*d), 0);
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(textOf(d->part(SafetyCopiesDialog::kDetails)), L"Same as now");
+    // Restore is the default button: Enter presses it wherever the focus is but on another
+    // button.
+    EXPECT_EQ(SendMessageW(d->handle(), DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+    EXPECT_TRUE(GetWindowLongPtrW(d->part(SafetyCopiesDialog::kRestore), GWL_STYLE) & BS_DEFPUSHBUTTON);
+    EXPECT_EQ(textOf(d->part(SafetyCopiesDialog::kRestore)), wide(editor::kRestoreButton));
+    EXPECT_EQ(textOf(d->part(SafetyCopiesDialog::kShowInFolder)), wide(editor::kShowInFolderButton));
+    EXPECT_EQ(textOf(d->part(SafetyCopiesDialog::kClose)), wide(editor::kCloseButton));
+    EXPECT_FALSE(d->finished());
+}
+
+// Down chooses the next copy and its lines show below the list, one a line; Tab reaches
+// every button and comes back; Enter restores the copy chosen, Esc and the title bar's
+// close close.
+TEST(WinSafetyCopiesDialog, KeysChooseRestoreAndClose) {
+    wwt::Window w;
+    const CopyListing listing = sampleListing();
+    {
+        const auto d = SafetyCopiesDialog::open(w.form.handle(), listing, w.dialogs);
+        pumpDialog(d->handle());
+        press(d->handle(), VK_DOWN);
+        EXPECT_EQ(selectedRow(*d), 1);
+        const HWND details = d->part(SafetyCopiesDialog::kDetails);
+        EXPECT_EQ(textOf(details),
+                  L"Red Squadron: name, Worm 3, Deathmatch rank\r\nBlue Moon: only in the copy\r\n"
+                  L"Hidden: Worm 1");
+        EXPECT_EQ(SendMessageW(details, EM_GETLINECOUNT, 0, 0), 3) << "a line wraps";
+        const int cycle[] = {SafetyCopiesDialog::kDetails, SafetyCopiesDialog::kRestore,
+                             SafetyCopiesDialog::kShowInFolder, SafetyCopiesDialog::kClose,
+                             SafetyCopiesDialog::kList};
+        for (int id : cycle) {
+            press(d->handle(), VK_TAB);
+            EXPECT_EQ(GetFocus(), d->part(id)) << id;
+        }
+        press(d->handle(), VK_TAB, true);
+        EXPECT_EQ(GetFocus(), d->part(SafetyCopiesDialog::kClose)) << "Shift+Tab from the list";
+        press(d->handle(), VK_TAB);
+        EXPECT_FALSE(d->finished()) << "Tab presses nothing";
+        press(d->handle(), VK_RETURN);
+        EXPECT_TRUE(d->finished());
+        EXPECT_EQ(d->chosen(), std::optional<std::size_t>(1));
+    }
+    struct Case {
+        const char* name;
+        UINT key;  // or 0: the title bar's close
+    };
+    for (const Case& c : {Case{"Esc", VK_ESCAPE}, Case{"close box", 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto d = SafetyCopiesDialog::open(w.form.handle(), listing, w.dialogs);
+        pumpDialog(d->handle());
+        if (c.key != 0) {
+            press(d->handle(), c.key);
+        } else {
+            SendMessageW(d->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            pumpDialog(d->handle());
+        }
+        EXPECT_TRUE(d->finished());
+        EXPECT_EQ(d->chosen(), std::nullopt);
+    }
+}
+
+// "Show in Folder" hands the seam the chosen copy and leaves the dialog open.
+TEST(WinSafetyCopiesDialog, ShowInFolderGivesTheSeamTheChosenCopy) {
+    wwt::Window w;
+    const CopyListing listing = sampleListing();
+    const auto d = SafetyCopiesDialog::open(w.form.handle(), listing, w.dialogs);
+    pumpDialog(d->handle());
+    const HWND list = d->part(SafetyCopiesDialog::kList);
+    LVITEMW third{};
+    third.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    third.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&third));
+    SendMessageW(d->part(SafetyCopiesDialog::kShowInFolder), BM_CLICK, 0, 0);
+    pumpDialog(d->handle());
+    EXPECT_EQ(w.dialogs.foldersShown, (std::vector<std::wstring>{listing.rows[2].copyPath}));
+    EXPECT_FALSE(d->finished());
+    EXPECT_TRUE(IsWindowVisible(d->handle()));
+}
+
+// At 96 and at 192 dpi: the window's font at that dpi, each column as wide as its longest
+// line, the path whole, the buttons their captions, nothing cut and nothing past the work
+// area; a line wider than the screen makes the list scroll rather than the dialog grow.
+TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
+    wwt::Window w;
+    CopyListing tooWide = sampleListing();
+    tooWide.rows[1].differences.push_back(std::wstring(400, L'W'));
+    struct Case {
+        const char* name;
+        CopyListing listing;
+        bool fitsTheScreen;
+    };
+    const Case cases[] = {{"three copies", sampleListing(), true},
+                          {"a line wider than the screen", tooWide, false}};
+    for (const Case& c : cases) {
+        const auto d = SafetyCopiesDialog::open(w.form.handle(), c.listing, w.dialogs);
+        for (const int dpi : {96, 192}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi));
+            if (dpi != d->dpi()) {
+                RECT suggested;
+                GetWindowRect(d->handle(), &suggested);
+                SendMessageW(d->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                             reinterpret_cast<LPARAM>(&suggested));
+            }
+            ASSERT_EQ(d->dpi(), dpi);
+            const HWND list = d->part(SafetyCopiesDialog::kList);
+            const auto font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+            LOGFONTW logical{};
+            GetObjectW(font, sizeof logical, &logical);
+            EXPECT_EQ(logical.lfHeight, -winapp::scaled(editor::kFontPixels, dpi));
+
+            const auto widthOf = [&](const std::wstring& text) {
+                return static_cast<int>(
+                    SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+            };
+            const int made = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+            const int differ = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
+            EXPECT_GT(made, widthOf(wide(editor::kCopiesMadeHeading)));
+            EXPECT_GT(differ, widthOf(wide(editor::kCopiesDifferHeading)));
+            for (const CopyListing::Row& row : c.listing.rows) {
+                EXPECT_GT(made, widthOf(row.made));
+                for (const std::wstring& line : row.differences) EXPECT_GT(differ, widthOf(line));
+            }
+            RECT listClient;
+            GetClientRect(list, &listClient);
+            RECT pathClient;
+            GetClientRect(d->part(SafetyCopiesDialog::kPathLine), &pathClient);
+            const int pathWidth = winapp::textExtent(d->part(SafetyCopiesDialog::kPathLine), font,
+                                                     c.listing.filePath).cx;
+            if (c.fitsTheScreen) {
+                EXPECT_GE(listClient.right, made + differ) << "the list scrolls sideways";
+                EXPECT_GT(pathClient.right, pathWidth) << "the path is cut";
+            }
+            RECT dialogClient;
+            GetClientRect(d->handle(), &dialogClient);
+            RECT previous{0, 0, 0, 0};
+            for (int id : {SafetyCopiesDialog::kRestore, SafetyCopiesDialog::kShowInFolder,
+                           SafetyCopiesDialog::kClose}) {
+                const HWND button = d->part(id);
+                RECT r;
+                GetWindowRect(button, &r);
+                MapWindowPoints(nullptr, d->handle(), reinterpret_cast<POINT*>(&r), 2);
+                EXPECT_GT(r.right - r.left, winapp::textExtent(button, font, textOf(button)).cx) << id;
+                EXPECT_GE(r.left, previous.right) << id << " overlaps";
+                EXPECT_GE(r.left, 0) << id;
+                EXPECT_LE(r.right, dialogClient.right) << id;
+                EXPECT_LE(r.bottom, dialogClient.bottom) << id;
+                previous = r;
+            }
+            RECT frame;
+            GetWindowRect(d->handle(), &frame);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(d->handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+            EXPECT_GE(frame.left, monitor.rcWork.left);
+            EXPECT_GE(frame.top, monitor.rcWork.top);
+            EXPECT_LE(frame.right, monitor.rcWork.right);
+            EXPECT_LE(frame.bottom, monitor.rcWork.bottom);
+        }
+    }
+}
+
+}  // namespace
