@@ -147,8 +147,7 @@ int dispatch(const std::vector<std::string>& args, Context& context, std::string
     }
     const Command& c = command(args[0]);
     const std::vector<AcceptedOption> accepted = c.accepted();
-    Arguments arguments =
-        parseArguments(std::span<const std::string>(args).subspan(1), accepted);
+    Arguments arguments = parseArguments(std::span<const std::string>(args).subspan(1), accepted);
     if (arguments.operands.size() < c.minOperands || arguments.operands.size() > c.maxOperands) {
         refuseRankInPieces(arguments);
         throw UsageError(messages::takesOperands(c.name, c.operands));

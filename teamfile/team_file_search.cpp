@@ -43,8 +43,8 @@ const Shape kFolderOfPrefixes{.below = {{"*", &kPrefix}}};
 const Shape kProtonPrefix{.below = {{"pfx", &kPrefix}}};
 const Shape kProtonPrefixes{.below = {{"*", &kProtonPrefix}}};
 // A Steam library: its games' folders and a Proton prefix per game.
-const Shape kSteamLibrary{.below = {{"steamapps/common", &kFolderOfGames},
-                                    {"steamapps/compatdata", &kProtonPrefixes}}};
+const Shape kSteamLibrary{
+    .below = {{"steamapps/common", &kFolderOfGames}, {"steamapps/compatdata", &kProtonPrefixes}}};
 
 // How a Steam folder names its other libraries.
 constexpr std::string_view kLibraryFolders = "steamapps/libraryfolders.vdf";
@@ -59,7 +59,8 @@ char lower(char c) {
 bool nameMatches(std::string_view pattern, std::string_view name) {
     const auto star = pattern.find('*');
     if (star == std::string_view::npos) {
-        return std::ranges::equal(pattern, name, [](char a, char b) { return lower(a) == lower(b); });
+        return std::ranges::equal(pattern, name,
+                                  [](char a, char b) { return lower(a) == lower(b); });
     }
     if (name.size() < star || !nameMatches(pattern.substr(0, star), name.substr(0, star))) {
         return false;
@@ -151,8 +152,7 @@ class Search {
         }
     }
 
-    void walk(const std::string& folder, const Shape& shape,
-              std::vector<Candidate>& candidates) {
+    void walk(const std::string& folder, const Shape& shape, std::vector<Candidate>& candidates) {
         bool listed = shape.teamFileHere;
         for (const Shape::Step& step : shape.below) {
             if (isLiteral(step.pattern)) {
@@ -196,17 +196,16 @@ std::vector<Place> posixPlaces(const SearchStart& start) {
         return below(start.home, literal, paths::PathStyle::kPosix);
     };
     if (!start.home.empty()) places.push_back({home(".wine"), &kPrefix});
-    if (start.winePrefix && !start.winePrefix->empty()) places.push_back({*start.winePrefix, &kPrefix});
+    if (start.winePrefix && !start.winePrefix->empty())
+        places.push_back({*start.winePrefix, &kPrefix});
     if (start.home.empty()) return places;
-    for (std::string_view steam :
-         {".steam/steam", ".steam/root", ".local/share/Steam",
-          ".var/app/com.valvesoftware.Steam/.local/share/Steam",
-          ".var/app/com.valvesoftware.Steam/data/Steam"}) {
+    for (std::string_view steam : {".steam/steam", ".steam/root", ".local/share/Steam",
+                                   ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+                                   ".var/app/com.valvesoftware.Steam/data/Steam"}) {
         places.push_back({home(steam), nullptr, true});
     }
-    for (std::string_view prefixes :
-         {"Games", ".local/share/bottles/bottles",
-          ".var/app/com.usebottles.bottles/data/bottles/bottles"}) {
+    for (std::string_view prefixes : {"Games", ".local/share/bottles/bottles",
+                                      ".var/app/com.usebottles.bottles/data/bottles/bottles"}) {
         places.push_back({home(prefixes), &kFolderOfPrefixes});
     }
     return places;

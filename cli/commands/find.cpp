@@ -1,6 +1,4 @@
 // `find [--json]`: the team files found where games and their Windows prefixes are kept.
-#include "teamfile/team_file_search.h"
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
+#include "teamfile/team_file_search.h"
 
 namespace cli {
 

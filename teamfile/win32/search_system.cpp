@@ -28,9 +28,9 @@ std::optional<std::wstring> systemPath(const std::string& path) {
 std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(const std::string& path) {
     const auto wide = systemPath(path);
     if (!wide) return std::nullopt;
-    const win32::UniqueHandle file(::CreateFileW(
-        wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const win32::UniqueHandle file(
+        ::CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file || !::GetFileInformationByHandle(file.get(), &information)) return std::nullopt;
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
@@ -41,9 +41,9 @@ std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(const std::string& path)
 }
 
 Identity identityOf(const BY_HANDLE_FILE_INFORMATION& information) {
-    return {information.dwVolumeSerialNumber,
-            (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                information.nFileIndexLow};
+    return {
+        information.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 bool isFolder(const BY_HANDLE_FILE_INFORMATION& information) {
@@ -57,9 +57,9 @@ std::vector<Entry> listFolder(const std::string& folder, std::size_t most) {
     const auto pattern = systemPath(paths::joined(folder, "*", paths::PathStyle::kWindows));
     if (!pattern || most == 0) return entries;
     WIN32_FIND_DATAW data{};
-    const HANDLE listing = ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &data,
-                                              FindExSearchNameMatch, nullptr,
-                                              FIND_FIRST_EX_LARGE_FETCH);
+    const HANDLE listing =
+        ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                           FIND_FIRST_EX_LARGE_FETCH);
     if (listing == INVALID_HANDLE_VALUE) return entries;
     do {
         const std::wstring_view name = data.cFileName;
@@ -87,10 +87,9 @@ std::optional<Identity> folderIdentity(const std::string& path) {
 std::optional<std::string> smallTextFile(const std::string& path, std::size_t most) {
     const auto wide = systemPath(path);
     if (!wide) return std::nullopt;
-    const win32::UniqueHandle file(::CreateFileW(wide->c_str(), GENERIC_READ,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                                     FILE_SHARE_DELETE,
-                                                 nullptr, OPEN_EXISTING, 0, nullptr));
+    const win32::UniqueHandle file(::CreateFileW(
+        wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size{};
     if (!file || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
         !::GetFileSizeEx(file.get(), &size) || static_cast<std::uint64_t>(size.QuadPart) > most) {

@@ -36,8 +36,8 @@ struct Item {
     enum Kind {
         kTeamFile,
         kFolder,
-        kLink,          // `target` as written, "HOME" standing for the home
-        kHardLink,      // a second name for the file at `target`, below the home
+        kLink,      // `target` as written, "HOME" standing for the home
+        kHardLink,  // a second name for the file at `target`, below the home
         kFifo,
         kLockedFolder,  // a folder no one but root may list
         kText,          // a file holding `target`, "HOME" standing for the home
@@ -171,35 +171,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kTeamFile, kSteam + "/common/Other/Data/WG.WWP"},
                     {kTeamFile, kSteam + "/common/Game/WG.WWP"}},
                    {kSteam + "/common/Game/WG.WWP", kSteam + "/common/Other/Data/WG.WWP"}},
-        SearchCase{"EverySteamFolder",
-                   {{kTeamFile, ".var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/D/WG.WWP"},
-                    {kTeamFile,
-                     ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/C/WG.WWP"},
-                    {kTeamFile, kSteam + "/common/B/WG.WWP"},
-                    {kTeamFile, ".steam/root/steamapps/common/R/WG.WWP"},
-                    {kTeamFile, ".steam/steam/steamapps/common/A/WG.WWP"}},
-                   {".steam/steam/steamapps/common/A/WG.WWP",
-                    ".steam/root/steamapps/common/R/WG.WWP", kSteam + "/common/B/WG.WWP",
-                    ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/C/WG.WWP",
-                    ".var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/D/WG.WWP"}},
-        SearchCase{"ProtonPrefixInALibraryTheSteamFolderNames",
-                   {{Item::kText, kSteam + "/libraryfolders.vdf",
-                     "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"HOME/.local/share/Steam\"\n"
-                     "\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"HOME/Library\"\n\t}\n}\n"},
-                    {kTeamFile,
-                     "Library/steamapps/compatdata/220/pfx/drive_c/Program Files/Game/WG.WWP"},
-                    {kTeamFile, "Library/steamapps/common/Game/WG.WWP"},
-                    {kTeamFile, kSteam + "/common/Own/WG.WWP"}},
-                   {kSteam + "/common/Own/WG.WWP", "Library/steamapps/common/Game/WG.WWP",
-                    "Library/steamapps/compatdata/220/pfx/drive_c/Program Files/Game/WG.WWP"}},
-        SearchCase{"LutrisAndBottlesPrefixes",
-                   {{kTeamFile,
-                     ".var/app/com.usebottles.bottles/data/bottles/bottles/F/drive_c/G/WG.WWP"},
-                    {kTeamFile, ".local/share/bottles/bottles/B/drive_c/Games/G/WG.WWP"},
-                    {kTeamFile, "Games/some-game/drive_c/Program Files/G/WG.WWP"}},
-                   {"Games/some-game/drive_c/Program Files/G/WG.WWP",
-                    ".local/share/bottles/bottles/B/drive_c/Games/G/WG.WWP",
-                    ".var/app/com.usebottles.bottles/data/bottles/bottles/F/drive_c/G/WG.WWP"}},
+        SearchCase{
+            "EverySteamFolder",
+            {{kTeamFile, ".var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/D/WG.WWP"},
+             {kTeamFile,
+              ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/C/WG.WWP"},
+             {kTeamFile, kSteam + "/common/B/WG.WWP"},
+             {kTeamFile, ".steam/root/steamapps/common/R/WG.WWP"},
+             {kTeamFile, ".steam/steam/steamapps/common/A/WG.WWP"}},
+            {".steam/steam/steamapps/common/A/WG.WWP", ".steam/root/steamapps/common/R/WG.WWP",
+             kSteam + "/common/B/WG.WWP",
+             ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/C/WG.WWP",
+             ".var/app/com.valvesoftware.Steam/data/Steam/steamapps/common/D/WG.WWP"}},
+        SearchCase{
+            "ProtonPrefixInALibraryTheSteamFolderNames",
+            {{Item::kText, kSteam + "/libraryfolders.vdf",
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"HOME/.local/share/Steam\"\n"
+              "\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"HOME/Library\"\n\t}\n}\n"},
+             {kTeamFile, "Library/steamapps/compatdata/220/pfx/drive_c/Program Files/Game/WG.WWP"},
+             {kTeamFile, "Library/steamapps/common/Game/WG.WWP"},
+             {kTeamFile, kSteam + "/common/Own/WG.WWP"}},
+            {kSteam + "/common/Own/WG.WWP", "Library/steamapps/common/Game/WG.WWP",
+             "Library/steamapps/compatdata/220/pfx/drive_c/Program Files/Game/WG.WWP"}},
+        SearchCase{
+            "LutrisAndBottlesPrefixes",
+            {{kTeamFile, ".var/app/com.usebottles.bottles/data/bottles/bottles/F/drive_c/G/WG.WWP"},
+             {kTeamFile, ".local/share/bottles/bottles/B/drive_c/Games/G/WG.WWP"},
+             {kTeamFile, "Games/some-game/drive_c/Program Files/G/WG.WWP"}},
+            {"Games/some-game/drive_c/Program Files/G/WG.WWP",
+             ".local/share/bottles/bottles/B/drive_c/Games/G/WG.WWP",
+             ".var/app/com.usebottles.bottles/data/bottles/bottles/F/drive_c/G/WG.WWP"}},
         SearchCase{
             "VirtualStoreInAPrefix",
             {{kTeamFile,
@@ -214,15 +215,15 @@ INSTANTIATE_TEST_SUITE_P(
              "(x86)/Game/WG.WWP",
              ".wine/drive_c/users/player/AppData/Local/VirtualStore/Program "
              "Files/Publisher/Game/WG.WWP"}},
-        SearchCase{"PlacesInTheirOrder",
-                   {{kTeamFile, ".local/share/bottles/bottles/B/drive_c/G/WG.WWP"},
-                    {kTeamFile, "Games/L/drive_c/G/WG.WWP"},
-                    {kTeamFile, kSteam + "/common/G/WG.WWP"},
-                    {kTeamFile, "prefix/drive_c/G/WG.WWP"},
-                    {kTeamFile, ".wine/drive_c/G/WG.WWP"}},
-                   {".wine/drive_c/G/WG.WWP", "prefix/drive_c/G/WG.WWP",
-                    kSteam + "/common/G/WG.WWP", "Games/L/drive_c/G/WG.WWP",
-                    ".local/share/bottles/bottles/B/drive_c/G/WG.WWP"}},
+        SearchCase{
+            "PlacesInTheirOrder",
+            {{kTeamFile, ".local/share/bottles/bottles/B/drive_c/G/WG.WWP"},
+             {kTeamFile, "Games/L/drive_c/G/WG.WWP"},
+             {kTeamFile, kSteam + "/common/G/WG.WWP"},
+             {kTeamFile, "prefix/drive_c/G/WG.WWP"},
+             {kTeamFile, ".wine/drive_c/G/WG.WWP"}},
+            {".wine/drive_c/G/WG.WWP", "prefix/drive_c/G/WG.WWP", kSteam + "/common/G/WG.WWP",
+             "Games/L/drive_c/G/WG.WWP", ".local/share/bottles/bottles/B/drive_c/G/WG.WWP"}},
         SearchCase{"OnlyRegularFilesCount",
                    {{Item::kFolder, ".wine/drive_c/Game/WG.WWP"},
                     {kLink, ".wine/drive_c/Other/WG.WWP", "HOME/.wine/drive_c/Game"},
@@ -257,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two names differing only in case are two files on Linux; their folder is given once.
 TEST_F(MadeUpHome, GivesEachFolderOnce) {
-    for (const char* file : {".wine/drive_c/B/WG.WWP", ".wine/drive_c/A/wg.wwp",
-                             ".wine/drive_c/A/WG.WWP"}) {
+    for (const char* file :
+         {".wine/drive_c/B/WG.WWP", ".wine/drive_c/A/wg.wwp", ".wine/drive_c/A/WG.WWP"}) {
         make({kTeamFile, file});
     }
     const auto found = findTeamFiles(start());
@@ -311,7 +312,8 @@ TEST_F(MadeUpHome, SearchesAFullHomeWithinTheBound) {
         rmtest::makeFolders(game + "/Data");
         rmtest::writeFile(game + "/Data/WG.WWP", kTeamBytes);
         for (int f = 0; f < kFilesPerGame; ++f) {
-            rmtest::writeFile(game + (f % 2 == 0 ? "/" : "/Data/") + std::to_string(f) + ".dat", {});
+            rmtest::writeFile(game + (f % 2 == 0 ? "/" : "/Data/") + std::to_string(f) + ".dat",
+                              {});
         }
     }
     const std::string system = home_ + "/.wine/drive_c/windows/system32";
@@ -352,22 +354,25 @@ TEST(TeamFileSearch, FindsTheTeamFilesOfADriveSteamAndTheVirtualStore) {
         rmtest::writeFile(path, kTeamBytes);
     };
     const std::string steam = "Drive/Program Files (x86)/Steam";
-    for (const std::string& file : std::vector<std::string>{
-             "Drive/Game/WG.WWP", "Drive/Program Files (x86)/Other/wg.wwp",
-          "Drive/Program Files/Publisher/Game/WG.WWP", "Drive/WG.WWP",
-          "Drive/Folder/WG.WWP/WG.WWP", steam + "/steamapps/common/SteamGame/WG.WWP",
-          "Library/steamapps/common/LibraryGame/Data/WG.WWP",
-          "Local/VirtualStore/Program Files (x86)/Game/WG.WWP"}) {
+    for (const std::string& file :
+         std::vector<std::string>{"Drive/Game/WG.WWP", "Drive/Program Files (x86)/Other/wg.wwp",
+                                  "Drive/Program Files/Publisher/Game/WG.WWP", "Drive/WG.WWP",
+                                  steam + "/steamapps/common/SteamGame/WG.WWP",
+                                  "Library/steamapps/common/LibraryGame/Data/WG.WWP",
+                                  "Local/VirtualStore/Program Files (x86)/Game/WG.WWP"}) {
         put(file);
     }
+    // A folder under the team file's name is none.
+    rmtest::makeFolders(at("Drive/Folder/WG.WWP"));
     // The libraries as Steam names them, backslashes escaped, the Steam folder itself too.
     std::string escapedRoot;
     for (char c : root) escapedRoot += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    rmtest::writeFile(at(steam + "/steamapps/libraryfolders.vdf"),
-                      rmtest::bytesOf("\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
-                                      escapedRoot + "\\\\Drive\\\\Program Files (x86)\\\\Steam\"\n"
-                                      "\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + escapedRoot +
-                                      "\\\\Library\"\n\t}\n}\n"));
+    rmtest::writeFile(
+        at(steam + "/steamapps/libraryfolders.vdf"),
+        rmtest::bytesOf("\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + escapedRoot +
+                        "\\\\Drive\\\\Program Files (x86)\\\\Steam\"\n"
+                        "\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                        escapedRoot + "\\\\Library\"\n\t}\n}\n"));
     // A second way to the same game, where links can be made.
     const rmtest::SymbolicLink linked(at("Drive/Game"), at("Drive/Linked"));
 
