@@ -14,6 +14,7 @@
 #include "cli/completion_words.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
+#include "cli/teams.h"
 #include "rostermill_version.h"
 #include "teamfile/failure_text.h"
 #include "teamfile/layout.h"
@@ -30,16 +31,18 @@ using messages::kProgram;
 constexpr Option kVersionOption{.name = "--version"};
 constexpr std::string_view kCompletionWords = "--completion-words";
 
-// Every command the companion knows; each takes the team file as its first operand.
-constexpr std::array kCommands = {listCommand,    showCommand,    setCommand,
-                                  backupsCommand, restoreCommand, diffCommand};
+// Every command the companion knows; each but `find` takes the team file as its first
+// operand.
+constexpr std::array kCommands = {listCommand,    showCommand, setCommand, backupsCommand,
+                                  restoreCommand, diffCommand, findCommand};
 
 // A command's usage line: its options after its operands, the line broken before an
 // option that would pass the 80th column, and continued under the command's name.
 std::string usageLine(std::string_view lead, const Command& c) {
     std::string line = std::string(lead) + std::string(kProgram) + ' ';
     const std::string indent(line.size(), ' ');
-    line += std::string(c.name) + ' ' + std::string(c.operands);
+    line += std::string(c.name);
+    if (!c.operands.empty()) line += ' ' + std::string(c.operands);
     std::size_t lineStart = 0;
     for (const std::string& word : c.synopsis()) {
         if (line.size() - lineStart + 1 + word.size() > 80) {
@@ -57,11 +60,11 @@ std::string usageLine(std::string_view lead, const Command& c) {
 // The paragraphs of the help that speak of the program as a whole.
 constexpr std::string_view kAbout =
     "Lists, shows, sets and compares the teams of team files with the same checks and "
-    "messages as the window.";
+    "messages as the window, and finds the team files of installed games.";
 constexpr std::string_view kExitStatus =
     "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error; diff: 0 "
     "the same, 1 different, 2 trouble (no such copy, a file unread or not a team file), 64 a "
-    "usage error.";
+    "usage error; find: 0 found, 1 none found.";
 
 std::string helpText() {
     const std::string operands =
@@ -144,12 +147,13 @@ int dispatch(const std::vector<std::string>& args, Context& context, std::string
     }
     const Command& c = command(args[0]);
     const std::vector<AcceptedOption> accepted = c.accepted();
-    const Arguments arguments =
-        parseArguments(std::span<const std::string>(args).subspan(1), accepted);
+    Arguments arguments = parseArguments(std::span<const std::string>(args).subspan(1), accepted);
     if (arguments.operands.size() < c.minOperands || arguments.operands.size() > c.maxOperands) {
         refuseRankInPieces(arguments);
         throw UsageError(messages::takesOperands(c.name, c.operands));
     }
+    if (arguments.operands.empty()) return c.run(arguments, context);
+    arguments.operands[0] = teamFileInUse(context, arguments.operands[0]);
     path = arguments.operands[0];
     return c.run(arguments, context);
 }

@@ -56,6 +56,10 @@ inline constexpr std::string_view kNothingToChange = "Nothing to change.";
 // A note beside an empty listing, which is no failure.
 inline constexpr std::string_view kNoTeamFound = "no team found.";
 
+// What `find` says when it found no team file (exit status 1).
+inline constexpr std::string_view kNoTeamFileFound =
+    "No team file found where games and their Windows prefixes are kept.";
+
 // What `restore` did.
 inline std::string restored(const std::string& copy, const std::string& before) {
     return "Restored " + copy + "; the file as it was is in " + before + ".";
@@ -76,6 +80,7 @@ inline std::string needsAValue(std::string_view option) {
     return std::string(option) + " needs a value";
 }
 inline std::string takesOperands(std::string_view command, std::string_view operands) {
+    if (operands.empty()) return std::string(command) + " takes no operand";
     return std::string(command) + " takes " + std::string(operands);
 }
 inline std::string notATeamNumber(const std::string& text) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace cli {
 
@@ -12,5 +14,9 @@ std::tm localTime(std::time_t t);
 // Whether a path in text output is escaped as names are: where a file name may hold a
 // control character.
 bool pathsAreEscaped();
+
+// The per-user copy Windows keeps of a file under Program Files, which the game reads and
+// writes instead, when there is one (cli/teams.h's teamFileInUse); never on POSIX.
+std::optional<std::string> perUserCopyInUse(const std::string& path);
 
 }  // namespace cli

@@ -14,4 +14,9 @@ bool pathsAreEscaped() {
     return true;
 }
 
+// No system redirects a program's writes to a copy of its own.
+std::optional<std::string> perUserCopyInUse(const std::string&) {
+    return std::nullopt;
+}
+
 }  // namespace cli

@@ -1,6 +1,8 @@
 // The companion's output on Windows.
 #include "cli/platform.h"
 
+#include "teamfile/win32/virtual_store.h"
+
 namespace cli {
 
 std::tm localTime(std::time_t t) {
@@ -12,6 +14,10 @@ std::tm localTime(std::time_t t) {
 // Windows names hold no control character, and the backslash there is the separator.
 bool pathsAreEscaped() {
     return false;
+}
+
+std::optional<std::string> perUserCopyInUse(const std::string& path) {
+    return teamfile::win32::perUserCopyInUse(path);
 }
 
 }  // namespace cli

@@ -97,7 +97,9 @@ _rostermill_cli() {
         mapfile -t COMPREPLY < <(compgen -W "${!takes[*]}" -- "$cur")
         return 0
     fi
-    # FILE first, then what the command takes after it, as long as it takes more.
+    # FILE first, then what the command takes after it, as long as it takes more; a
+    # command without operands takes no file either.
+    [ "$most" = 0 ] && return 0
     if ((${#operands[@]} == 0)); then
         _rostermill_cli_offer "$program" "$cur" "" files
         return 0

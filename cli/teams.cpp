@@ -4,7 +4,9 @@
 
 #include "cli/messages.h"
 #include "cli/output_text.h"
+#include "cli/platform.h"
 #include "teamfile/load.h"
+#include "teamfile/messages.h"
 
 namespace cli {
 
@@ -12,6 +14,13 @@ Teams scan(Context& context, const std::string& path, teamfile::Access access) {
     Teams teams;
     teamfile::scanTeamFile(context.file, path, teams, access);
     return teams;
+}
+
+std::string teamFileInUse(Context& context, const std::string& path) {
+    const auto copy = perUserCopyInUse(path);
+    if (!copy) return path;
+    context.err << withProgram(teamfile::messages::usingPerUserCopy(*copy, path));
+    return *copy;
 }
 
 void requireFile(Context& context, const std::string& path) {

@@ -11,6 +11,7 @@
 
 #include "face.h"
 #include "teamfile/fields.h"
+#include "teamfile/team_file_search.h"
 
 namespace editor {
 
@@ -102,7 +103,7 @@ inline constexpr int kListRowsShown = 8;
 inline constexpr int kListItemHeight = 13;
 inline constexpr int kPictureSize = 236;
 // The open dialog's starting name and its filter, as the user sees them.
-inline constexpr std::string_view kDialogFileName = "WG.WWP";
+inline constexpr std::string_view kDialogFileName = teamfile::kTeamFileName;
 inline constexpr std::string_view kDialogFilter = "*.WWP";
 
 // "Rostermill beta ver. 0.7 - by Ilvanor", with the program's version.

@@ -21,6 +21,11 @@ std::string counterTooLarge() {
     return "Numerical values must be less than " + groupedByDots(kCounterLimit) + "!";
 }
 
+std::string usingPerUserCopy(const std::string& copy, const std::string& named) {
+    return "Using the per-user copy " + copy + " in place of " + named +
+           ": the game reads and writes that one.";
+}
+
 std::string nameTooLong() {
     return "Names must not be longer than " + std::to_string(kNameInputLimit) + " characters!";
 }

@@ -34,6 +34,10 @@ std::string counterTooLong();
 // A name, as the user gave it, holding a character with no byte of its own.
 std::string nameNotStorable(std::string_view name);
 
+// A team file named under Program Files whose per-user copy in the VirtualStore is opened
+// instead, since the game reads and writes that one.
+std::string usingPerUserCopy(const std::string& copy, const std::string& named);
+
 // The file errors, by the code they stand for.
 inline constexpr std::string_view kFileNotFound = "File not found";
 inline constexpr std::string_view kInvalidFilename = "Invalid filename";

@@ -14,8 +14,8 @@
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
 #include "shown_time.h"
-#include "virtual_store.h"
 #include "teamfile/failure_text.h"
+#include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
 
@@ -446,7 +446,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::openFile(const std::wstring& path) {
-    editor_.open(utf8FromWide(winapp::fileTheGameUses(path)));
+    editor_.open(utf8FromWide(teamfile::win32::fileTheGameUses(path)));
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.
@@ -531,7 +531,7 @@ std::optional<std::string> TForm1::chooseFile() {
     if (!chosen) return std::nullopt;
     openMainFileName_ = *chosen;
     // Under Program Files an older game uses its per-user copy: that is the file to edit.
-    return utf8FromWide(winapp::fileTheGameUses(*chosen));
+    return utf8FromWide(teamfile::win32::fileTheGameUses(*chosen));
 }
 
 void TForm1::setDialogFileName(const std::string& path) {

@@ -11,6 +11,7 @@ const Command& setCommand();
 const Command& backupsCommand();
 const Command& restoreCommand();
 const Command& diffCommand();
+const Command& findCommand();
 
 // restore's, which set's help names beside the copies set makes.
 extern const Option kForceOption;

@@ -43,8 +43,8 @@ bool oldSideIsACopy(const std::vector<std::string>& operands) {
     return operands.size() == 1 || allDigits(operands[1]);
 }
 
-std::string oldPath(const std::vector<std::string>& operands) {
-    if (!oldSideIsACopy(operands)) return operands[1];
+std::string oldPath(Context& context, const std::vector<std::string>& operands) {
+    if (!oldSideIsACopy(operands)) return teamFileInUse(context, operands[1]);
     // All digits, so a copy's number.
     const auto number =
         operands.size() == 1 ? std::nullopt : teamfile::CopyNumber::parse(operands[1]);
@@ -99,7 +99,7 @@ void printJson(std::ostream& out, const FileTeams& before, const FileTeams& afte
 int diff(const Arguments& arguments, Context& context) {
     // FILE first: a file that is not there is said as such, not as having no copy.
     const FileTeams after = read(context, arguments.operands[0]);
-    const FileTeams before = read(context, oldPath(arguments.operands),
+    const FileTeams before = read(context, oldPath(context, arguments.operands),
                              oldSideIsACopy(arguments.operands) ? teamfile::Access::kSafetyCopy
                                                                 : teamfile::Access::kReadOnly);
     for (const FileTeams* side : {&before, &after}) {

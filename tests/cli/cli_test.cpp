@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "rostermill-cli: DIR/none.wwp: File not found.\n"},
         StatusCase{"NoCommand", {}, 64, usage("a command is needed")},
+        StatusCase{"FindWithAnOperand", {"find", "FILE"}, 64, usage("find takes no operand")},
         StatusCase{"UnknownCommand", {"frobnicate"}, 64, usage("unknown command 'frobnicate'")},
         StatusCase{"OptionBeforeTheCommand",
                    {"--json", "list", "FILE"},

@@ -28,7 +28,7 @@ expect() {
     fi
 }
 
-expect "--help --version backups diff list restore set show" ""
+expect "--help --version backups diff find list restore set show" ""
 expect "set show" "s"
 expect "--help --json" "show" "--"
 expect "--dm-died --dm-killed --dm-lost --dm-won --from --help --killed --name --no-backup --played --rank --worm" \
@@ -50,6 +50,10 @@ expect "" "frobnicate" "--x"
 expect "" "backups" "WG.WWP" ""
 expect "" "restore" "WG.WWP" ""
 expect "--force --help" "restore" "--"
+# find: its options, and no file.
+expect "--help --json" "find" "--"
+expect "" "find" ""
+expect "" "find" "--json" "W"
 "$program" set WG.WWP 1 --played 5 >/dev/null
 "$program" set WG.WWP 1 --played 6 >/dev/null
 expect "1 2" "restore" "WG.WWP" ""

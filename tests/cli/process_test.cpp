@@ -62,6 +62,21 @@ class CliProcessTest : public ::testing::Test {
     std::string path_;
 };
 
+// A made-up home whose Wine prefix holds a team file, named by $HOME while it lives, so
+// that the processes started meanwhile have one for `find` to find.
+class HomeWithATeamFile {
+  public:
+    HomeWithATeamFile() {
+        rmtest::makeFolders(dir_.path() + "/.wine/drive_c/Game");
+        rmtest::writeFile(dir_.path() + "/.wine/drive_c/Game/WG.WWP", clitest::sampleFile().bytes);
+    }
+
+  private:
+    rmtest::TempDir dir_;
+    rmtest::ScopedEnvironment home_{"HOME", dir_.path()};
+    rmtest::ScopedEnvironment prefix_{"WINEPREFIX", std::nullopt};
+};
+
 // Two `set` runs on one team at once, each changing a field of its own: both changes are
 // in the file afterwards, and no field holds bytes of both.
 TEST_F(CliProcessTest, ParallelSetsOfDifferentFieldsBothSurvive) {
@@ -142,6 +157,7 @@ TEST_F(CliProcessTest, OutputThatCannotBeWrittenFailsWithAMessage) {
         Output output;
         const char* cause;
     };
+    const HomeWithATeamFile home;
     const Case cases[] = {
         {"list to a full disk", {"list", path_}, Output::kDevFull, "No space left on device"},
         {"show to a full disk", {"show", path_, "1"}, Output::kDevFull, "No space left on device"},
@@ -150,6 +166,8 @@ TEST_F(CliProcessTest, OutputThatCannotBeWrittenFailsWithAMessage) {
         {"list with output closed", {"list", path_}, Output::kClosed, "Bad file descriptor"},
         {"set with output closed", {"set", path_, "2", "--played", "4", "--no-backup"},
          Output::kClosed, "Bad file descriptor"},
+        {"find to a full disk", {"find"}, Output::kDevFull, "No space left on device"},
+        {"find with output closed", {"find", "--json"}, Output::kClosed, "Bad file descriptor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +188,7 @@ TEST_F(CliProcessTest, OutputToAPipeWithoutReaderFailsWithAMessage) {
         std::function<void(rmtest::TeamFile&)> expect;  // the change made, if any
         bool longOutput = false;  // more than one buffer of output: a write fails mid-run
     };
+    const HomeWithATeamFile home;
     rmtest::TeamFile manyTeams = clitest::sampleFile();
     for (int t = 0; t < 100; ++t) manyTeams.addMarker().add(Bytes(rmtest::kRecordBytes, 0x41));
     const auto played = [](std::uint32_t value) {
@@ -183,6 +202,7 @@ TEST_F(CliProcessTest, OutputToAPipeWithoutReaderFailsWithAMessage) {
         {"show of a hundred teams", {"show", path_, "all"}, {}, true},
         {"backups", {"backups", path_}, {}},
         {"diff", {"diff", path_}, {}},
+        {"find", {"find"}, {}},
         {"set with a safety copy", {"set", path_, "1", "--played", "77"}, played(77)},
         {"restore", {"restore", path_}, played(13)},
     };

@@ -1,4 +1,4 @@
-#include "virtual_store.h"
+#include "teamfile/win32/virtual_store.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include "teamfile/io_error.h"
 #include "teamfile/win32/wide_text.h"
 
-namespace winapp {
+namespace teamfile::win32 {
 
 namespace {
 
@@ -46,20 +46,36 @@ std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
     return std::nullopt;
 }
 
-std::wstring fileTheGameUses(const std::wstring& path) {
-    const auto copy = virtualStoreCopyOf(teamfile::win32::fullPathName(path).value_or(path),
-                                         teamfile::win32::environmentVariable);
-    if (!copy) return path;
+namespace {
+
+std::optional<std::wstring> existingCopyOf(const std::wstring& path) {
+    const auto copy = virtualStoreCopyOf(fullPathName(path).value_or(path), environmentVariable);
+    if (!copy) return std::nullopt;
     try {
-        const DWORD attributes = GetFileAttributesW(
-            teamfile::win32::widePath(teamfile::win32::utf8FromWide(*copy)).c_str());
+        const DWORD attributes = GetFileAttributesW(widePath(utf8FromWide(*copy)).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            return *copy;
+            return copy;
         }
-    } catch (const teamfile::IoError&) {
+    } catch (const IoError&) {
         // A path that is no text has no copy either.
     }
-    return path;
+    return std::nullopt;
 }
 
-}  // namespace winapp
+}  // namespace
+
+std::wstring fileTheGameUses(const std::wstring& path) {
+    return existingCopyOf(path).value_or(path);
+}
+
+std::optional<std::string> perUserCopyInUse(const std::string& path) {
+    try {
+        const auto copy = existingCopyOf(wideFromUtf8(path));
+        if (copy) return utf8FromWide(*copy);
+    } catch (const IoError&) {
+        // Nor has a path that is no UTF-8.
+    }
+    return std::nullopt;
+}
+
+}  // namespace teamfile::win32

@@ -1,7 +1,7 @@
 // An older game without a manifest writes its team file under Program Files or the Windows
 // folder through the per-user copy Windows keeps for it in %LOCALAPPDATA%\VirtualStore: the
-// file a player browses to there is not the one the game reads and writes. The window opens
-// that copy instead, where there is one.
+// file a player names there is not the one the game reads and writes. The window and the
+// companion open that copy instead, where there is one.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace winapp {
+namespace teamfile::win32 {
 
 // The environment's value of a variable, or nothing.
 using Environment = std::function<std::optional<std::wstring>(const wchar_t* name)>;
@@ -23,5 +23,7 @@ std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
 
 // The file to open for `path`: its per-user copy when that exists, else `path` itself.
 std::wstring fileTheGameUses(const std::wstring& path);
+// The same for a path in UTF-8: the per-user copy when there is one, nothing otherwise.
+std::optional<std::string> perUserCopyInUse(const std::string& path);
 
-}  // namespace winapp
+}  // namespace teamfile::win32

@@ -1,0 +1,90 @@
+// A team file named under Program Files that Windows redirects to its per-user copy: every
+// command that takes a team file works on that copy, the one the game reads and writes,
+// and says so once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "companion_run.h"
+#include "sample_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+class PerUserCopyTest : public clitest::CompanionRun {
+  protected:
+    void SetUp() override {
+        rmtest::makeFolders(programFiles_ + "\\Game");
+        rmtest::makeFolders(copy_.substr(0, copy_.rfind('\\')));
+        rmtest::TeamFile installed = clitest::sampleFile();
+        installed.setName(0, 0, "Installed");
+        installedBytes_ = installed.bytes;
+        rmtest::writeFile(installed_, installedBytes_);
+        rmtest::writeFile(copy_, copyBytes_);
+    }
+
+    const std::string programFiles_ = dir_.path() + "\\Program Files";
+    const std::string local_ = dir_.path() + "\\Local";
+    const rmtest::ScopedEnvironment programFilesVariable_{"ProgramFiles", programFiles_};
+    const rmtest::ScopedEnvironment localVariable_{"LOCALAPPDATA", local_};
+    const std::string installed_ = programFiles_ + "\\Game\\WG.WWP";
+    // Where Windows keeps it: the path below VirtualStore, its drive left out.
+    const std::string copy_ = local_ + "\\VirtualStore" + installed_.substr(2);
+    const rmtest::Bytes copyBytes_ = clitest::sampleFile().bytes;
+    rmtest::Bytes installedBytes_;
+    const std::string note_ = "rostermill-cli: Using the per-user copy " + copy_ + " in place of " +
+                              installed_ + ": the game reads and writes that one.\n";
+};
+
+TEST_F(PerUserCopyTest, EveryCommandWorksOnThePerUserCopyAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // "INSTALLED" stands for the file under Program Files
+        int status;
+        std::string outStart;  // how its output starts
+        bool writes = false;   // it changes the copy
+    };
+    const Case cases[] = {
+        {"list", {"list", "INSTALLED"}, 0, "1\t"},
+        {"show", {"show", "INSTALLED", "1"}, 0, "name\tRed\n"},
+        {"set", {"set", "INSTALLED", "1", "--played", "77"}, 0, "Team saved!\n", true},
+        {"backups", {"backups", "INSTALLED"}, 0, "1\t"},
+        {"diff with the copy set made", {"diff", "INSTALLED"}, 1, "old\t" + copy_ + ".~1~\n"},
+        {"restore", {"restore", "INSTALLED"}, 0, "Restored " + copy_ + ".~1~", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args) {
+            if (a == "INSTALLED") a = installed_;
+        }
+        const rmtest::Bytes before = rmtest::readFile(copy_);
+        EXPECT_EQ(run(args), c.status) << err_;
+        EXPECT_EQ(out_.substr(0, c.outStart.size()), c.outStart) << out_;
+        EXPECT_EQ(err_, note_);
+        EXPECT_EQ(rmtest::readFile(installed_), installedBytes_);
+        EXPECT_EQ(rmtest::readFile(copy_) != before, c.writes);
+        EXPECT_FALSE(rmtest::exists(installed_ + ".~1~"));
+    }
+    EXPECT_EQ(rmtest::readFile(copy_), copyBytes_);  // set, then restored
+}
+
+// Compared with another file under Program Files, that side is its per-user copy too.
+TEST_F(PerUserCopyTest, DiffTakesThePerUserCopyOfEitherSide) {
+    const std::string other = dir_.path() + "\\other.wwp";
+    rmtest::writeFile(other, installedBytes_);
+    EXPECT_EQ(run({"diff", other, installed_}), 1);
+    EXPECT_EQ(err_, note_);
+    EXPECT_NE(out_.find("old\t" + copy_ + "\nnew\t" + other + "\n"), std::string::npos) << out_;
+}
+
+// Without a per-user copy the file named is the file used, and nothing is said.
+TEST_F(PerUserCopyTest, WithoutACopyTheNamedFileIsUsedSilently) {
+    rmtest::removeFile(copy_);
+    EXPECT_EQ(run({"list", installed_}), 0);
+    EXPECT_NE(out_.find("\tInstalled\n"), std::string::npos) << out_;
+    EXPECT_EQ(err_, "");
+}
+
+}  // namespace
