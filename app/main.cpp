@@ -9,8 +9,10 @@
 #include "application_title.h"
 #include "command_line.h"
 #include "dialogs.h"
+#include "editor/team_file_places.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
+#include "teamfile/team_file_search.h"
 
 namespace {
 
@@ -45,7 +47,10 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
-    QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()));
+    // The open dialog's places are searched while the window starts and is used.
+    editor::TeamFilePlaces places(
+        [] { return teamfile::findTeamFiles(teamfile::searchStartOfThisUser()).folders; });
+    QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()), &places);
 
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
                   std::make_unique<teamfile::PosixGuards>());
