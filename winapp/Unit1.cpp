@@ -32,7 +32,8 @@ using winapp::scaled;
 
 // A fixed border with the system menu, minimise and close; no maximise, no resizing.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD kWindowExStyle = WS_EX_ACCEPTFILES;
+// Files are dropped through OLE (file_drop.h), not WS_EX_ACCEPTFILES.
+constexpr DWORD kWindowExStyle = 0;
 constexpr UINT_PTR kTeamListSubclass = 1;
 // Pixels at 96 dpi between an open list's edge and its entries' text.
 constexpr int kOpenListTextInset = 3;
@@ -125,6 +126,9 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
 // rectangle the system suggests for it.
 #define HANDLE_WM_DPICHANGED(hwnd, wParam, lParam, fn) \
     ((fn)((hwnd), HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)), 0L)
+// Ours, posted once a drag has left a file on the window (winapp::FileDrop).
+#define WM_FILEDROPPED (WM_APP + 1)
+#define HANDLE_WM_FILEDROPPED(hwnd, wParam, lParam, fn) ((fn)(hwnd), 0L)
 
 LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -133,6 +137,7 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         HANDLE_MSG(window, WM_ACTIVATE, onActivate);
         HANDLE_MSG(window, WM_SETFOCUS, onSetFocus);
         HANDLE_MSG(window, WM_DROPFILES, onDropFiles);
+        HANDLE_MSG(window, WM_FILEDROPPED, onFileDropped);
         HANDLE_MSG(window, WM_CLOSE, onClose);
         HANDLE_MSG(window, WM_DESTROY, onDestroy);
         HANDLE_MSG(window, WM_DPICHANGED, onDpiChanged);
@@ -146,6 +151,7 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     buildControls();
     layout();
     placeWindow();
+    fileDrop_ = std::make_unique<winapp::FileDrop>(window, WM_FILEDROPPED);
     FormCreate();
     return TRUE;
 }
@@ -180,15 +186,15 @@ void TForm1::onSetFocus(HWND, HWND) {
     SetFocus(target);
 }
 
+// One file, as Browse would choose it; anything else is not a team file to open.
 void TForm1::onDropFiles(HWND, HDROP drop) {
-    const winapp::UniqueDrop owned(drop);
-    // One file, as Browse would choose it; anything else is not a team file to open.
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) != 1) return;
-    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    DragQueryFileW(drop, 0, path.data(), length + 1);
-    path.resize(length);
-    openFile(path);
+    if (auto path = fileDrop_ ? fileDrop_->fromDropFilesMessage(drop) : std::nullopt) {
+        openFile(*path);
+    }
+}
+
+void TForm1::onFileDropped(HWND) {
+    if (auto path = fileDrop_ ? fileDrop_->takeDropped() : std::nullopt) openFile(*path);
 }
 
 void TForm1::onClose(HWND window) {
@@ -196,6 +202,7 @@ void TForm1::onClose(HWND window) {
 }
 
 void TForm1::onDestroy(HWND) {
+    fileDrop_.reset();
     RemoveWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass);
     window_ = nullptr;
     // Closing the main window ends the program.

@@ -11,7 +11,7 @@ status=0
 while read -r dll; do
     case "${dll,,}" in
         kernel32.dll | user32.dll | advapi32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll) ;;
-        gdi32.dll | comctl32.dll | comdlg32.dll | shell32.dll) ;;  # the window's
+        gdi32.dll | comctl32.dll | comdlg32.dll | shell32.dll | ole32.dll) ;;  # the window's
         *) echo "$exe needs $dll beside it" >&2; status=1 ;;
     esac
 done <<<"$imports"
