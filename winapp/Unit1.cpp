@@ -33,7 +33,8 @@ using winapp::scaled;
 
 // A fixed border with the system menu, minimise and close; no maximise, no resizing.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD kWindowExStyle = WS_EX_ACCEPTFILES;
+// Files are dropped through OLE (file_drop.h), not WS_EX_ACCEPTFILES.
+constexpr DWORD kWindowExStyle = 0;
 constexpr UINT_PTR kTeamListSubclass = 1;
 // Pixels at 96 dpi between an open list's edge and its entries' text.
 constexpr int kOpenListTextInset = 3;
@@ -122,6 +123,10 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
     return message == WM_CREATE ? -1 : 0;
 }
 
+// Ours, posted once a drag has left a file on the window (winapp::FileDrop).
+#define WM_FILEDROPPED (WM_APP + 1)
+#define HANDLE_WM_FILEDROPPED(hwnd, wParam, lParam, fn) ((fn)(hwnd), 0L)
+
 LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         HANDLE_MSG(window, WM_CREATE, onCreate);
@@ -131,6 +136,7 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         HANDLE_MSG(window, WM_DROPFILES, onDropFiles);
         HANDLE_MSG(window, WM_SYSCOMMAND, onSysCommand);
         HANDLE_MSG(window, WM_CONTEXTMENU, onContextMenu);
+        HANDLE_MSG(window, WM_FILEDROPPED, onFileDropped);
         HANDLE_MSG(window, WM_CLOSE, onClose);
         HANDLE_MSG(window, WM_DESTROY, onDestroy);
         HANDLE_MSG(window, WM_DPICHANGED, onDpiChanged);
@@ -145,6 +151,7 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     addSystemMenuEntry();
     layout();
     placeWindow();
+    fileDrop_ = std::make_unique<winapp::FileDrop>(window, WM_FILEDROPPED);
     FormCreate();
     return TRUE;
 }
@@ -179,15 +186,15 @@ void TForm1::onSetFocus(HWND, HWND) {
     SetFocus(target);
 }
 
+// One file, as Browse would choose it; anything else is not a team file to open.
 void TForm1::onDropFiles(HWND, HDROP drop) {
-    const winapp::UniqueDrop owned(drop);
-    // One file, as Browse would choose it; anything else is not a team file to open.
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) != 1) return;
-    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    DragQueryFileW(drop, 0, path.data(), length + 1);
-    path.resize(length);
-    openFile(path);
+    if (auto path = fileDrop_ ? fileDrop_->fromDropFilesMessage(drop) : std::nullopt) {
+        openFile(*path);
+    }
+}
+
+void TForm1::onFileDropped(HWND) {
+    if (auto path = fileDrop_ ? fileDrop_->takeDropped() : std::nullopt) openFile(*path);
 }
 
 void TForm1::onSysCommand(HWND window, UINT command, int x, int y) {
@@ -232,6 +239,7 @@ void TForm1::onClose(HWND window) {
 }
 
 void TForm1::onDestroy(HWND) {
+    fileDrop_.reset();
     RemoveWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass);
     window_ = nullptr;
     // Closing the main window ends the program.

@@ -14,6 +14,7 @@
 #include "editor/controls.h"
 #include "editor/editor.h"
 #include "editor/face.h"
+#include "file_drop.h"
 #include "gdi_handles.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
@@ -54,6 +55,9 @@ class TForm1 final : private editor::Face {
     void openFile(const std::wstring& path);
     // The open dialog's file name: kDialogFileName at first, then the path last confirmed.
     const std::wstring& openMainFileName() const { return openMainFileName_; }
+    // The target registered for files dragged onto the window; null where the thread has
+    // no OLE and WM_DROPFILES stands in.
+    IDropTarget* dropTarget() const { return fileDrop_ ? fileDrop_->target() : nullptr; }
     // What decides behind the window, with the team table of the last scan: for the tests
     // that hold every window to the same decisions.
     const editor::Editor& decisions() const { return editor_; }
@@ -71,11 +75,13 @@ class TForm1 final : private editor::Face {
     void onCommand(HWND window, int id, HWND control, UINT code);
     void onActivate(HWND window, UINT state, HWND other, BOOL minimized);
     void onSetFocus(HWND window, HWND previous);
+    // Only where the thread has no OLE; otherwise files come through onFileDropped.
     void onDropFiles(HWND window, HDROP drop);
     void onSysCommand(HWND window, UINT command, int x, int y);
     // A right-click on the background (not on a control) or Shift+F10 there: the window's
     // own menu. Controls keep theirs, or have none.
     void onContextMenu(HWND window, HWND target, UINT x, UINT y);
+    void onFileDropped(HWND window);
     // Typed changes are asked about first; the window stays open on Cancel or a save that
     // did not succeed.
     void onClose(HWND window);
@@ -137,6 +143,7 @@ class TForm1 final : private editor::Face {
     winapp::UniqueFont font_;
     winapp::UniqueFont headingFont_;
     winapp::UniqueBitmap picture_;
+    std::unique_ptr<winapp::FileDrop> fileDrop_;
     // What each name box last held that the file can store.
     std::array<std::wstring, editor::kNameBoxCount> acceptedNames_{};
     bool restoringName_ = false;

@@ -7,9 +7,11 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <thread>
 
 #include "control_styles.h"
+#include "drop_data.h"
 #include "dpi.h"
 #include "shown_time.h"
 #include "teamfile/win32/wide_text.h"
@@ -374,21 +376,32 @@ TEST(WinWindow, OpenDialogStartsWithTheFileNameAndRemembersTheChoice) {
     EXPECT_EQ(w.path(), path);
 }
 
-// A file dropped from Explorer, as the shell hands it to the window.
-HGLOBAL dropOf(const std::vector<std::wstring>& paths) {
-    std::size_t chars = 1;
-    for (const auto& p : paths) chars += p.size() + 1;
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* names = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const auto& p : paths) {
-        std::memcpy(names, p.c_str(), (p.size() + 1) * sizeof(wchar_t));
-        names += p.size() + 1;
+// `block` dragged onto the window through the target it registered, and let go: the
+// effect shown at the drop. The file opens once the message it posts is handled.
+DWORD dropOnto(wwt::Window& w, const wwt::Block& block) {
+    IDropTarget* target = w.form.dropTarget();
+    if (target == nullptr) {
+        ADD_FAILURE() << "no drop target registered";
+        return DROPEFFECT_NONE;
     }
-    GlobalUnlock(memory);
-    return memory;
+    wwt::DropData data(block);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->DragEnter(&data, MK_LBUTTON, {20, 20}, &effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->Drop(&data, 0, {20, 20}, &effect);
+    wwt::pump(&w.form);
+    return effect;
+}
+
+// A second team file beside the sample, with one team of its own.
+std::string otherFile(const rmtest::TempDir& dir) {
+    const std::string path = dir.file("OTHER.WWP");
+    rmtest::TeamFile file;
+    file.add(rmtest::pattern(64, 3)).addMarker().add(rmtest::pattern(rmtest::kRecordBytes, 4));
+    file.addMarker().add(rmtest::pattern(rmtest::kRecordBytes, 5));
+    file.setName(0, 0, "Only Listed");
+    rmtest::writeFile(path, file.bytes);
+    return path;
 }
 
 TEST(WinWindow, DroppedFileIsOpenedAsIfBrowsed) {
@@ -396,18 +409,88 @@ TEST(WinWindow, DroppedFileIsOpenedAsIfBrowsed) {
     wwt::Window w;
     const std::string path = sampleFile(dir, w);
     wwt::Window fresh;
-    SendMessageW(fresh.form.handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({wide(path)})),
-                 0);
-    wwt::pump(&fresh.form);
+    // Registered with the system: a second registration is refused. Drops come through
+    // OLE alone, so the window does not ask for WM_DROPFILES as well.
+    EXPECT_EQ(RegisterDragDrop(fresh.form.handle(), fresh.form.dropTarget()),
+              DRAGDROP_E_ALREADYREGISTERED);
+    EXPECT_EQ(GetWindowLongW(fresh.form.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    EXPECT_EQ(dropOnto(fresh, wwt::dropFilesBlock({wide(path)})), DROPEFFECT_COPY);
     EXPECT_EQ(fresh.teamList(), (std::vector<std::string>{"Red Squadron", "Blue Moon"}));
     EXPECT_EQ(fresh.path(), path);
     // Two files at once are not one team file: nothing happens.
     wwt::Window third;
-    SendMessageW(third.form.handle(), WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(dropOf({wide(path), wide(path)})), 0);
-    wwt::pump(&third.form);
+    EXPECT_EQ(dropOnto(third, wwt::dropFilesBlock({wide(path), wide(path)})), DROPEFFECT_NONE);
     EXPECT_TRUE(third.teamList().empty());
     EXPECT_TRUE(third.dialogs.shown.empty());
+    // A WM_DROPFILES that the system did not send, since the window never asked for one.
+    SendMessageW(third.form.handle(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(wwt::globalOf(wwt::dropFilesBlock({wide(path)}))), 0);
+    wwt::pump(&third.form);
+    EXPECT_TRUE(third.teamList().empty());
+}
+
+// A drop leaves the team typed for: the question comes first, and Cancel keeps it all.
+TEST(WinWindow, DropAsksAboutTypedChanges) {
+    const struct {
+        const char* name;
+        int answer;
+        std::vector<std::string> teams;
+    } cases[] = {
+        {"Cancel", IDCANCEL, {"Red Squadron", "Blue Moon"}},
+        {"No", IDNO, {"Only Listed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rmtest::TempDir dir;
+        wwt::Window w;
+        const std::string sample = sampleFile(dir, w);
+        const std::string other = otherFile(dir);
+        w.type(0, "Typed Here");
+        w.dialogs.questionAnswers.push_back(c.answer);
+        EXPECT_EQ(dropOnto(w, wwt::dropFilesBlock({wide(other)})), DROPEFFECT_COPY);
+        EXPECT_EQ(w.dialogs.shown,
+                  std::vector<std::string>{"question: Save the changes to Blue Moon?"});
+        EXPECT_EQ(w.teamList(), c.teams);
+        EXPECT_EQ(w.path(), c.answer == IDCANCEL ? sample : other);
+        if (c.answer == IDCANCEL) {
+            EXPECT_EQ(w.boxText(0), "Typed Here");
+        }
+    }
+}
+
+// On a thread that cannot have OLE (it chose the multithreaded apartment) the window takes
+// WM_DROPFILES instead, and reads it with the same checks.
+TEST(WinWindow, WithoutOleDroppedFilesComeAsMessagesAndAreChecked) {
+    rmtest::TempDir dir;
+    std::string path;
+    {
+        wwt::Window w;
+        path = sampleFile(dir, w);
+    }
+    std::thread([&] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        {
+            wwt::Window w;
+            EXPECT_EQ(w.form.dropTarget(), nullptr);
+            EXPECT_NE(GetWindowLongW(w.form.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+            const auto drop = [&](HGLOBAL memory) {
+                SendMessageW(w.form.handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+                wwt::pump(&w.form);
+            };
+            wwt::Block beyond = wwt::dropFilesBlock({wide(path)});
+            wwt::setNamesOffset(beyond, 0x7FFFFFF0);
+            drop(wwt::globalOf(beyond));
+            drop(wwt::globalOf(wwt::dropFilesBlock({wide(path), wide(path)})));
+            // No memory of this process at all.
+            drop(reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(0x7FF0DEAD0000)));
+            EXPECT_TRUE(w.teamList().empty());
+            EXPECT_TRUE(w.dialogs.shown.empty());
+            drop(wwt::globalOf(wwt::dropFilesBlock({wide(path)})));
+            EXPECT_EQ(w.teamList(), (std::vector<std::string>{"Red Squadron", "Blue Moon"}));
+            EXPECT_EQ(w.path(), path);
+        }
+        CoUninitialize();
+    }).join();
 }
 
 TEST(WinWindow, EachBoxFollowsItsLabelForScreenReaders) {
