@@ -15,6 +15,7 @@
 #include "resources/resource_ids.h"
 #include "shown_time.h"
 #include "teamfile/failure_text.h"
+#include "teamfile/messages.h"
 #include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
@@ -446,7 +447,17 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::openFile(const std::wstring& path) {
-    editor_.open(utf8FromWide(teamfile::win32::fileTheGameUses(path)));
+    editor_.open(fileToOpen(path));
+}
+
+std::string TForm1::fileToOpen(const std::wstring& picked) {
+    // Under Program Files an older game uses its per-user copy: that is the file to edit,
+    // and the player is told so, since it is not the path they gave.
+    const std::string named = utf8FromWide(picked);
+    const auto copy = teamfile::win32::perUserCopyInUse(named);
+    if (!copy) return named;
+    information(teamfile::messages::usingPerUserCopy(*copy, named));
+    return *copy;
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.
@@ -530,8 +541,7 @@ std::optional<std::string> TForm1::chooseFile() {
     auto chosen = dialogs_.chooseFile(window_, openMainFileName_, openMainFilter_);
     if (!chosen) return std::nullopt;
     openMainFileName_ = *chosen;
-    // Under Program Files an older game uses its per-user copy: that is the file to edit.
-    return utf8FromWide(teamfile::win32::fileTheGameUses(*chosen));
+    return fileToOpen(*chosen);
 }
 
 void TForm1::setDialogFileName(const std::string& path) {

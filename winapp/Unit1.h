@@ -101,6 +101,9 @@ class TForm1 final : private editor::Face {
     // otherwise put back as it was.
     void nameBoxChanged(int box);
     HWND box(int index) const { return control(editor::boxControl(index)); }
+    // The file to open for a path the user gave: its per-user copy, said once, where the
+    // game uses one; the path itself otherwise.
+    std::string fileToOpen(const std::wstring& picked);
     std::wstring text(HWND control) const;
 
     // editor::Face
