@@ -11,6 +11,7 @@
 #include "control_styles.h"
 #include "dpi.h"
 #include "editor/copies_dialog.h"
+#include "editor/path_elision.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
 #include "shown_time.h"
@@ -142,6 +143,9 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     dpi_ = winapp::windowDpi(window);
+    // mingw declares no __uuidof for this interface: its IID by name.
+    CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                     reinterpret_cast<void**>(accessibleProperties_.GetAddressOf()));
     buildControls();
     addSystemMenuEntry();
     layout();
@@ -360,6 +364,7 @@ void TForm1::layout() {
     }
     // The team list needs no such fitting: a name of 15 bytes is always narrower than its box.
     fitOpenList(Control::cmbDMRank);
+    showFilePath();  // elided anew for the new font and box
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -525,16 +530,34 @@ void TForm1::selectTeam(int entry) {
 }
 
 std::string TForm1::filePath() const {
-    return utf8FromWide(text(control(Control::editFile)));
+    return filePath_;
 }
 
 void TForm1::setFilePath(const std::string& path) {
+    filePath_ = path;
+    showFilePath();
+}
+
+void TForm1::showFilePath() {
     HWND box = control(Control::editFile);
-    const std::wstring shown = wide(path);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    RECT room{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    const auto fits = [&](const std::string& candidate) {
+        return textExtent(box, font, wide(candidate)).cx <= room.right - room.left;
+    };
+    // Windows has no home folder to abbreviate: paths start at a drive.
+    const std::wstring shown =
+        wide(editor::elidedPath(filePath_, teamfile::paths::PathStyle::kWindows, "", fits));
     SetWindowTextW(box, shown.c_str());
-    // A path longer than the box shows its end, the file's name.
+    // Should the measure and the box ever differ by a pixel, the end, the file's name, shows.
     SendMessageW(box, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
     SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    // The whole path for screen readers; without the service the box still shows its part.
+    if (accessibleProperties_) {
+        accessibleProperties_->SetHwndPropStr(box, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                              PROPID_ACC_DESCRIPTION, wide(filePath_).c_str());
+    }
 }
 
 std::optional<std::string> TForm1::chooseFile() {
@@ -573,7 +596,7 @@ std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
 }
 
 std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
-    winapp::CopyListing listing{text(control(Control::editFile)), {}};
+    winapp::CopyListing listing{wide(filePath_), {}};
     for (const editor::CopyRow& row : rows) {
         winapp::CopyListing::Row shown{winapp::shownTime(row.madeAt), {}, wide(row.path)};
         for (const std::string& line : row.differences) shown.differences.push_back(wide(line));
