@@ -11,10 +11,12 @@
 #include "control_styles.h"
 #include "dpi.h"
 #include "editor/copies_dialog.h"
+#include "editor/path_elision.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
 #include "shown_time.h"
 #include "teamfile/failure_text.h"
+#include "teamfile/messages.h"
 #include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
@@ -147,6 +149,9 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     dpi_ = winapp::windowDpi(window);
+    // mingw declares no __uuidof for this interface: its IID by name.
+    CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                     reinterpret_cast<void**>(accessibleProperties_.GetAddressOf()));
     buildControls();
     addSystemMenuEntry();
     layout();
@@ -367,6 +372,7 @@ void TForm1::layout() {
     }
     // The team list needs no such fitting: a name of 15 bytes is always narrower than its box.
     fitOpenList(Control::cmbDMRank);
+    showFilePath();  // elided anew for the new font and box
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -454,7 +460,17 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::openFile(const std::wstring& path) {
-    editor_.open(utf8FromWide(teamfile::win32::fileTheGameUses(path)));
+    editor_.open(fileToOpen(path));
+}
+
+std::string TForm1::fileToOpen(const std::wstring& picked) {
+    // Under Program Files an older game uses its per-user copy: that is the file to edit,
+    // and the player is told so, since it is not the path they gave.
+    const std::string named = utf8FromWide(picked);
+    const auto copy = teamfile::win32::perUserCopyInUse(named);
+    if (!copy) return named;
+    information(teamfile::messages::usingPerUserCopy(*copy, named));
+    return *copy;
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.
@@ -522,24 +538,41 @@ void TForm1::selectTeam(int entry) {
 }
 
 std::string TForm1::filePath() const {
-    return utf8FromWide(text(control(Control::editFile)));
+    return filePath_;
 }
 
 void TForm1::setFilePath(const std::string& path) {
+    filePath_ = path;
+    showFilePath();
+}
+
+void TForm1::showFilePath() {
     HWND box = control(Control::editFile);
-    const std::wstring shown = wide(path);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    RECT room{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    const auto fits = [&](const std::string& candidate) {
+        return textExtent(box, font, wide(candidate)).cx <= room.right - room.left;
+    };
+    // Windows has no home folder to abbreviate: paths start at a drive.
+    const std::wstring shown =
+        wide(editor::elidedPath(filePath_, teamfile::paths::PathStyle::kWindows, "", fits));
     SetWindowTextW(box, shown.c_str());
-    // A path longer than the box shows its end, the file's name.
+    // Should the measure and the box ever differ by a pixel, the end, the file's name, shows.
     SendMessageW(box, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
     SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    // The whole path for screen readers; without the service the box still shows its part.
+    if (accessibleProperties_) {
+        accessibleProperties_->SetHwndPropStr(box, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                              PROPID_ACC_DESCRIPTION, wide(filePath_).c_str());
+    }
 }
 
 std::optional<std::string> TForm1::chooseFile() {
     auto chosen = dialogs_.chooseFile(window_, openMainFileName_, openMainFilter_);
     if (!chosen) return std::nullopt;
     openMainFileName_ = *chosen;
-    // Under Program Files an older game uses its per-user copy: that is the file to edit.
-    return utf8FromWide(teamfile::win32::fileTheGameUses(*chosen));
+    return fileToOpen(*chosen);
 }
 
 void TForm1::setDialogFileName(const std::string& path) {
@@ -571,7 +604,7 @@ std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
 }
 
 std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
-    winapp::CopyListing listing{text(control(Control::editFile)), {}};
+    winapp::CopyListing listing{wide(filePath_), {}};
     for (const editor::CopyRow& row : rows) {
         winapp::CopyListing::Row shown{winapp::shownTime(row.madeAt), {}, wide(row.path)};
         for (const std::string& line : row.differences) shown.differences.push_back(wide(line));

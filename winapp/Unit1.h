@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+#include <oleacc.h>
+
+#include "com_objects.h"
 #include "dialogs.h"
 #include "editor/controls.h"
 #include "editor/editor.h"
@@ -61,6 +64,8 @@ class TForm1 final : private editor::Face {
     // What decides behind the window, with the team table of the last scan: for the tests
     // that hold every window to the same decisions.
     const editor::Editor& decisions() const { return editor_; }
+    // The team file open, whole, however little of it the path box has room for.
+    std::string filePath() const override;
 
     void FormCreate();
     void Button1Click();
@@ -107,6 +112,11 @@ class TForm1 final : private editor::Face {
     // otherwise put back as it was.
     void nameBoxChanged(int box);
     HWND box(int index) const { return control(editor::boxControl(index)); }
+    // The path box: as much of the path as fits its font and width.
+    void showFilePath();
+    // The file to open for a path the user gave: its per-user copy, said once, where the
+    // game uses one; the path itself otherwise.
+    std::string fileToOpen(const std::wstring& picked);
     std::wstring text(HWND control) const;
 
     // editor::Face
@@ -119,7 +129,6 @@ class TForm1 final : private editor::Face {
     void addTeam(const std::string& text) override;
     void renameTeam(int entry, const std::string& text) override;
     void selectTeam(int entry) override;
-    std::string filePath() const override;
     void setFilePath(const std::string& path) override;
     std::optional<std::string> chooseFile() override;
     void setDialogFileName(const std::string& path) override;
@@ -147,6 +156,9 @@ class TForm1 final : private editor::Face {
     // What each name box last held that the file can store.
     std::array<std::wstring, editor::kNameBoxCount> acceptedNames_{};
     bool restoringName_ = false;
+    std::string filePath_;
+    winapp::ComApartment apartment_;  // for the accessibility service, while the window lives
+    winapp::ComPtr<IAccPropServices> accessibleProperties_;
     std::wstring openMainFileName_;
     std::wstring openMainFilter_;
 };

@@ -1,20 +1,25 @@
 #include "dialogs.h"
 
 #include <commdlg.h>
-#include <objbase.h>
 #include <shlobj.h>
 
 #include <memory>
 #include <vector>
 
+#include "com_objects.h"
 #include "editor/application_title.h"
+#include "editor/team_file_places.h"
+#include "open_dialog.h"
 #include "safety_copies_dialog.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace winapp {
 
-std::optional<std::wstring> SystemDialogs::chooseFile(HWND owner, const std::wstring& initialName,
-                                                      const std::wstring& filter) {
+namespace {
+
+// The older dialog, for a system where the shell's cannot be made: Browse always works.
+std::optional<std::wstring> chooseWithClassicDialog(HWND owner, const std::wstring& initialName,
+                                                    const std::wstring& filter) {
     // The filter as the dialog wants it: what the user sees, then the pattern.
     std::wstring filters = filter;
     filters.push_back(L'\0');
@@ -37,6 +42,20 @@ std::optional<std::wstring> SystemDialogs::chooseFile(HWND owner, const std::wst
     return std::wstring(name.data());
 }
 
+}  // namespace
+
+std::optional<std::wstring> SystemDialogs::chooseFile(HWND owner, const std::wstring& initialName,
+                                                      const std::wstring& filter) {
+    const std::vector<std::string> none;
+    const OpenDialogSetup setup =
+        openDialogSetup(initialName, places_ != nullptr ? places_->folders() : none);
+    std::wstring chosen;
+    const HRESULT result = showOpenDialog(owner, setup, filter, chosen);
+    if (SUCCEEDED(result)) return chosen;
+    if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+    return chooseWithClassicDialog(owner, initialName, filter);
+}
+
 void SystemDialogs::information(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, text.c_str(), title_.c_str(), kInformationStyle);
 }
@@ -54,20 +73,6 @@ std::optional<std::size_t> SystemDialogs::chooseSafetyCopy(HWND owner, const Cop
 }
 
 namespace {
-
-// The shell's objects on this thread for as long as it lives.
-class ComApartment {
-  public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() {
-        if (initialised_) CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-  private:
-    bool initialised_;
-};
 
 struct ItemListDeleter {
     void operator()(ITEMIDLIST* item) const { ILFree(item); }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace editor {
+class TeamFilePlaces;
+}
+
 namespace winapp {
 
 // What the Safety Copies dialog shows: the team file open, shown whole, and its copies
@@ -45,7 +49,10 @@ class Dialogs {
 // The system's own dialogs, the message boxes captioned with the application title.
 class SystemDialogs final : public Dialogs {
   public:
-    explicit SystemDialogs(std::wstring applicationTitle) : title_(std::move(applicationTitle)) {}
+    // `places`, where given, lists the folders team files were found in (it outlives the
+    // dialogs); the open dialog starts in the first and offers them all among its places.
+    explicit SystemDialogs(std::wstring applicationTitle, editor::TeamFilePlaces* places = nullptr)
+        : title_(std::move(applicationTitle)), places_(places) {}
 
     std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
                                            const std::wstring& filter) override;
@@ -62,6 +69,7 @@ class SystemDialogs final : public Dialogs {
 
   private:
     std::wstring title_;
+    editor::TeamFilePlaces* places_;
 };
 
 // The title the program goes by, from the running executable's file name.

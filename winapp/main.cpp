@@ -10,7 +10,9 @@
 
 #include "Unit1.h"
 #include "dialogs.h"
+#include "editor/team_file_places.h"
 #include "teamfile/failure_text.h"
+#include "teamfile/team_file_search.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 #include "teamfile/win32/win32_guards.h"
@@ -36,7 +38,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    winapp::SystemDialogs dialogs(winapp::applicationTitle());
+    // The folders holding a team file, found while the window starts, for the open dialog.
+    editor::TeamFilePlaces places(
+        [] { return teamfile::findTeamFiles(teamfile::searchStartOfThisUser()).folders; });
+    winapp::SystemDialogs dialogs(winapp::applicationTitle(), &places);
 
     // Nothing or one team file, as "Open with" and a drop onto the program's icon give it.
     const std::vector<std::wstring> words = arguments();

@@ -188,7 +188,7 @@ std::optional<std::string> Window::rankText() const {
 }
 
 std::string Window::path() const {
-    return utf8FromWide(text(control(editor::Control::editFile)));
+    return form.filePath();
 }
 
 }  // namespace wwt

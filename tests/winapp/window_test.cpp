@@ -14,6 +14,7 @@
 #include "drop_data.h"
 #include "dpi.h"
 #include "shown_time.h"
+#include "teamfile/paths.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
 #include "win_window_fixture.h"
@@ -291,27 +292,43 @@ TEST(WinWindow, TeamListsWidestPossibleNameFitsItsBox) {
     }
 }
 
-// A path longer than the box shows its end, the file's name.
-TEST(WinWindow, LongPathShowsTheFileName) {
+// A path longer than the box shows its start and its end, whole folders left out between:
+// the same game's file on two drives looks different (an end-only view showed the same
+// ending for both), every character of each in the box, while the window still has the
+// whole path. Wine's drive Z: is the Linux root.
+TEST(WinWindow, LongPathShowsItsStartAndTheFileName) {
     rmtest::TempDir dir;
-    const std::string folder = faces::inFolder(dir.path(), std::string(40, 'f'));
-    ASSERT_TRUE(CreateDirectoryW(teamfile::win32::widePath(folder).c_str(), nullptr));
-    const std::string path = faces::inFolder(folder, "WG.WWP");
-    rmtest::writeFile(path, rmtest::Bytes(100, 0));
+    const std::string other = "Z:\\tmp\\rostermill-window-test-" + std::to_string(GetCurrentProcessId()) +
+                              "-" + std::string(60, 'f');
+    struct Removed {
+        std::string tree;
+        ~Removed() { rmtest::removeTree(tree); }
+    } const removed{other};
+    const std::string paths[] = {dir.path() + "\\Games\\SomeGame\\WG.WWP",
+                                 other + "\\Games\\SomeGame\\WG.WWP"};
     wwt::Window w;
-    w.browse(path);
     HWND box = w.control(Control::editFile);
-    const std::wstring shown = w.text(box);
-    ASSERT_EQ(shown, wide(path));
-    RECT client;
-    GetClientRect(box, &client);
-    const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
-    const LRESULT last = SendMessageW(box, EM_POSFROMCHAR, shown.size() - 1, 0);
-    // The first character scrolled out to the left (-1 or a negative x), the last one in.
-    EXPECT_TRUE(first == -1 || static_cast<short>(LOWORD(first)) < 0) << static_cast<short>(LOWORD(first));
-    ASSERT_NE(last, -1);
-    EXPECT_GE(static_cast<short>(LOWORD(last)), 0);
-    EXPECT_LT(static_cast<short>(LOWORD(last)), client.right);
+    std::vector<std::wstring> shown;
+    for (const std::string& path : paths) {
+        rmtest::makeFolders(teamfile::paths::folderOf(path, teamfile::paths::PathStyle::kWindows));
+        rmtest::writeFile(path, rmtest::Bytes(100, 0));
+        w.browse(path);
+        EXPECT_EQ(w.path(), path);
+        const std::wstring text = w.text(box);
+        EXPECT_TRUE(text.starts_with(wide(path.substr(0, 3))) && text.find(L'\u2026') != std::wstring::npos &&
+                    text.ends_with(L"\\SomeGame\\WG.WWP"))
+            << teamfile::win32::utf8FromWide(text);
+        RECT client;
+        GetClientRect(box, &client);
+        const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
+        const LRESULT last = SendMessageW(box, EM_POSFROMCHAR, text.size() - 1, 0);
+        ASSERT_NE(first, -1);
+        ASSERT_NE(last, -1);
+        EXPECT_GE(static_cast<short>(LOWORD(first)), 0);
+        EXPECT_LT(static_cast<short>(LOWORD(last)), client.right);
+        shown.push_back(text);
+    }
+    EXPECT_NE(shown[0], shown[1]);
 }
 
 TEST(WinWindow, BoxesStopAtTheirLimits) {
