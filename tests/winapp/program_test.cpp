@@ -350,6 +350,10 @@ TEST(WinProgram, DropsFromOtherProgramsKeepTypedChanges) {
         return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored) != 0;
     };
 
+    HWND pathBox = GetDlgItem(window, TForm1::controlId(editor::Control::editFile));
+    const std::wstring pathShown = shown(pathBox);
+    ASSERT_FALSE(pathShown.empty());
+
     // A block of this process's, then a handle that is no memory anywhere.
     const HGLOBAL ours = wwt::globalOf(wwt::dropFilesBlock({wideFromUtf8(other)}));
     PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(ours), 0);
@@ -379,8 +383,8 @@ TEST(WinProgram, DropsFromOtherProgramsKeepTypedChanges) {
     EXPECT_TRUE(answered());
     EXPECT_EQ(shown(name), L"Typed Here");
     EXPECT_EQ(SendMessageW(teams, CB_GETCOUNT, 0, 0), 1);
-    EXPECT_EQ(shown(GetDlgItem(window, TForm1::controlId(editor::Control::editFile))),
-              wideFromUtf8(path));
+    // The path box shows what fits of the path, the same as before the drop.
+    EXPECT_EQ(shown(pathBox), pathShown);
     EXPECT_EQ(rmtest::readFile(path), file.bytes);
 }
 
