@@ -13,8 +13,8 @@
 
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -96,7 +96,8 @@ bool savePng(HBITMAP bitmap, const std::wstring& path) {
         result = factory->CreateBitmapFromHBITMAP(bitmap, nullptr, WICBitmapIgnoreAlpha, &source);
     if (SUCCEEDED(result)) result = factory->CreateStream(&stream);
     if (SUCCEEDED(result)) result = stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE);
-    if (SUCCEEDED(result)) result = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
+    if (SUCCEEDED(result))
+        result = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
     if (SUCCEEDED(result)) result = encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache);
     if (SUCCEEDED(result)) result = encoder->CreateNewFrame(&frame, nullptr);
     if (SUCCEEDED(result)) result = frame->Initialize(nullptr);
@@ -133,8 +134,9 @@ bool saveScreenArea(const RECT& area, const std::wstring& path) {
     if (endsWithPng(path)) {
         saved = savePng(bitmap, wide);
     } else {
-        const teamfile::win32::UniqueHandle out(CreateFileW(
-            wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const teamfile::win32::UniqueHandle out(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                            nullptr));
         DWORD written = 0;
         saved = out && WriteFile(out.get(), &header, sizeof header, &written, nullptr) &&
                 WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
@@ -157,7 +159,8 @@ HWND ownedWindow(DWORD thread, HWND owner) {
         thread,
         [](HWND window, LPARAM data) -> BOOL {
             auto& search = *reinterpret_cast<Search*>(data);
-            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search.owner) return TRUE;
+            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search.owner)
+                return TRUE;
             search.found = window;
             return FALSE;
         },
@@ -218,10 +221,11 @@ int wmain(int argc, wchar_t* argv[]) {
     if (words.empty() || words.size() > 2 || (rankList && safetyCopies) ||
         ((renamed || rankList || safetyCopies) && words.size() < 2) ||
         (browse && (words.size() > 1 || renamed || rankList || safetyCopies))) {
-        std::fputs("usage: grab_window OUTPUT [TEAM_FILE [--rename NAME] "
-                   "[--rank-list | --safety-copies]]\n"
-                   "       grab_window OUTPUT --browse\n",
-                   stderr);
+        std::fputs(
+            "usage: grab_window OUTPUT [TEAM_FILE [--rename NAME] "
+            "[--rank-list | --safety-copies]]\n"
+            "       grab_window OUTPUT --browse\n",
+            stderr);
         return 64;
     }
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
@@ -237,8 +241,7 @@ int wmain(int argc, wchar_t* argv[]) {
     places.waitForSearch();
     winapp::SystemDialogs systemDialogs(winapp::applicationTitle(), &places);
     TForm1 form(browse ? static_cast<winapp::Dialogs&>(systemDialogs) : dialogs,
-                std::make_unique<teamfile::Win32File>(),
-                std::make_unique<teamfile::Win32Guards>());
+                std::make_unique<teamfile::Win32File>(), std::make_unique<teamfile::Win32Guards>());
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
     if (browse) {
