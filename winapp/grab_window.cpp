@@ -1,21 +1,29 @@
-// Renders the Windows window to a bitmap file, for the README and for checking the layout
+// Renders the Windows window to a picture file, for the README and for checking the layout
 // by eye under Wine: the window as it opens, or with the first team of TEAM_FILE loaded;
 // that team renamed and saved (TEAM_FILE changes), and the rank list open over it; or,
-// instead of the window, the Safety Copies dialog of TEAM_FILE as its system menu opens it.
-// Usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] [--rank-list | --safety-copies]]
+// instead of the window, the Safety Copies dialog of TEAM_FILE as its system menu opens it;
+// or the system's open dialog as Browse opens it, after the search for this user's team
+// files. OUTPUT ending in ".png" is written as PNG, any other name as a 24-bit bitmap.
+// Usage: grab_window OUTPUT [TEAM_FILE [--rename NAME] [--rank-list | --safety-copies]]
+//        grab_window OUTPUT --browse
 #include <windows.h>
 
 #include <commctrl.h>
+#include <wincodec.h>
 
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Unit1.h"
+#include "com_objects.h"
 #include "dialogs.h"
+#include "editor/team_file_places.h"
 #include "safety_copies_dialog.h"
+#include "teamfile/team_file_search.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
@@ -73,7 +81,37 @@ void pump(DWORD milliseconds) {
     }
 }
 
-// The window's rectangle, frame included, as the screen shows it, as a 24-bit bitmap file.
+// The bitmap as a PNG file, through the system's image codecs.
+bool savePng(HBITMAP bitmap, const std::wstring& path) {
+    using winapp::ComPtr;
+    const winapp::ComApartment apartment;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICBitmap> source;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_PPV_ARGS(&factory));
+    if (SUCCEEDED(result))
+        result = factory->CreateBitmapFromHBITMAP(bitmap, nullptr, WICBitmapIgnoreAlpha, &source);
+    if (SUCCEEDED(result)) result = factory->CreateStream(&stream);
+    if (SUCCEEDED(result)) result = stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE);
+    if (SUCCEEDED(result))
+        result = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder);
+    if (SUCCEEDED(result)) result = encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache);
+    if (SUCCEEDED(result)) result = encoder->CreateNewFrame(&frame, nullptr);
+    if (SUCCEEDED(result)) result = frame->Initialize(nullptr);
+    if (SUCCEEDED(result)) result = frame->WriteSource(source.Get(), nullptr);
+    if (SUCCEEDED(result)) result = frame->Commit();
+    if (SUCCEEDED(result)) result = encoder->Commit();
+    return SUCCEEDED(result);
+}
+
+bool endsWithPng(const std::wstring& path) {
+    return path.size() >= 4 && lstrcmpiW(path.c_str() + path.size() - 4, L".png") == 0;
+}
+
+// The window's rectangle, frame included, as the screen shows it, as a picture file.
 bool saveScreenArea(const RECT& area, const std::wstring& path) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
@@ -92,16 +130,65 @@ bool saveScreenArea(const RECT& area, const std::wstring& path) {
     header.bfSize = header.bfOffBits + imageBytes;
     // Through the one conversion every path of ours takes, which lifts the length limit.
     const std::wstring wide = teamfile::win32::widePath(teamfile::win32::utf8FromWide(path));
-    const teamfile::win32::UniqueHandle out(CreateFileW(
-        wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    const bool saved = out && WriteFile(out.get(), &header, sizeof header, &written, nullptr) &&
-                       WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
-                       WriteFile(out.get(), bits, imageBytes, &written, nullptr);
+    bool saved = false;
+    if (endsWithPng(path)) {
+        saved = savePng(bitmap, wide);
+    } else {
+        const teamfile::win32::UniqueHandle out(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                            nullptr));
+        DWORD written = 0;
+        saved = out && WriteFile(out.get(), &header, sizeof header, &written, nullptr) &&
+                WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
+                WriteFile(out.get(), bits, imageBytes, &written, nullptr);
+    }
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    return saved;
+}
+
+// A visible window of `thread` that `owner` owns: the dialog it has open.
+HWND ownedWindow(DWORD thread, HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search.owner)
+                return TRUE;
+            search.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Browse with the system's open dialog, which blocks the window's thread until it closes:
+// from a thread of its own, waits for the dialog, lets its folder list, saves its picture
+// and cancels it.
+bool grabBrowseDialog(TForm1& form, const std::wstring& path) {
+    const DWORD windowThread = GetCurrentThreadId();
+    bool saved = false;
+    std::thread grabber([&] {
+        HWND dialog = nullptr;
+        for (int tries = 0; dialog == nullptr && tries < 200; ++tries) {
+            Sleep(100);
+            dialog = ownedWindow(windowThread, form.handle());
+        }
+        if (dialog == nullptr) return;
+        Sleep(2500);  // the folder's listing and the dialog's icons
+        RECT area;
+        GetWindowRect(dialog, &area);
+        saved = saveScreenArea(area, path);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    form.Button1Click();
+    grabber.join();
     return saved;
 }
 
@@ -112,9 +199,13 @@ int wmain(int argc, wchar_t* argv[]) {
     std::optional<std::wstring> renamed;
     bool rankList = false;
     bool safetyCopies = false;
+    bool browse = false;
     for (std::size_t i = 0; i < words.size();) {
         if (words[i] == L"--rank-list") {
             rankList = true;
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (words[i] == L"--browse") {
+            browse = true;
             words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (words[i] == L"--safety-copies") {
             safetyCopies = true;
@@ -128,10 +219,13 @@ int wmain(int argc, wchar_t* argv[]) {
         }
     }
     if (words.empty() || words.size() > 2 || (rankList && safetyCopies) ||
-        ((renamed || rankList || safetyCopies) && words.size() < 2)) {
-        std::fputs("usage: grab_window OUTPUT.bmp [TEAM_FILE [--rename NAME] "
-                   "[--rank-list | --safety-copies]]\n",
-                   stderr);
+        ((renamed || rankList || safetyCopies) && words.size() < 2) ||
+        (browse && (words.size() > 1 || renamed || rankList || safetyCopies))) {
+        std::fputs(
+            "usage: grab_window OUTPUT [TEAM_FILE [--rename NAME] "
+            "[--rank-list | --safety-copies]]\n"
+            "       grab_window OUTPUT --browse\n",
+            stderr);
         return 64;
     }
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
@@ -139,10 +233,24 @@ int wmain(int argc, wchar_t* argv[]) {
     InitCommonControlsEx(&controls);
     ScriptedDialogs dialogs(words.size() > 1 ? words[1] : L"");
     dialogs.copiesPicture = words[0];
-    TForm1 form(dialogs, std::make_unique<teamfile::Win32File>(),
-                std::make_unique<teamfile::Win32Guards>());
+    // Browse gets the system's dialog, started where the program's own search says.
+    editor::TeamFilePlaces places([browse] {
+        return browse ? teamfile::findTeamFiles(teamfile::searchStartOfThisUser()).folders
+                      : std::vector<std::string>{};
+    });
+    places.waitForSearch();
+    winapp::SystemDialogs systemDialogs(winapp::applicationTitle(), &places);
+    TForm1 form(browse ? static_cast<winapp::Dialogs&>(systemDialogs) : dialogs,
+                std::make_unique<teamfile::Win32File>(), std::make_unique<teamfile::Win32Guards>());
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
+    if (browse) {
+        for (const std::string& folder : places.folders()) {
+            std::fprintf(stderr, "team files in %s\n", folder.c_str());
+        }
+        pump(500);
+        return grabBrowseDialog(form, words[0]) ? 0 : 1;
+    }
     if (words.size() > 1) {
         form.Button1Click();
         SendMessageW(form.control(editor::Control::cmbTeam), CB_SETCURSEL, 0, 0);
