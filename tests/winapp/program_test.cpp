@@ -161,6 +161,17 @@ class StartedProgram {
     HWND control(editor::Control id) const {
         return GetDlgItem(window, TForm1::controlId(id));
     }
+    // The team list once it lists `count` teams; nothing if it never does. The window is
+    // listed from its creation on, before it has made its controls, so the list is looked
+    // up on every try rather than once.
+    HWND teamListHolding(int count) const {
+        HWND teams = nullptr;
+        const bool listed = within(30, [&] {
+            teams = control(editor::Control::cmbTeam);
+            return teams != nullptr && SendMessageW(teams, CB_GETCOUNT, 0, 0) == count;
+        });
+        return listed ? teams : nullptr;
+    }
     DWORD id() const { return process.info.dwProcessId; }
 
     ProcessHandles process;
@@ -173,11 +184,8 @@ TEST(WinProgram, RestoresTheNewestSafetyCopyFromTheSystemMenu) {
     rmtest::writeFile(path, faces::sampleFile().bytes);
     StartedProgram program(path);
     ASSERT_NE(program.window, nullptr) << "no window appeared";
-    HWND teams = nullptr;
-    ASSERT_TRUE(within(30, [&] {
-        teams = program.control(editor::Control::cmbTeam);
-        return teams != nullptr && SendMessageW(teams, CB_GETCOUNT, 0, 0) == 2;
-    })) << "the program shows" << windowsOf(program.id());
+    HWND teams = program.teamListHolding(2);
+    ASSERT_NE(teams, nullptr) << "the program shows" << windowsOf(program.id());
     // The team chosen as the list reports a choice.
     SendMessageW(teams, CB_SETCURSEL, 0, 0);
     PostMessageW(program.window, WM_COMMAND,
@@ -262,41 +270,17 @@ rmtest::TeamFile oneTeamFile(std::string_view name = "Only Listed") {
     return file;
 }
 
-// rostermill.exe started with `path`, once its window lists the one team: the window and
-// its team list.
-void startProgram(const std::string& path, ProcessHandles& process, HWND& window, HWND& teams) {
-    const auto exe = rmtest::environmentVariable("ROSTERMILL_EXE");
-    ASSERT_TRUE(exe) << "ROSTERMILL_EXE names rostermill.exe";
-    std::wstring commandLine = L"\"" + wideFromUtf8(*exe) + L"\" \"" + wideFromUtf8(path) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process.info))
-        << GetLastError();
-
-    Found found{process.info.dwProcessId};
-    ASSERT_TRUE(within(30, [&] {
-        EnumWindows(&findWindowOf, reinterpret_cast<LPARAM>(&found));
-        return found.window != nullptr;
-    })) << "no window appeared";
-    window = found.window;
-    // The window is listed from its creation on, before it has made its controls, so the
-    // team list is looked up on every try rather than once.
-    ASSERT_TRUE(within(30, [&] {
-        teams = GetDlgItem(window, TForm1::controlId(editor::Control::cmbTeam));
-        return teams != nullptr && SendMessageW(teams, CB_GETCOUNT, 0, 0) == 1;
-    })) << "the program shows" << windowsOf(process.info.dwProcessId);
-}
-
 TEST(WinProgram, OpensTheFileItIsGivenAndEndsWhenClosed) {
     rmtest::TempDir dir;
     const std::string path = dir.file("WG.WWP");
     const rmtest::TeamFile file = oneTeamFile();
     rmtest::writeFile(path, file.bytes);
-    ProcessHandles process;
-    HWND window = nullptr;
-    HWND teams = nullptr;
-    ASSERT_NO_FATAL_FAILURE(startProgram(path, process, window, teams));
+    StartedProgram program(path);
+    ASSERT_NE(program.window, nullptr) << "no window appeared";
+    HWND teams = program.teamListHolding(1);
+    ASSERT_NE(teams, nullptr) << "the program shows" << windowsOf(program.id());
+    HWND window = program.window;
+    ProcessHandles& process = program.process;
     wchar_t entry[32] = {};
     SendMessageW(teams, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
     EXPECT_EQ(std::wstring(entry), L"Only Listed");
@@ -323,10 +307,12 @@ TEST(WinProgram, DropsFromOtherProgramsKeepTypedChanges) {
     rmtest::writeFile(path, file.bytes);
     const std::string other = dir.file("OTHER.WWP");
     rmtest::writeFile(other, oneTeamFile("Dropped Team").bytes);
-    ProcessHandles process;
-    HWND window = nullptr;
-    HWND teams = nullptr;
-    ASSERT_NO_FATAL_FAILURE(startProgram(path, process, window, teams));
+    StartedProgram program(path);
+    ASSERT_NE(program.window, nullptr) << "no window appeared";
+    HWND teams = program.teamListHolding(1);
+    ASSERT_NE(teams, nullptr) << "the program shows" << windowsOf(program.id());
+    HWND window = program.window;
+    ProcessHandles& process = program.process;
     SendMessageW(teams, CB_SETCURSEL, 0, 0);
     SendMessageW(window, WM_COMMAND,
                  MAKEWPARAM(TForm1::controlId(editor::Control::cmbTeam), CBN_SELCHANGE),
