@@ -14,8 +14,8 @@
 #include "editor/path_elision.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
+#include "no_unwinding.h"
 #include "shown_time.h"
-#include "teamfile/failure_text.h"
 #include "teamfile/messages.h"
 #include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
@@ -110,19 +110,10 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    // Nothing may unwind through the system's code that called this.
-    std::string failure;
-    try {
-        return form->handleMessage(window, message, wParam, lParam);
-    } catch (...) {
-        failure = teamfile::failureText();
-    }
-    try {
-        form->error(failure);
-    } catch (...) {
-        // Nothing is left to report it with; the window stays usable.
-    }
-    return message == WM_CREATE ? -1 : 0;
+    return winapp::withoutUnwinding(
+        [&] { return form->handleMessage(window, message, wParam, lParam); },
+        [&](const std::string& failure) { form->error(failure); },
+        LRESULT{message == WM_CREATE ? -1 : 0});
 }
 
 // Ours, posted once a drag has left a file on the window (winapp::FileDrop).

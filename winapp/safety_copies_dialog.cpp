@@ -12,7 +12,7 @@
 #include "editor/controls.h"
 #include "editor/copies_dialog.h"
 #include "editor/screen_fit.h"
-#include "teamfile/failure_text.h"
+#include "no_unwinding.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace winapp {
@@ -129,19 +129,10 @@ INT_PTR CALLBACK SafetyCopiesDialog::procedure(HWND dialog, UINT message, WPARAM
         self->dialog_ = nullptr;
         return FALSE;
     }
-    // Nothing may unwind through the dialog manager that called this.
-    std::string failure;
-    try {
-        return self->handleMessage(dialog, message, wParam, lParam);
-    } catch (...) {
-        failure = teamfile::failureText();
-    }
-    try {
-        self->dialogs_.error(dialog, wideFromUtf8(failure));
-    } catch (...) {
-        // Nothing is left to report it with; the dialog stays usable.
-    }
-    return FALSE;
+    return winapp::withoutUnwinding(
+        [&] { return self->handleMessage(dialog, message, wParam, lParam); },
+        [&](const std::string& failure) { self->dialogs_.error(dialog, wideFromUtf8(failure)); },
+        INT_PTR{FALSE});
 }
 
 INT_PTR SafetyCopiesDialog::handleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -20,6 +20,9 @@ namespace {
 
 using teamfile::win32::wideFromUtf8;
 
+// The class of the system's dialogs, message boxes included.
+constexpr const wchar_t* kDialogClass = L"#32770";
+
 struct ProcessHandles {
     PROCESS_INFORMATION info{};
     ~ProcessHandles() {
@@ -32,24 +35,6 @@ struct ProcessHandles {
         }
     }
 };
-
-struct Found {
-    DWORD process;
-    HWND window = nullptr;
-};
-
-BOOL CALLBACK findWindowOf(HWND window, LPARAM found) {
-    auto* f = reinterpret_cast<Found*>(found);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (process == f->process && std::wstring(name) == TForm1::kWindowClassName) {
-        f->window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 BOOL CALLBACK describeWindowOf(HWND window, LPARAM found) {
     auto* f = reinterpret_cast<std::pair<DWORD, std::wstring>*>(found);
@@ -81,38 +66,45 @@ bool within(int seconds, Ready ready) {
     return ready();
 }
 
-struct FoundDialog {
+// A top-level window of `process` of the class `className`, titled `title` unless that is
+// empty; a dialog (a message box is one) only once it shows.
+struct Wanted {
     DWORD process;
-    std::wstring title;  // empty: any
+    std::wstring className;
+    std::wstring title;
     HWND window = nullptr;
 };
 
-BOOL CALLBACK findDialogOf(HWND window, LPARAM found) {
-    auto* f = reinterpret_cast<FoundDialog*>(found);
+BOOL CALLBACK findWanted(HWND window, LPARAM wanted) {
+    auto* w = reinterpret_cast<Wanted*>(wanted);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     wchar_t title[128] = {};
     GetWindowTextW(window, title, 128);
-    if (process == f->process && std::wstring(name) == L"#32770" && IsWindowVisible(window) &&
-        (f->title.empty() || f->title == title)) {
-        f->window = window;
+    const bool shows = w->className != kDialogClass || IsWindowVisible(window);
+    if (process == w->process && w->className == name && shows &&
+        (w->title.empty() || w->title == title)) {
+        w->window = window;
         return FALSE;
     }
     return TRUE;
 }
 
-// A dialog (a message box is one) the program shows, titled `title` unless that is empty.
-HWND dialogOf(DWORD process, const std::wstring& title = L"") {
+HWND windowOf(DWORD process, const std::wstring& className, const std::wstring& title = L"") {
     HWND found = nullptr;
     within(30, [&] {
-        FoundDialog f{process, title};
-        EnumWindows(&findDialogOf, reinterpret_cast<LPARAM>(&f));
-        found = f.window;
+        Wanted w{process, className, title};
+        EnumWindows(&findWanted, reinterpret_cast<LPARAM>(&w));
+        found = w.window;
         return found != nullptr;
     });
     return found;
+}
+
+HWND dialogOf(DWORD process, const std::wstring& title = L"") {
+    return windowOf(process, kDialogClass, title);
 }
 
 // What a message box says.
@@ -150,12 +142,7 @@ class StartedProgram {
                             nullptr, &startup, &process.info)) {
             return;
         }
-        Found found{process.info.dwProcessId};
-        within(30, [&] {
-            EnumWindows(&findWindowOf, reinterpret_cast<LPARAM>(&found));
-            return found.window != nullptr;
-        });
-        window = found.window;
+        window = windowOf(process.info.dwProcessId, TForm1::kWindowClassName);
     }
 
     HWND control(editor::Control id) const {

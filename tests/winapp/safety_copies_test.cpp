@@ -460,12 +460,7 @@ TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
         const auto d = SafetyCopiesDialog::open(w.form.handle(), c.listing, w.dialogs);
         for (const int dpi : {96, 192}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi));
-            if (dpi != d->dpi()) {
-                RECT suggested;
-                GetWindowRect(d->handle(), &suggested);
-                SendMessageW(d->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                             reinterpret_cast<LPARAM>(&suggested));
-            }
+            if (dpi != d->dpi()) wwt::moveToDpi(d->handle(), dpi);
             ASSERT_EQ(d->dpi(), dpi);
             const HWND list = d->part(SafetyCopiesDialog::kList);
             const auto font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));

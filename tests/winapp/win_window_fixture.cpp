@@ -48,6 +48,12 @@ void FakeDialogs::showInFolder(HWND, const std::wstring& copyPath) {
     foldersShown.push_back(copyPath);
 }
 
+void moveToDpi(HWND window, int dpi) {
+    RECT suggested;
+    GetWindowRect(window, &suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
 void pump(TForm1* form) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

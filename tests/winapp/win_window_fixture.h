@@ -48,6 +48,9 @@ class FakeDialogs final : public winapp::Dialogs {
 
 // Handles every message waiting for this thread, as the program's loop does.
 void pump(TForm1* form = nullptr);
+// Tells `window` it is now on a monitor of `dpi`, where it may keep its place, as the
+// system does when it is moved there.
+void moveToDpi(HWND window, int dpi);
 
 // The window, created and shown, with the actions a user takes on it.
 class Window final : public faces::Driver {

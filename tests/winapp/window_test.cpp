@@ -245,12 +245,7 @@ TEST(WinWindow, RankListOpensAsWideAsItsLongestRank) {
     HWND ranks = w.control(Control::cmbDMRank);
     for (const int dpi : {w.form.dpi(), 2 * w.form.dpi()}) {
         SCOPED_TRACE(dpi);
-        if (dpi != w.form.dpi()) {
-            RECT suggested;
-            GetWindowRect(w.form.handle(), &suggested);
-            SendMessageW(w.form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                         reinterpret_cast<LPARAM>(&suggested));
-        }
+        if (dpi != w.form.dpi()) wwt::moveToDpi(w.form.handle(), dpi);
         const auto listFont = reinterpret_cast<HFONT>(SendMessageW(ranks, WM_GETFONT, 0, 0));
         int widest = 0;
         for (std::string_view rank : teamfile::kRankNames) {
@@ -272,12 +267,7 @@ TEST(WinWindow, TeamListsWidestPossibleNameFitsItsBox) {
     HWND teams = w.control(Control::cmbTeam);
     for (const int dpi : {w.form.dpi(), 2 * w.form.dpi()}) {
         SCOPED_TRACE(dpi);
-        if (dpi != w.form.dpi()) {
-            RECT suggested;
-            GetWindowRect(w.form.handle(), &suggested);
-            SendMessageW(w.form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                         reinterpret_cast<LPARAM>(&suggested));
-        }
+        if (dpi != w.form.dpi()) wwt::moveToDpi(w.form.handle(), dpi);
         const auto listFont = reinterpret_cast<HFONT>(SendMessageW(teams, WM_GETFONT, 0, 0));
         int widestCharacter = 0;
         for (int byte = 0x20; byte <= 0xFF; ++byte) {
