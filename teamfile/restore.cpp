@@ -30,7 +30,7 @@ std::vector<Byte> readCopy(const std::string& copyPath, const std::string& teamF
     };
     try {
         const ReadOnlyFile copy(copyPath, system_files::Links::kRefused);
-        if (!copy.isRegular() || !system_files::mayHaveMadeCopies(copy.owner(), teamFile)) {
+        if (!copy.isRegular() || !mayBeOurCopy(copy.facts(), teamFile)) {
             throw unreadable(messages::kNotOurCopy);
         }
         const FileState before = copy.state();

@@ -200,6 +200,71 @@ TEST_F(SafetyCopies, FirstCopyAndTheNewestAreKept) {
     EXPECT_EQ(readFile(copyOf(path, "9")), bytesOf("state 9"));
 }
 
+// A group member who may write the team file links it under the next copies' names: those
+// names are the live file itself and change with it, so they never count as copies. Taken
+// for the newest, they would push the real copies out, and every comparison and restore
+// would be with the file itself.
+TEST_F(SafetyCopies, LinksOfTheTeamFileUnderCopyNamesAreNoCopies) {
+    const std::string path = dir_.file("WG.WWP");
+    for (int save = 1; save <= 6; ++save) {
+        writeFile(path, bytesOf("state " + std::to_string(save)));
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+    }
+    writeFile(path, bytesOf("state 7"));
+    for (int n = 100; n <= 104; ++n) rmtest::linkFile(path, copyOf(path, std::to_string(n)));
+
+    EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(teamfile::findBackup(path, std::nullopt)->path, copyOf(path, "6"));
+    EXPECT_FALSE(teamfile::findBackup(path, CopyNumber{"100"}));
+    // The next save takes a free number and prunes only the real copies.
+    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "7"));
+    EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(readFile(copyOf(path, "3")), bytesOf("state 3"));
+
+    SystemFile file;
+    SystemGuards guards;
+    EXPECT_THROW(static_cast<void>(
+                     teamfile::restoreBackup(file, guards, path, copyOf(path, "104"), true)),
+                 teamfile::SafetyCopyError);
+    EXPECT_EQ(readFile(path), bytesOf("state 7"));
+    for (int n = 100; n <= 104; ++n) EXPECT_EQ(readFile(copyOf(path, std::to_string(n))), bytesOf("state 7"));
+}
+
+// A file under a copy's name that is not a file of its own: one with a second name
+// elsewhere, or the team file itself, reached through a link at the team file's path. Not
+// listed, not restored; its number is still taken, so a new copy goes past it.
+TEST_F(SafetyCopies, FileThatIsNotOneOfItsOwnIsNoCopy) {
+    for (const bool teamFileItself : {false, true}) {
+        SCOPED_TRACE(teamFileItself ? "the team file itself, its path a link to the copy's name"
+                                    : "a file with a second name");
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        std::optional<rmtest::SymbolicLink> link;
+        if (teamFileItself) {
+            writeFile(copyOf(path, "1"), bytesOf("team"));
+            link.emplace("WG.WWP.~1~", path);
+            if (!link->made()) {
+                std::cout << "skipped, no symbolic link made here\n";
+                continue;
+            }
+        } else {
+            writeFile(copyOf(path, "1"), bytesOf("shared"));
+            rmtest::linkFile(copyOf(path, "1"), dir.file("other"));
+            writeFile(path, bytesOf("team"));
+        }
+        const Bytes planted = readFile(copyOf(path, "1"));
+        EXPECT_TRUE(numbersOf(path).empty());
+        SystemFile file;
+        SystemGuards guards;
+        EXPECT_THROW(static_cast<void>(
+                         teamfile::restoreBackup(file, guards, path, copyOf(path, "1"), true)),
+                     teamfile::SafetyCopyError);
+        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "2"));
+        EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"2"}));
+        EXPECT_EQ(readFile(copyOf(path, "1")), planted);
+    }
+}
+
 #ifdef _WIN32
 // --- One file under the many names Windows takes for it ----------------------------------
 
