@@ -53,7 +53,7 @@ SymbolicLink::~SymbolicLink() {
 
 std::optional<std::string> SymbolicLink::target() const {
     if (!made_) return std::nullopt;
-    char buffer[4096];
+    char buffer[4096]{};  // filled by a call the compiler cannot see into
     const long n = readLink(path_, buffer, sizeof buffer);
     if (n < 0) return std::nullopt;
     return std::string(buffer, static_cast<std::size_t>(n));

@@ -620,7 +620,13 @@ class TemporaryBeingWritten {
 // a file only we may read, or a file of theirs (on Windows one whose owner is another
 // user's identifier). Never read, restored, numbered over or pruned.
 TEST_F(SafetyCopies, NamePlantedByOthersIsNoCopy) {
+    // Under Wine a Linux link to a file reads as the file itself, as no Windows call can
+    // tell; Windows' own links are reparse points, never copies (NameAlreadyTakenIsNeverReplaced).
+#ifdef _WIN32
+    for (const bool link : {false}) {
+#else
     for (const bool link : {true, false}) {
+#endif
         SCOPED_TRACE(link ? "a link to another user's private file" : "another user's regular file");
         TempDir dir;
         const std::string path = dir.file("WG.WWP");
@@ -635,7 +641,7 @@ TEST_F(SafetyCopies, NamePlantedByOthersIsNoCopy) {
             writeFile(copyOf(path, "1"), f.bytes);
         }
         if (link ? !planted->made() : !rmtest::giveToAnotherUser(copyOf(path, "1"))) {
-            std::cout << "skipped here (a link needs Linux, a file given away root): "
+            std::cout << "skipped here (a link needs Linux, a file given away needs root): "
                       << (link ? "link" : "another user's file") << '\n';
             continue;
         }
