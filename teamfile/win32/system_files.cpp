@@ -81,8 +81,18 @@ std::string sidText(PSID sid) {
     return said;
 }
 
-// The owner of the open file; an empty one when the system does not say.
+std::vector<FileOwner> ownOwners();
+
+// The owner of the open file; an empty one when the system does not say. A file system
+// that keeps no owners (FAT on a memory stick) gives every file to this user, as Linux
+// gives every file of such a disk to the user who mounted it.
 FileOwner ownerOf(HANDLE file) {
+    DWORD flags = 0;
+    if (::GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_PERSISTENT_ACLS) == 0) {
+        const std::vector<FileOwner> own = ownOwners();
+        return own.empty() ? FileOwner{} : own.front();
+    }
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
