@@ -38,7 +38,8 @@ std::string nameBytes(const std::string& named, const std::string& utf8) {
     }
     auto bytes = teamfile::windows1252FromUtf8(utf8);
     if (!bytes || bytes->find('\0') != std::string::npos) {
-        throw Refusal(named + ": " + teamfile::messages::nameNotStorable(teamfile::escapedText(utf8)));
+        throw Refusal(named + ": " +
+                      teamfile::messages::nameNotStorable(teamfile::escapedText(utf8)));
     }
     return *bytes;
 }

@@ -13,8 +13,8 @@ std::string withProgram(const std::string& message);
 // A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is.
 std::string jsonString(const std::string& utf8);
 
-// A path in a line of text output: escaped as names are (teamfile::escapedText) where a name may hold a control
-// character (POSIX), as it is on Windows.
+// A path in a line of text output: escaped as names are (teamfile::escapedText) where a name may
+// hold a control character (POSIX), as it is on Windows.
 std::string pathField(const std::string& path);
 
 // The name a 15-byte name field shows, as UTF-8: its bytes up to the first zero.

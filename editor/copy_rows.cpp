@@ -15,8 +15,9 @@ namespace {
 
 // Each row's time as `timeText` says it; where two rows read the same (copies a second
 // apart, when the window shows seconds), each of them with its number.
-void sayWhenMade(std::vector<CopyRow>& rows,
-                 const std::function<std::string(std::chrono::system_clock::time_point)>& timeText) {
+void sayWhenMade(
+    std::vector<CopyRow>& rows,
+    const std::function<std::string(std::chrono::system_clock::time_point)>& timeText) {
     std::map<std::string, int> readings;
     for (CopyRow& row : rows) {
         row.made = timeText(row.madeAt);

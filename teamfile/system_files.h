@@ -48,7 +48,7 @@ struct FileOwner {
 struct FileFacts {
     bool regular = false;  // a regular file itself, never a link to one
     FileOwner owner;
-    unsigned long long names = 0;  // how many names it has in its folders
+    unsigned long long names = 0;   // how many names it has in its folders
     unsigned long long device = 0;  // with the inode: which file it is, as FileState says
     unsigned long long inode = 0;
 };

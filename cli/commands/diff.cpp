@@ -1,9 +1,9 @@
 // `diff FILE [N|OTHER] [--json]`: what changed from safety copy N of FILE, or from another
 // team file OTHER (the old side), to FILE (the new side), team by team and field by field.
 #include <optional>
-#include <string_view>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands/commands.h"

@@ -29,7 +29,8 @@ int list(const Arguments& arguments, Context& context) {
                         << ", \"position\": " << positionOf(teams, n)
                         << ", \"name\": " << jsonString(name) << '}';
         } else {
-            context.out << n << '\t' << positionOf(teams, n) << '\t' << teamfile::escapedText(name) << '\n';
+            context.out << n << '\t' << positionOf(teams, n) << '\t' << teamfile::escapedText(name)
+                        << '\n';
         }
     }
     if (json) context.out << "]\n";

@@ -138,9 +138,9 @@ FileFacts factsOf(const std::string& path, const WIN32_FIND_DATAW& found) {
     const DWORD kinds =
         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
     if ((found.dwFileAttributes & kinds) != 0) return {};
-    const UniqueHandle file(::CreateFileW(widePath(path).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                          kShareAll, nullptr, OPEN_EXISTING,
-                                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const UniqueHandle file(::CreateFileW(widePath(path).c_str(),
+                                          READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file || !::GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & kinds) != 0) {
@@ -216,9 +216,9 @@ void removeAbandonedCopies(const std::string& folder) {
         try {
             // Opened without sharing, which fails while its writer still holds it; removed
             // only when the file opened is this user's own.
-            const UniqueHandle abandoned(::CreateFileW(
-                widePath(joined(folder, entry.name)).c_str(), DELETE | READ_CONTROL, 0, nullptr,
-                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            const UniqueHandle abandoned(
+                ::CreateFileW(widePath(joined(folder, entry.name)).c_str(), DELETE | READ_CONTROL,
+                              0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
             if (!abandoned || !isOwn(ownerOf(abandoned.get()))) continue;
             FILE_DISPOSITION_INFO remove{TRUE};
             ::SetFileInformationByHandle(abandoned.get(), FileDispositionInfo, &remove,
@@ -250,8 +250,8 @@ std::vector<FolderEntry> listFolder(const std::string& folder,
                 continue;  // a name that is no text is no name of ours
             }
             if (!wanted(name)) continue;
-            entries.push_back({name, factsOf(joined(folder, name), found),
-                               timeFrom(found.ftLastWriteTime)});
+            entries.push_back(
+                {name, factsOf(joined(folder, name), found), timeFrom(found.ftLastWriteTime)});
         }
     } catch (const IoError&) {
         // A folder whose path is no text: nothing to list.
@@ -264,7 +264,8 @@ bool mayHaveMadeCopies(const FileOwner& owner, const std::string& teamFile) {
     if (isOwn(owner)) return true;
     try {
         const UniqueHandle team(::CreateFileW(widePath(teamFile).c_str(), READ_CONTROL, kShareAll,
-                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
         return team && ownerOf(team.get()) == owner;
     } catch (const IoError&) {
         return false;  // a path that is no text

@@ -107,26 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
                  kJsonHeader + "[{\"team\": 2, \"name\": \"Caf\xC3\xA9\\u00092\", \"fields\": "
                                "{\"name\": {\"old\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"new\": "
                                "\"Caf\xC3\xA9\\u00092\"}, \"played\": {\"old\": 0, \"new\": "
-                               "14999999}, \"rank\": {\"old\": null, \"new\": \"Elite\"}}}], \"sameBytes\": false}\n",
+                               "14999999}, \"rank\": {\"old\": null, \"new\": \"Elite\"}}}], "
+                               "\"sameBytes\": false}\n",
                  ""},
-        DiffCase{"ATeamAdded",
-                 withThirdTeam().bytes,
-                 sampleFile().bytes,
-                 {},
-                 {"diff", "DIR/WG.WWP"},
-                 1,
-                 kHeader + "\nteam\t3\tThird\tonly in new\n",
-                 kJsonHeader + "[{\"team\": 3, \"name\": \"Third\", \"only\": \"new\"}], \"sameBytes\": false}\n",
-                 ""},
-        DiffCase{"ATeamMissing",
-                 sampleFile().bytes,
-                 withThirdTeam().bytes,
-                 {},
-                 {"diff", "DIR/WG.WWP"},
-                 1,
-                 kHeader + "\nteam\t3\tThird\tonly in old\n",
-                 kJsonHeader + "[{\"team\": 3, \"name\": \"Third\", \"only\": \"old\"}], \"sameBytes\": false}\n",
-                 ""},
+        DiffCase{
+            "ATeamAdded",
+            withThirdTeam().bytes,
+            sampleFile().bytes,
+            {},
+            {"diff", "DIR/WG.WWP"},
+            1,
+            kHeader + "\nteam\t3\tThird\tonly in new\n",
+            kJsonHeader +
+                "[{\"team\": 3, \"name\": \"Third\", \"only\": \"new\"}], \"sameBytes\": false}\n",
+            ""},
+        DiffCase{
+            "ATeamMissing",
+            sampleFile().bytes,
+            withThirdTeam().bytes,
+            {},
+            {"diff", "DIR/WG.WWP"},
+            1,
+            kHeader + "\nteam\t3\tThird\tonly in old\n",
+            kJsonHeader +
+                "[{\"team\": 3, \"name\": \"Third\", \"only\": \"old\"}], \"sameBytes\": false}\n",
+            ""},
         DiffCase{
             "AnotherFileIsTheOldSide",
             changedSample().bytes,
@@ -151,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "in new\n",
                  kJsonHeader +
                      "[{\"team\": 1, \"name\": \"Red\", \"only\": \"new\"}, {\"team\": 2, "
-                     "\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"only\": \"new\"}], \"sameBytes\": false}\n",
+                     "\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"only\": \"new\"}], \"sameBytes\": "
+                     "false}\n",
                  "rostermill-cli: DIR/WG.WWP.~1~: no team found.\n"},
         DiffCase{"ACopyNumberThatDoesNotExist",
                  sampleFile().bytes,

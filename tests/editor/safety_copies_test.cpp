@@ -213,8 +213,7 @@ TEST_F(SafetyCopiesDialog, RestoresTheCopyChosenAndShowsTheTeamChosenAsRestored)
     ASSERT_EQ(face_.copyDialogs.size(), 1u);
     ASSERT_EQ(rowsShown().at(1).number, "1");
     EXPECT_EQ(face_.shown,
-              std::vector<std::string>{"question: Restore the copy made " +
-                                       rowsShown()[1].made +
+              std::vector<std::string>{"question: Restore the copy made " + rowsShown()[1].made +
                                        "? The file as it is now is kept as a safety copy too. "
                                        "[Yes/No]"});
     EXPECT_EQ(rmtest::readFile(path_), original_.bytes);

@@ -224,11 +224,12 @@ TEST_F(SafetyCopies, LinksOfTheTeamFileUnderCopyNamesAreNoCopies) {
 
     SystemFile file;
     SystemGuards guards;
-    EXPECT_THROW(static_cast<void>(
-                     teamfile::restoreBackup(file, guards, path, copyOf(path, "104"), true)),
-                 teamfile::SafetyCopyError);
+    EXPECT_THROW(
+        static_cast<void>(teamfile::restoreBackup(file, guards, path, copyOf(path, "104"), true)),
+        teamfile::SafetyCopyError);
     EXPECT_EQ(readFile(path), bytesOf("state 7"));
-    for (int n = 100; n <= 104; ++n) EXPECT_EQ(readFile(copyOf(path, std::to_string(n))), bytesOf("state 7"));
+    for (int n = 100; n <= 104; ++n)
+        EXPECT_EQ(readFile(copyOf(path, std::to_string(n))), bytesOf("state 7"));
 }
 
 // A file under a copy's name that is not a file of its own: one with a second name
@@ -257,9 +258,9 @@ TEST_F(SafetyCopies, FileThatIsNotOneOfItsOwnIsNoCopy) {
         EXPECT_TRUE(numbersOf(path).empty());
         SystemFile file;
         SystemGuards guards;
-        EXPECT_THROW(static_cast<void>(
-                         teamfile::restoreBackup(file, guards, path, copyOf(path, "1"), true)),
-                     teamfile::SafetyCopyError);
+        EXPECT_THROW(
+            static_cast<void>(teamfile::restoreBackup(file, guards, path, copyOf(path, "1"), true)),
+            teamfile::SafetyCopyError);
         EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "2"));
         EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"2"}));
         EXPECT_EQ(readFile(copyOf(path, "1")), planted);
@@ -627,7 +628,8 @@ TEST_F(SafetyCopies, NamePlantedByOthersIsNoCopy) {
 #else
     for (const bool link : {true, false}) {
 #endif
-        SCOPED_TRACE(link ? "a link to another user's private file" : "another user's regular file");
+        SCOPED_TRACE(link ? "a link to another user's private file"
+                          : "another user's regular file");
         TempDir dir;
         const std::string path = dir.file("WG.WWP");
         const std::string secret = dir.file("secret");

@@ -35,7 +35,8 @@ FileTeams teams(std::vector<std::int32_t> positions, std::vector<ShownTeam> show
 }
 
 std::vector<std::string> said(const FileTeams& copy, const FileTeams& now) {
-    return teamfile::inPlayerWords(teamfile::teamChanges(copy, now), teamfile::sameBytes(copy, now));
+    return teamfile::inPlayerWords(teamfile::teamChanges(copy, now),
+                                   teamfile::sameBytes(copy, now));
 }
 
 // Each field alone, changed in the file now, is said by its own name.
