@@ -68,7 +68,8 @@ std::string cannotReadSafetyCopy(const std::string& copyPath, std::string_view c
 std::string cannotListSafetyCopies(const std::string& folder, std::string_view cause);
 inline constexpr std::string_view kChangedWhileRead = "the copy changed while it was being read";
 inline constexpr std::string_view kNotOurCopy =
-    "it is not a regular file that this user or the team file's owner made";
+    "it is not a file of its own (no link, no second name) that this user or the team file's "
+    "owner made";
 
 // A copy that is no team file is not put back unless the user insists.
 std::string safetyCopyEmpty(const std::string& copyPath);
