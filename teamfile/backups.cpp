@@ -32,7 +32,8 @@ std::optional<CopyNumber> copyNumber(std::string_view entry, std::string_view na
 }  // namespace
 
 bool mayBeOurCopy(const system_files::FileFacts& file, const std::string& teamFile) {
-    if (!file.regular || file.names != 1) return false;
+    // No count at all (0) is a file system that keeps none; one above 1 is another name.
+    if (!file.regular || file.names > 1) return false;
     if (const auto team = system_files::stateOf(teamFile);
         team && team->device == file.device && team->inode == file.inode) {
         return false;
