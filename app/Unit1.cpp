@@ -602,8 +602,7 @@ std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
 std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
     QList<ListedCopy> copies;
     for (const editor::CopyRow& row : rows) {
-        ListedCopy copy{QString::fromStdString(timeText(row.madeAt)), {},
-                        QByteArray::fromStdString(row.path)};
+        ListedCopy copy{QString::fromStdString(row.made), {}, QByteArray::fromStdString(row.path)};
         for (const std::string& line : row.differences) {
             copy.differences << QString::fromStdString(line);
         }

@@ -9,6 +9,7 @@
 #include "cli/json_reader.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
+#include "teamfile/escaped_text.h"
 #include "teamfile/failure_text.h"
 #include "teamfile/integer_text.h"
 #include "teamfile/messages.h"
@@ -37,7 +38,8 @@ std::string nameBytes(const std::string& named, const std::string& utf8) {
     }
     auto bytes = teamfile::windows1252FromUtf8(utf8);
     if (!bytes || bytes->find('\0') != std::string::npos) {
-        throw Refusal(named + ": " + teamfile::messages::nameNotStorable(textField(utf8)));
+        throw Refusal(named + ": " +
+                      teamfile::messages::nameNotStorable(teamfile::escapedText(utf8)));
     }
     return *bytes;
 }
@@ -131,7 +133,7 @@ void takeObject(Changes& changes, const std::string& source, const std::vector<b
     for (std::size_t i = 0; i < object.keys.size(); ++i) {
         const std::string& key = object.keys[i];
         const json::Value& value = object.items[i];
-        const std::string named = said + ": " + textField(key);
+        const std::string named = said + ": " + teamfile::escapedText(key);
         const auto wrongType = [&](std::string_view needed) {
             return teamfile::UserError(
                 messages::fromWrongType(named, needed, json::kindName(value.kind)));

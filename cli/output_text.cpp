@@ -6,6 +6,7 @@
 
 #include "cli/messages.h"
 #include "cli/platform.h"
+#include "teamfile/escaped_text.h"
 #include "teamfile/layout.h"
 #include "teamfile/windows1252.h"
 
@@ -41,38 +42,8 @@ std::string jsonString(const std::string& utf8) {
     return s + "\"";
 }
 
-std::string textField(const std::string& utf8) {
-    std::string s;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto u = static_cast<unsigned char>(utf8[i]);
-        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-        if (u == '\\') {
-            s += "\\\\";
-        } else if (u == '\t') {
-            s += "\\t";
-        } else if (u == '\n') {
-            s += "\\n";
-        } else if (u == '\r') {
-            s += "\\r";
-        } else if (u < 0x20 || u == 0x7F) {
-            s += "\\x";
-            s += kHex[u >> 4];
-            s += kHex[u & 15];
-        } else if (u == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            // U+0080 to U+009F, the C1 controls: some terminals act on them too.
-            s += "\\u00";
-            s += kHex[next >> 4];
-            s += kHex[next & 15];
-            ++i;
-        } else {
-            s += utf8[i];
-        }
-    }
-    return s;
-}
-
 std::string pathField(const std::string& path) {
-    return pathsAreEscaped() ? textField(path) : path;
+    return pathsAreEscaped() ? teamfile::escapedText(path) : path;
 }
 
 std::string shownName(const std::string& field) {

@@ -1,5 +1,5 @@
-// How the companion writes what it prints: its message lines, names and paths in lines of
-// text, strings in JSON, the help's paragraphs and the rank names it lists.
+// How the companion writes what it prints: its message lines, paths in lines of text,
+// strings in JSON, the help's paragraphs and the rank names it lists.
 #pragma once
 
 #include <string>
@@ -13,13 +13,8 @@ std::string withProgram(const std::string& message);
 // A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is.
 std::string jsonString(const std::string& utf8);
 
-// A name in a line of text output: control characters (a tab or line feed would forge
-// another column or line, an escape sequence would drive the terminal) are written as
-// C-style escapes, and so is the backslash that starts them, so every name reads back.
-std::string textField(const std::string& utf8);
-
-// A path in a line of text output: escaped as names are where a name may hold a control
-// character (POSIX), as it is on Windows.
+// A path in a line of text output: escaped as names are (teamfile::escapedText) where a name may
+// hold a control character (POSIX), as it is on Windows.
 std::string pathField(const std::string& path);
 
 // The name a 15-byte name field shows, as UTF-8: its bytes up to the first zero.

@@ -1,6 +1,7 @@
 #include "cli/shown_fields.h"
 
 #include "cli/output_text.h"
+#include "teamfile/escaped_text.h"
 #include "teamfile/windows1252.h"
 
 namespace cli {
@@ -27,7 +28,7 @@ std::string rankOf(const teamfile::ShownTeam& team) {
 std::string fieldText(const teamfile::ShownTeam& team, std::size_t field) {
     switch (kFields[field].kind) {
         case FieldKind::Name:
-            return textField(nameOf(team, field));
+            return teamfile::escapedText(nameOf(team, field));
         case FieldKind::Counter:
             return counterOf(team, field);
         case FieldKind::Rank:

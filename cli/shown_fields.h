@@ -9,7 +9,7 @@
 
 namespace cli {
 
-// In a line of text: names escaped (textField), no rank an empty text.
+// In a line of text: names escaped (teamfile::escapedText), no rank an empty text.
 std::string fieldText(const teamfile::ShownTeam& team, std::size_t field);
 // As a JSON value: names as strings, counters as numbers, no rank null.
 std::string fieldJson(const teamfile::ShownTeam& team, std::size_t field);

@@ -1,5 +1,6 @@
 #include "copy_rows.h"
 
+#include <map>
 #include <optional>
 
 #include "teamfile/backups.h"
@@ -10,7 +11,28 @@
 
 namespace editor {
 
-std::vector<CopyRow> copyRows(teamfile::FileAccess& file, const std::string& path) {
+namespace {
+
+// Each row's time as `timeText` says it; where two rows read the same (copies a second
+// apart, when the window shows seconds), each of them with its number.
+void sayWhenMade(
+    std::vector<CopyRow>& rows,
+    const std::function<std::string(std::chrono::system_clock::time_point)>& timeText) {
+    std::map<std::string, int> readings;
+    for (CopyRow& row : rows) {
+        row.made = timeText(row.madeAt);
+        ++readings[row.made];
+    }
+    for (CopyRow& row : rows) {
+        if (readings[row.made] > 1) row.made = teamfile::messages::madeAsCopy(row.made, row.number);
+    }
+}
+
+}  // namespace
+
+std::vector<CopyRow> copyRows(
+    teamfile::FileAccess& file, const std::string& path,
+    const std::function<std::string(std::chrono::system_clock::time_point)>& timeText) {
     const std::vector<teamfile::Backup> backups = teamfile::listBackups(path);
     std::vector<CopyRow> rows;
     if (backups.empty()) return rows;
@@ -22,20 +44,22 @@ std::vector<CopyRow> copyRows(teamfile::FileAccess& file, const std::string& pat
         nowFailure = teamfile::messages::fileNowNotCompared(teamfile::failureText());
     }
     for (auto backup = backups.rbegin(); backup != backups.rend(); ++backup) {
-        CopyRow row{backup->number.digits, backup->path, backup->madeAt, {}};
+        CopyRow row{backup->number.digits, backup->path, backup->madeAt, {}, {}};
         if (!now) {
             row.differences = {nowFailure};
         } else {
             try {
                 const teamfile::FileTeams copy =
                     teamfile::readTeams(file, backup->path, teamfile::Access::kSafetyCopy);
-                row.differences = teamfile::inPlayerWords(teamfile::teamChanges(copy, *now));
+                row.differences = teamfile::inPlayerWords(teamfile::teamChanges(copy, *now),
+                                                          teamfile::sameBytes(copy, *now));
             } catch (const teamfile::UserError&) {
                 row.differences = {teamfile::messages::copyNotCompared(teamfile::failureText())};
             }
         }
         rows.push_back(std::move(row));
     }
+    sayWhenMade(rows, timeText);
     return rows;
 }
 

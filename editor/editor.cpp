@@ -231,7 +231,8 @@ void Editor::safetyCopies() {
             face_.information(std::string(messages::kOpenTeamFileFirst));
             return;
         }
-        const std::vector<CopyRow> rows = copyRows(file_, path);
+        const std::vector<CopyRow> rows =
+            copyRows(file_, path, [this](auto when) { return face_.timeText(when); });
         if (rows.empty()) {
             face_.information(std::string(messages::kNoSafetyCopyYet));
             return;
@@ -239,7 +240,7 @@ void Editor::safetyCopies() {
         const auto chosen = face_.chooseSafetyCopy(rows);
         if (!chosen) return;
         const CopyRow& row = rows.at(*chosen);
-        const auto question = messages::restoreCopyMade(face_.timeText(row.madeAt));
+        const auto question = messages::restoreCopyMade(row.made);
         if (face_.ask(question, Choices::YesNo) != Answer::Yes) return;
         restore(path, row.path);
     });

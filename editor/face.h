@@ -32,7 +32,10 @@ enum class Answer { Yes, No, Cancel };
 struct CopyRow {
     std::string number;  // its number, as the companion's `backups` and `restore` name it
     std::string path;    // where it is, for "Show in Folder"
-    std::chrono::system_clock::time_point madeAt;  // shown through Face::timeText
+    std::chrono::system_clock::time_point madeAt;
+    // When it was made, as the dialog shows it: Face::timeText, with the copy's number
+    // after it where another row's time reads the same.
+    std::string made;
     // What differs from the file now, in a player's words: a line per team that differs
     // ("Red Squadron: name, Worm 3, Rank", "Blue Moon: only in the copy"), the one line
     // "Same as now", or the one line saying why the two cannot be compared.

@@ -31,6 +31,16 @@ std::optional<CopyNumber> copyNumber(std::string_view entry, std::string_view na
 
 }  // namespace
 
+bool mayBeOurCopy(const system_files::FileFacts& file, const std::string& teamFile) {
+    // No count at all (0) is a file system that keeps none; one above 1 is another name.
+    if (!file.regular || file.names > 1) return false;
+    if (const auto team = system_files::stateOf(teamFile);
+        team && team->device == file.device && team->inode == file.inode) {
+        return false;
+    }
+    return system_files::mayHaveMadeCopies(file.owner, teamFile);
+}
+
 CopyNumber CopyNumber::next() const {
     std::string following = digits;
     for (auto digit = following.rbegin(); digit != following.rend(); ++digit) {
@@ -82,18 +92,18 @@ std::vector<Backup> listBackups(const std::string& teamFile) {
         const std::string name = system_files::nameOf(place.stem);
         std::vector<system_files::FolderEntry> entries;
         try {
-            entries = system_files::listFolder(place.folder);
+            entries = system_files::listFolder(place.folder, [&](std::string_view entry) {
+                return copyNumber(entry, name).has_value();
+            });
         } catch (const system_files::SystemError& e) {
             throw SafetyCopyError(messages::cannotListSafetyCopies(place.folder, e.what()));
         }
         for (const auto& entry : entries) {
             const auto number = copyNumber(entry.name, name);
-            // Only a file we may have made counts: a link or another's file planted under a
-            // copy's name is never read, numbered, pruned or taken for the first copy.
-            if (!number || !entry.regular ||
-                !system_files::mayHaveMadeCopies(entry.owner, teamFile)) {
-                continue;
-            }
+            // Only a file we may have made counts: a link, a second name of a file or
+            // another's file planted under a copy's name is never read, numbered, pruned or
+            // taken for the first copy.
+            if (!number || !mayBeOurCopy(entry.facts, teamFile)) continue;
             backups.push_back({*number, place.pathOf(*number), entry.modified});
         }
     }

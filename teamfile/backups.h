@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "teamfile/system_files.h"
+
 namespace teamfile {
 
 // Besides the first copy ever made, which is never removed, this many of the newest stay.
@@ -48,6 +50,13 @@ struct CopyPlace {
 
 // Beside the file first, then the user's own place when the environment names one.
 std::vector<CopyPlace> copyPlaces(const std::string& teamFile);
+
+// Whether the file under a copy's name may be a copy we made of the team file at
+// `teamFile`: a regular file of its own, with no other name (a hard link is the file it
+// links, which may be the team file itself, and changes with it), not the team file, and
+// of an owner that may have made copies (system_files::mayHaveMadeCopies). A file that is
+// not is never read, restored, listed, numbered after or pruned; its name stays taken.
+bool mayBeOurCopy(const system_files::FileFacts& file, const std::string& teamFile);
 
 // The copies in every place, oldest (lowest number) first.
 std::vector<Backup> listBackups(const std::string& teamFile);

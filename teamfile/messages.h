@@ -68,7 +68,8 @@ std::string cannotReadSafetyCopy(const std::string& copyPath, std::string_view c
 std::string cannotListSafetyCopies(const std::string& folder, std::string_view cause);
 inline constexpr std::string_view kChangedWhileRead = "the copy changed while it was being read";
 inline constexpr std::string_view kNotOurCopy =
-    "it is not a regular file that this user or the team file's owner made";
+    "it is not a file of its own (no link, no second name) that this user or the team file's "
+    "owner made";
 
 // A copy that is no team file is not put back unless the user insists.
 std::string safetyCopyEmpty(const std::string& copyPath);
@@ -86,8 +87,14 @@ inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no 
 // What differs between a team file's safety copy and the file now, in a player's words:
 // "TEAM: FIELD, FIELD", or a team on one side only.
 inline constexpr std::string_view kSameAsNow = "Same as now";
+// Every team's fields agree, yet a restore would change the file: bytes no field shows.
+inline constexpr std::string_view kOtherBytesDiffer = "Same teams; other bytes of the file differ";
 inline constexpr std::string_view kOnlyInTheCopy = "only in the copy";
 inline constexpr std::string_view kOnlyNow = "only now";
+// When a copy was made, with its number where another copy's time reads the same.
+inline std::string madeAsCopy(const std::string& time, const std::string& number) {
+    return time + " (copy " + number + ")";
+}
 // Instead of the differences, when one side cannot be read: the failure's text.
 inline std::string copyNotCompared(std::string_view cause) {
     return "This copy cannot be compared: " + std::string(cause);

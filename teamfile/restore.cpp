@@ -22,7 +22,7 @@ using system_files::SystemError;
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
 // Everything a safety copy holds, read once: these bytes are the ones checked and the ones
-// written. Only a regular file we may have made is read, never through a link; a copy that
+// written. Only a file we may have made is read (mayBeOurCopy), never through a link; a copy that
 // changes while it is read is refused.
 std::vector<Byte> readCopy(const std::string& copyPath, const std::string& teamFile) {
     const auto unreadable = [&](std::string_view cause) {
@@ -30,7 +30,7 @@ std::vector<Byte> readCopy(const std::string& copyPath, const std::string& teamF
     };
     try {
         const ReadOnlyFile copy(copyPath, system_files::Links::kRefused);
-        if (!copy.isRegular() || !system_files::mayHaveMadeCopies(copy.owner(), teamFile)) {
+        if (!mayBeOurCopy(copy.facts(), teamFile)) {
             throw unreadable(messages::kNotOurCopy);
         }
         const FileState before = copy.state();

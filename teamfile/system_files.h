@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +37,22 @@ class SystemError : public std::runtime_error {
 // have us read whatever it points to.
 enum class Links { kFollowed, kRefused };
 
+// Who a file belongs to: the user's id on POSIX, the owner's security identifier (as
+// "S-1-5-...") on Windows. Empty when the system does not say.
+struct FileOwner {
+    std::string id;
+    bool operator==(const FileOwner&) const = default;
+};
+
+// What tells a file we made under a copy's name from one put there by someone else.
+struct FileFacts {
+    bool regular = false;  // a regular file itself, never a link to one
+    FileOwner owner;
+    unsigned long long names = 0;   // how many names it has in its folders
+    unsigned long long device = 0;  // with the inode: which file it is, as FileState says
+    unsigned long long inode = 0;
+};
+
 // A file opened for reading only, judged and read through the one handle, so the file
 // that was checked is the file that is read. Others may read, write and rename it meanwhile.
 class ReadOnlyFile {
@@ -47,10 +64,11 @@ class ReadOnlyFile {
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     bool isRegular() const;
-    // The user the file belongs to (always 0 on Windows, where the folder's rules decide).
-    unsigned long long owner() const;
+    FileOwner owner() const;
     // How many names the file has in its folders.
     unsigned long long nameCount() const;
+    // All of the above, and which file it is, as judged when opened.
+    FileFacts facts() const;
     FileState state() const;
     // Up to `capacity` bytes from `offset`; 0 at or past the end.
     std::size_t readAt(std::int64_t offset, Byte* buffer, std::size_t capacity) const;
@@ -100,22 +118,24 @@ class NewCopy {
 };
 
 // Removes the temporary copies in `folder` that no process is writing any more: those a
-// killed process left. Only our own names, and only when unlocked; best effort.
+// killed process left. Only our own names, only files of this user's (in a folder others
+// may write, another user's temporary is theirs), and only when unlocked; best effort.
 void removeAbandonedCopies(const std::string& folder);
 
 struct FolderEntry {
     std::string name;
-    bool regular = false;  // a regular file itself, never a link to one
-    unsigned long long owner = 0;  // as ReadOnlyFile::owner
+    FileFacts facts;
     std::chrono::system_clock::time_point modified;
 };
-// The entries of `folder`; none when there is no such folder. A folder that cannot be read
-// raises SystemError: it may hold copies all the same.
-std::vector<FolderEntry> listFolder(const std::string& folder);
+// The entries of `folder` whose names `wanted` takes (every entry would cost a look at
+// each file of a game's folder); none when there is no such folder. A folder that cannot
+// be read raises SystemError: it may hold copies all the same.
+std::vector<FolderEntry> listFolder(const std::string& folder,
+                                    const std::function<bool(std::string_view name)>& wanted);
 // A file of `owner`'s under a copy's name may be a copy we made of the team file at
 // `teamFile`: this user's, or the team file's owner's (a copy made by root keeps the file's
 // owner). Anyone else's is planted.
-bool mayHaveMadeCopies(unsigned long long owner, const std::string& teamFile);
+bool mayHaveMadeCopies(const FileOwner& owner, const std::string& teamFile);
 // False when the file could not be removed.
 bool removeFile(const std::string& path);
 // Makes `folder` and the folders above it that are missing, for this user alone.

@@ -1,5 +1,6 @@
 #include "teamfile/team_changes.h"
 
+#include "teamfile/escaped_text.h"
 #include "teamfile/load.h"
 #include "teamfile/messages.h"
 #include "teamfile/scan.h"
@@ -34,7 +35,19 @@ bool sameField(const ShownTeam& a, const ShownTeam& b, std::size_t field) {
 std::string teamWords(const TeamChange& change) {
     const std::string& name = change.named().edits.names[0];
     if (name.empty()) return "Team " + std::to_string(change.number);
-    return utf8FromWindows1252(name);
+    return escapedText(utf8FromWindows1252(name));
+}
+
+// Every byte of the file, read through `file` after its teams.
+std::vector<Byte> allBytes(FileAccess& file, const std::string& path, Access access) {
+    file.open(path, access);
+    const CloseOnExit closer(file);
+    std::vector<Byte> bytes;
+    std::vector<Byte> block(std::size_t{1} << 16);
+    while (const std::size_t n = file.readBlock(block.data(), block.size())) {
+        bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -43,7 +56,7 @@ FileTeams readTeams(FileAccess& file, const std::string& path, Access access) {
     ScannedTeams scanned;
     scanTeamFile(file, path, scanned, access);
     if (scanned.positions.empty()) throw FileError(std::string(messages::kNotATeamFile));
-    FileTeams read{path, {}, {}};
+    FileTeams read{path, {}, {}, {}};
     for (std::size_t i = 0; i < scanned.listed; ++i) {
         ShownTeam team;
         const auto loaded = loadTeam(file, path, scanned.positions[i], team, access);
@@ -51,6 +64,7 @@ FileTeams readTeams(FileAccess& file, const std::string& path, Access access) {
         read.positions.push_back(scanned.positions[i]);
         read.teams.push_back(team);
     }
+    read.bytes = allBytes(file, path, access);
     return read;
 }
 
@@ -79,8 +93,14 @@ std::vector<TeamChange> teamChanges(const FileTeams& before, const FileTeams& af
     return found;
 }
 
-std::vector<std::string> inPlayerWords(const std::vector<TeamChange>& changes) {
-    if (changes.empty()) return {std::string(messages::kSameAsNow)};
+bool sameBytes(const FileTeams& before, const FileTeams& after) {
+    return before.bytes == after.bytes;
+}
+
+std::vector<std::string> inPlayerWords(const std::vector<TeamChange>& changes, bool sameBytes) {
+    if (changes.empty()) {
+        return {std::string(sameBytes ? messages::kSameAsNow : messages::kOtherBytesDiffer)};
+    }
     std::vector<std::string> lines;
     for (const TeamChange& change : changes) {
         std::string line = teamWords(change) + ": ";

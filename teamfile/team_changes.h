@@ -13,11 +13,12 @@
 
 namespace teamfile {
 
-// One file's listed teams, each loaded whole, in file order.
+// One file's listed teams, each loaded whole, in file order, and every byte it held.
 struct FileTeams {
     std::string path;
     std::vector<std::int32_t> positions;
     std::vector<ShownTeam> teams;
+    std::vector<Byte> bytes;
 };
 
 // Reads without the lock, so a comparison never makes a save wait. A file with no team
@@ -39,10 +40,17 @@ struct TeamChange {
 // The changes point into both sides, which must outlive them.
 std::vector<TeamChange> teamChanges(const FileTeams& before, const FileTeams& after);
 
+// Whether the two files hold the same bytes. Teams whose fields all agree may still differ
+// in bytes no field shows (the header, a name's bytes after its zero, the two bytes of one
+// rank, whatever follows the last team), and a restore writes every byte.
+bool sameBytes(const FileTeams& before, const FileTeams& after);
+
 // A comparison of a safety copy (before) with the file now (after), one line per team
 // that differs: "Red Squadron: name, Worm 3, Rank" (the team's name, then kPlayerWords of
 // the fields that differ, in window order), "Red Squadron: only in the copy" or "...: only
-// now"; a team without a name is "Team N". No change at all is the one line "Same as now".
-std::vector<std::string> inPlayerWords(const std::vector<TeamChange>& changes);
+// now"; a team without a name is "Team N", and a name's control characters are escaped
+// (escapedText). No team that differs is the one line "Same as now", or, when the bytes
+// differ all the same (`sameBytes` false), "Same teams; other bytes of the file differ".
+std::vector<std::string> inPlayerWords(const std::vector<TeamChange>& changes, bool sameBytes);
 
 }  // namespace teamfile

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands/commands.h"
@@ -53,12 +54,17 @@ std::string oldPath(Context& context, const std::vector<std::string>& operands) 
     return chosen->path;
 }
 
+// Said when every team's fields agree but the bytes do not: a restore would change them.
+constexpr std::string_view kOtherBytesLine = "other bytes differ";
+
 // "old" and "new" lines naming the files, then a block per team: "team N NAME", and
-// "KEY OLD NEW" per field or "only in old|new" on the team's line, tab-separated.
+// "KEY OLD NEW" per field or "only in old|new" on the team's line, tab-separated; with no
+// team that differs, a line saying other bytes do, if they do.
 void printText(std::ostream& out, const FileTeams& before, const FileTeams& after,
-               const std::vector<TeamChange>& found) {
-    if (found.empty()) return;
+               const std::vector<TeamChange>& found, bool sameBytes) {
+    if (found.empty() && sameBytes) return;
     out << "old\t" << pathField(before.path) << "\nnew\t" << pathField(after.path) << '\n';
+    if (found.empty()) out << '\n' << kOtherBytesLine << '\n';
     for (const TeamChange& change : found) {
         out << "\nteam\t" << change.number << '\t' << fieldText(change.named(), 0);
         if (change.before == nullptr) out << "\tonly in new";
@@ -72,7 +78,7 @@ void printText(std::ostream& out, const FileTeams& before, const FileTeams& afte
 }
 
 void printJson(std::ostream& out, const FileTeams& before, const FileTeams& after,
-               const std::vector<TeamChange>& found) {
+               const std::vector<TeamChange>& found, bool sameBytes) {
     out << "{\"old\": " << jsonString(before.path) << ", \"new\": " << jsonString(after.path)
         << ", \"teams\": [";
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -93,7 +99,7 @@ void printJson(std::ostream& out, const FileTeams& before, const FileTeams& afte
         }
         out << '}';
     }
-    out << "]}\n";
+    out << "], \"sameBytes\": " << (sameBytes ? "true" : "false") << "}\n";
 }
 
 int diff(const Arguments& arguments, Context& context) {
@@ -106,12 +112,13 @@ int diff(const Arguments& arguments, Context& context) {
         noteWhenNoTeam(context, side->path, side->teams.size());
     }
     const std::vector<TeamChange> found = teamfile::teamChanges(before, after);
+    const bool sameBytes = teamfile::sameBytes(before, after);
     if (arguments.has(kJsonOption.name)) {
-        printJson(context.out, before, after, found);
+        printJson(context.out, before, after, found, sameBytes);
     } else {
-        printText(context.out, before, after, found);
+        printText(context.out, before, after, found, sameBytes);
     }
-    return found.empty() ? kSame : kDifferent;
+    return found.empty() && sameBytes ? kSame : kDifferent;
 }
 
 std::vector<std::string> diffHelp() {
@@ -120,7 +127,9 @@ std::vector<std::string> diffHelp() {
         "is given) or another team file OTHER (an operand not all digits). Teams are matched "
         "by their position in the files. For each team that differs it prints its number and "
         "name, then KEY, the old and the new value for each field that differs, as show "
-        "prints them; a team on one side only says so. A file with no team marker is not a "
+        "prints them; a team on one side only says so. Where every team agrees but other "
+        "bytes of the files differ (which a restore would change), it says so. The status "
+        "is 0 only for files the same to the byte. A file with no team marker is not a "
         "team file."};
 }
 

@@ -7,6 +7,7 @@
 #include "cli/output_text.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
+#include "teamfile/escaped_text.h"
 
 namespace cli {
 
@@ -28,7 +29,8 @@ int list(const Arguments& arguments, Context& context) {
                         << ", \"position\": " << positionOf(teams, n)
                         << ", \"name\": " << jsonString(name) << '}';
         } else {
-            context.out << n << '\t' << positionOf(teams, n) << '\t' << textField(name) << '\n';
+            context.out << n << '\t' << positionOf(teams, n) << '\t' << teamfile::escapedText(name)
+                        << '\n';
         }
     }
     if (json) context.out << "]\n";

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "teamfile/paths.h"
 #include "teamfile/posix/errno_error.h"
@@ -59,12 +60,29 @@ bool ReadOnlyFile::isRegular() const {
     return S_ISREG(handle_->judged.st_mode);
 }
 
-unsigned long long ReadOnlyFile::owner() const {
-    return handle_->judged.st_uid;
+namespace {
+
+FileOwner ownerFrom(const struct stat& st) {
+    return {std::to_string(st.st_uid)};
+}
+
+FileFacts factsFrom(const struct stat& st) {
+    return {S_ISREG(st.st_mode), ownerFrom(st), static_cast<unsigned long long>(st.st_nlink),
+            static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+}  // namespace
+
+FileOwner ReadOnlyFile::owner() const {
+    return ownerFrom(handle_->judged);
 }
 
 unsigned long long ReadOnlyFile::nameCount() const {
     return handle_->judged.st_nlink;
+}
+
+FileFacts ReadOnlyFile::facts() const {
+    return factsFrom(handle_->judged);
 }
 
 FileState ReadOnlyFile::state() const {
@@ -81,21 +99,25 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, Byte* buffer, std::size_t 
 }
 
 void removeAbandonedCopies(const std::string& folder) {
-    for (const FolderEntry& entry : listFolder(folder)) {
-        if (!entry.regular || !paths::isTemporaryName(entry.name)) continue;
+    for (const FolderEntry& entry :
+         listFolder(folder, [](std::string_view name) { return paths::isTemporaryName(name); })) {
+        if (!entry.facts.regular || entry.facts.owner.id != std::to_string(::geteuid())) continue;
         const std::string path = joined(folder, entry.name);
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        // Unlocked: its writer is gone. Removed while we hold the lock ourselves, and only
-        // if the name still stands for the file we locked.
-        if (tryLockWhole(fd, F_RDLCK) == WholeLock::kTaken && stillNamed(fd, path)) {
+        // Ours, as the file opened says, and unlocked: its writer is gone. Removed while we
+        // hold the lock ourselves, and only if the name still stands for the file we locked.
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_uid == ::geteuid() &&
+            tryLockWhole(fd, F_RDLCK) == WholeLock::kTaken && stillNamed(fd, path)) {
             if (::unlink(path.c_str()) == 0 && fileEvents != nullptr) fileEvents->unlinked(path);
         }
         ::close(fd);
     }
 }
 
-std::vector<FolderEntry> listFolder(const std::string& folder) {
+std::vector<FolderEntry> listFolder(const std::string& folder,
+                                    const std::function<bool(std::string_view name)>& wanted) {
     std::vector<FolderEntry> entries;
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
@@ -107,13 +129,14 @@ std::vector<FolderEntry> listFolder(const std::string& folder) {
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) break;
+        if (!wanted(entry->d_name)) continue;
         struct stat st {};
         // The entry itself: a link is no regular file, whatever it points to.
         if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         const auto since = std::chrono::seconds(st.st_mtim.tv_sec) +
                            std::chrono::nanoseconds(st.st_mtim.tv_nsec);
         entries.push_back(
-            {entry->d_name, S_ISREG(st.st_mode), st.st_uid,
+            {entry->d_name, factsFrom(st),
              std::chrono::system_clock::time_point(
                  std::chrono::duration_cast<std::chrono::system_clock::duration>(since))});
     }
@@ -123,10 +146,10 @@ std::vector<FolderEntry> listFolder(const std::string& folder) {
     return entries;
 }
 
-bool mayHaveMadeCopies(unsigned long long owner, const std::string& teamFile) {
-    if (owner == ::geteuid()) return true;
+bool mayHaveMadeCopies(const FileOwner& owner, const std::string& teamFile) {
+    if (owner.id == std::to_string(::geteuid())) return true;
     struct stat st {};
-    return ::stat(teamFile.c_str(), &st) == 0 && owner == st.st_uid;
+    return ::stat(teamFile.c_str(), &st) == 0 && owner == ownerFrom(st);
 }
 
 bool removeFile(const std::string& path) {

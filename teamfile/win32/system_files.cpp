@@ -3,6 +3,9 @@
 #include "teamfile/system_files.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 
@@ -65,6 +68,88 @@ class FolderSearch {
     bool done_ = false;
 };
 
+// A security identifier as text ("S-1-5-21-..."); empty when it cannot be said.
+std::string sidText(PSID sid) {
+    LPWSTR text = nullptr;
+    if (sid == nullptr || !::ConvertSidToStringSidW(sid, &text)) return {};
+    std::string said;
+    try {
+        said = utf8FromWide(text);
+    } catch (const IoError&) {
+    }
+    ::LocalFree(text);
+    return said;
+}
+
+std::vector<FileOwner> ownOwners();
+
+// The owner of the open file; an empty one when the system does not say. A file system
+// that keeps no owners (FAT on a memory stick) gives every file to this user, as Linux
+// gives every file of such a disk to the user who mounted it.
+FileOwner ownerOf(HANDLE file) {
+    DWORD flags = 0;
+    if (::GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_PERSISTENT_ACLS) == 0) {
+        const std::vector<FileOwner> own = ownOwners();
+        return own.empty() ? FileOwner{} : own.front();
+    }
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                          nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return {};
+    }
+    FileOwner found{sidText(owner)};
+    ::LocalFree(descriptor);
+    return found;
+}
+
+// The process's own user, and the owner it gives the files it makes: an administrator's
+// elevated process makes files that belong to the Administrators group.
+std::vector<FileOwner> ownOwners() {
+    HANDLE raw = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+    const UniqueHandle token(raw);
+    std::vector<FileOwner> owners;
+    for (const TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+        DWORD size = 0;
+        ::GetTokenInformation(token.get(), kind, nullptr, 0, &size);
+        if (size == 0) continue;
+        std::vector<unsigned char> buffer(size);
+        if (!::GetTokenInformation(token.get(), kind, buffer.data(), size, &size)) continue;
+        // Both start with the SID's pointer: TOKEN_USER's User.Sid, TOKEN_OWNER's Owner.
+        const PSID sid = kind == TokenUser
+                             ? reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid
+                             : reinterpret_cast<const TOKEN_OWNER*>(buffer.data())->Owner;
+        if (FileOwner owner{sidText(sid)}; !owner.id.empty()) owners.push_back(owner);
+    }
+    return owners;
+}
+
+bool isOwn(const FileOwner& owner) {
+    if (owner.id.empty()) return false;
+    const std::vector<FileOwner> own = ownOwners();
+    return std::find(own.begin(), own.end(), owner) != own.end();
+}
+
+// What a listed entry is, looked at through a handle that reads no byte of it.
+FileFacts factsOf(const std::string& path, const WIN32_FIND_DATAW& found) {
+    // A link is no regular file, whatever it points to.
+    const DWORD kinds =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((found.dwFileAttributes & kinds) != 0) return {};
+    const UniqueHandle file(::CreateFileW(widePath(path).c_str(),
+                                          READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !::GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & kinds) != 0) {
+        return {};
+    }
+    const FileState state = stateFrom(info);
+    return {true, ownerOf(file.get()), info.nNumberOfLinks, state.device, state.inode};
+}
+
 }  // namespace
 
 struct ReadOnlyFile::Handle {
@@ -91,12 +176,17 @@ bool ReadOnlyFile::isRegular() const {
            (handle_->judged.dwFileAttributes & kinds) == 0;
 }
 
-unsigned long long ReadOnlyFile::owner() const {
-    return 0;
+FileOwner ReadOnlyFile::owner() const {
+    return ownerOf(handle_->file.get());
 }
 
 unsigned long long ReadOnlyFile::nameCount() const {
     return handle_->judged.nNumberOfLinks;
+}
+
+FileFacts ReadOnlyFile::facts() const {
+    const FileState state = stateFrom(handle_->judged);
+    return {isRegular(), owner(), nameCount(), state.device, state.inode};
 }
 
 FileState ReadOnlyFile::state() const {
@@ -120,17 +210,27 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, Byte* buffer, std::size_t 
 }
 
 void removeAbandonedCopies(const std::string& folder) {
-    for (const FolderEntry& entry : listFolder(folder)) {
-        if (!entry.regular || !paths::isTemporaryName(entry.name)) continue;
-        // Opened without sharing, which fails while its writer still holds it; removed
-        // when this handle closes.
-        const UniqueHandle abandoned(::CreateFileW(
-            widePath(joined(folder, entry.name)).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    for (const FolderEntry& entry :
+         listFolder(folder, [](std::string_view name) { return paths::isTemporaryName(name); })) {
+        if (!entry.facts.regular) continue;
+        try {
+            // Opened without sharing, which fails while its writer still holds it; removed
+            // only when the file opened is this user's own.
+            const UniqueHandle abandoned(
+                ::CreateFileW(widePath(joined(folder, entry.name)).c_str(), DELETE | READ_CONTROL,
+                              0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            if (!abandoned || !isOwn(ownerOf(abandoned.get()))) continue;
+            FILE_DISPOSITION_INFO remove{TRUE};
+            ::SetFileInformationByHandle(abandoned.get(), FileDispositionInfo, &remove,
+                                         sizeof remove);
+        } catch (const IoError&) {
+            // A name that is no text: not one of ours.
+        }
     }
 }
 
-std::vector<FolderEntry> listFolder(const std::string& folder) {
+std::vector<FolderEntry> listFolder(const std::string& folder,
+                                    const std::function<bool(std::string_view name)>& wanted) {
     std::vector<FolderEntry> entries;
     try {
         FolderSearch search(folder);
@@ -143,11 +243,15 @@ std::vector<FolderEntry> listFolder(const std::string& folder) {
         }
         for (; search.found(); search.next()) {
             const WIN32_FIND_DATAW& found = search.entry();
-            // A link is no regular file, whatever it points to.
-            const DWORD kinds =
-                FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
-            entries.push_back({utf8FromWide(found.cFileName), (found.dwFileAttributes & kinds) == 0,
-                               0, timeFrom(found.ftLastWriteTime)});
+            std::string name;
+            try {
+                name = utf8FromWide(found.cFileName);
+            } catch (const IoError&) {
+                continue;  // a name that is no text is no name of ours
+            }
+            if (!wanted(name)) continue;
+            entries.push_back(
+                {name, factsOf(joined(folder, name), found), timeFrom(found.ftLastWriteTime)});
         }
     } catch (const IoError&) {
         // A folder whose path is no text: nothing to list.
@@ -155,8 +259,17 @@ std::vector<FolderEntry> listFolder(const std::string& folder) {
     return entries;
 }
 
-bool mayHaveMadeCopies(unsigned long long, const std::string&) {
-    return true;
+bool mayHaveMadeCopies(const FileOwner& owner, const std::string& teamFile) {
+    if (owner.id.empty()) return false;
+    if (isOwn(owner)) return true;
+    try {
+        const UniqueHandle team(::CreateFileW(widePath(teamFile).c_str(), READ_CONTROL, kShareAll,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+        return team && ownerOf(team.get()) == owner;
+    } catch (const IoError&) {
+        return false;  // a path that is no text
+    }
 }
 
 std::optional<std::string> whyNotPrivate(const std::string&, const std::string& folder) {

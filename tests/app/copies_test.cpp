@@ -130,12 +130,13 @@ void WindowTest::windowMenuGivesTheDialogTheEditorsRows() {
     const auto& given = w.dialogs.copyDialogs.constFirst();
     QCOMPARE(given.filePath, path);
     teamfile::PosixFile file;
-    const std::vector<editor::CopyRow> rows = editor::copyRows(file, path.toStdString());
+    const std::vector<editor::CopyRow> rows = editor::copyRows(
+        file, path.toStdString(), [](auto when) { return shownTime(when).toStdString(); });
     QCOMPARE(rows.size(), std::size_t{2});
     QCOMPARE(given.copies.size(), qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ListedCopy& copy = given.copies[qsizetype(i)];
-        QCOMPARE(copy.made, shownTime(rows[i].madeAt));
+        QCOMPARE(copy.made, QString::fromStdString(rows[i].made));
         QCOMPARE(copy.path, QByteArray::fromStdString(rows[i].path));
         QStringList lines;
         for (const std::string& line : rows[i].differences) lines << QString::fromStdString(line);

@@ -6,6 +6,7 @@
 
 #include "companion_run.h"
 #include "sample_file.h"
+#include "support/unshown_bytes.h"
 #include "teamfile/backups.h"
 
 namespace {
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"diff", "DIR/WG.WWP"},
                  0,
                  "",
-                 kJsonHeader + "[]}\n",
+                 kJsonHeader + "[], \"sameBytes\": true}\n",
                  ""},
         DiffCase{"ANameACounterAndTheRankChanged",
                  changedSample().bytes,
@@ -106,26 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
                  kJsonHeader + "[{\"team\": 2, \"name\": \"Caf\xC3\xA9\\u00092\", \"fields\": "
                                "{\"name\": {\"old\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"new\": "
                                "\"Caf\xC3\xA9\\u00092\"}, \"played\": {\"old\": 0, \"new\": "
-                               "14999999}, \"rank\": {\"old\": null, \"new\": \"Elite\"}}}]}\n",
+                               "14999999}, \"rank\": {\"old\": null, \"new\": \"Elite\"}}}], "
+                               "\"sameBytes\": false}\n",
                  ""},
-        DiffCase{"ATeamAdded",
-                 withThirdTeam().bytes,
-                 sampleFile().bytes,
-                 {},
-                 {"diff", "DIR/WG.WWP"},
-                 1,
-                 kHeader + "\nteam\t3\tThird\tonly in new\n",
-                 kJsonHeader + "[{\"team\": 3, \"name\": \"Third\", \"only\": \"new\"}]}\n",
-                 ""},
-        DiffCase{"ATeamMissing",
-                 sampleFile().bytes,
-                 withThirdTeam().bytes,
-                 {},
-                 {"diff", "DIR/WG.WWP"},
-                 1,
-                 kHeader + "\nteam\t3\tThird\tonly in old\n",
-                 kJsonHeader + "[{\"team\": 3, \"name\": \"Third\", \"only\": \"old\"}]}\n",
-                 ""},
+        DiffCase{
+            "ATeamAdded",
+            withThirdTeam().bytes,
+            sampleFile().bytes,
+            {},
+            {"diff", "DIR/WG.WWP"},
+            1,
+            kHeader + "\nteam\t3\tThird\tonly in new\n",
+            kJsonHeader +
+                "[{\"team\": 3, \"name\": \"Third\", \"only\": \"new\"}], \"sameBytes\": false}\n",
+            ""},
+        DiffCase{
+            "ATeamMissing",
+            sampleFile().bytes,
+            withThirdTeam().bytes,
+            {},
+            {"diff", "DIR/WG.WWP"},
+            1,
+            kHeader + "\nteam\t3\tThird\tonly in old\n",
+            kJsonHeader +
+                "[{\"team\": 3, \"name\": \"Third\", \"only\": \"old\"}], \"sameBytes\": false}\n",
+            ""},
         DiffCase{
             "AnotherFileIsTheOldSide",
             changedSample().bytes,
@@ -138,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
             "{\"old\": \"DIR/OTHER.WWP\", \"new\": \"DIR/WG.WWP\", \"teams\": [{\"team\": 2, "
             "\"name\": \"Caf\xC3\xA9\\u00092\", \"fields\": {\"name\": {\"old\": \"Caf\xC3\xA9 "
             "\xE2\x82\xAC\", \"new\": \"Caf\xC3\xA9\\u00092\"}, \"played\": {\"old\": 0, \"new\": "
-            "14999999}, \"rank\": {\"old\": null, \"new\": \"Elite\"}}}]}\n",
+            "14999999}, \"rank\": {\"old\": null, \"new\": \"Elite\"}}}], \"sameBytes\": false}\n",
             ""},
         DiffCase{"TheOldSideListsNoTeam",
                  sampleFile().bytes,
@@ -150,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "in new\n",
                  kJsonHeader +
                      "[{\"team\": 1, \"name\": \"Red\", \"only\": \"new\"}, {\"team\": 2, "
-                     "\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"only\": \"new\"}]}\n",
+                     "\"name\": \"Caf\xC3\xA9 \xE2\x82\xAC\", \"only\": \"new\"}], \"sameBytes\": "
+                     "false}\n",
                  "rostermill-cli: DIR/WG.WWP.~1~: no team found.\n"},
         DiffCase{"ACopyNumberThatDoesNotExist",
                  sampleFile().bytes,
@@ -217,9 +224,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "rostermill-cli: diff takes FILE [N|OTHER]; try 'rostermill-cli --help'\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using DiffCopies = clitest::CompanionRun;
+
+// A copy whose teams all agree with the file but whose bytes do not is no copy of the same
+// file: a restore would change it. diff says so and ends as for a difference.
+TEST_F(DiffCopies, BytesNoFieldShowsAreADifference) {
+    for (const rmtest::UnshownChange& c : rmtest::unshownChanges()) {
+        SCOPED_TRACE(c.name);
+        TeamFile copy = sampleFile();
+        c.change(copy, 1);  // team 2 has no rank
+        rmtest::writeFile(file("WG.WWP"), sampleFile().bytes);
+        rmtest::writeFile(file("WG.WWP.~1~"), copy.bytes);
+        EXPECT_EQ(run({"diff", "DIR/WG.WWP"}), 1);
+        EXPECT_EQ(out_, inDir(kHeader + "\nother bytes differ\n"));
+        EXPECT_EQ(run({"diff", "DIR/WG.WWP", "--json"}), 1);
+        EXPECT_EQ(out_, inDir(kJsonHeader + "[], \"sameBytes\": false}\n", true));
+        EXPECT_EQ(err_, "");
+    }
+}
+
 // Copies are numbered in one series beside the file and in the user's own place; the
 // newest of them is the old side unless one is named.
-using DiffCopies = clitest::CompanionRun;
 
 TEST_F(DiffCopies, TakesTheNewestCopyUnlessOneIsNamed) {
     TeamFile f = sampleFile();

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/copy_rows.h"
 #include "editor/editor.h"
 #include "fake_face.h"
 #include "sample_teams.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
+#include "support/unshown_bytes.h"
 #include "teamfile/backups.h"
 #include "teamfile/file_guards.h"
 #include "teamfile/io_error.h"
@@ -211,8 +213,7 @@ TEST_F(SafetyCopiesDialog, RestoresTheCopyChosenAndShowsTheTeamChosenAsRestored)
     ASSERT_EQ(face_.copyDialogs.size(), 1u);
     ASSERT_EQ(rowsShown().at(1).number, "1");
     EXPECT_EQ(face_.shown,
-              std::vector<std::string>{"question: Restore the copy made " +
-                                       face_.timeText(rowsShown()[1].madeAt) +
+              std::vector<std::string>{"question: Restore the copy made " + rowsShown()[1].made +
                                        "? The file as it is now is kept as a safety copy too. "
                                        "[Yes/No]"});
     EXPECT_EQ(rmtest::readFile(path_), original_.bytes);
@@ -293,6 +294,64 @@ TEST_F(SafetyCopiesDialog, NoRestoreChangesNothing) {
         rmtest::writeFile(copy2, afterFirstSave_);
         guards_.refuseLock = false;
     }
+}
+
+// A copy whose teams all agree with the file now, but not its bytes, would change the file
+// if restored: never "Same as now".
+TEST_F(SafetyCopiesDialog, CopyDifferingOnlyWhereNoFieldShowsSaysSo) {
+    rmtest::TeamFile noRank = original_;
+    noRank.setRank(0, 41);
+    rmtest::writeFile(path_, noRank.bytes);
+    for (const rmtest::UnshownChange& c : rmtest::unshownChanges()) {
+        SCOPED_TRACE(c.name);
+        rmtest::TeamFile copy = noRank;
+        c.change(copy, 0);
+        rmtest::writeFile(copyOf(path_, "3"), copy.bytes);
+        editor_.safetyCopies();
+        ASSERT_EQ(rowsShown().at(0).number, "3");
+        EXPECT_EQ(rowsShown()[0].differences,
+                  std::vector<std::string>{"Same teams; other bytes of the file differ"});
+    }
+    rmtest::writeFile(copyOf(path_, "3"), noRank.bytes);
+    editor_.safetyCopies();
+    EXPECT_EQ(rowsShown().at(0).differences, std::vector<std::string>{"Same as now"});
+}
+
+// A name's control characters would break the dialog's line or forge another: each row
+// says them as the companion prints them.
+TEST_F(SafetyCopiesDialog, NamesWithControlCharactersAreSaidEscaped) {
+    rmtest::TeamFile renamed = original_;
+    renamed.setName(0, 0, "\x1b]0;Red\x07\nTwo");
+    rmtest::writeFile(path_, renamed.bytes);
+    editor_.safetyCopies();
+    ASSERT_EQ(rowsShown().back().number, "1");
+    EXPECT_EQ(rowsShown().back().differences,
+              std::vector<std::string>{"\\x1b]0;Red\\x07\\nTwo: name"});
+}
+
+// Each row says when its copy was made, as the window says a time; rows whose times read
+// the same (copies a second apart where the window shows seconds) each add their number.
+TEST_F(SafetyCopiesDialog, RowsWhoseTimesReadTheSameSayTheirNumbers) {
+    rmtest::writeFile(copyOf(path_, "3"), now_);
+    const auto text = [](std::chrono::system_clock::time_point when) {
+        return std::to_string(when.time_since_epoch().count());
+    };
+    const auto rows = editor::copyRows(file_, path_, text);
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> made;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.made.rfind(text(row.madeAt), 0), 0u) << row.made;
+        made.push_back(row.made);
+    }
+    // Copy 3 was written last, by the test, and reads apart from the others.
+    EXPECT_EQ(made[0], text(rows[0].madeAt));
+
+    const auto sameMinute = [&](std::chrono::system_clock::time_point when) {
+        return when == rows[0].madeAt ? std::string("18:05") : std::string("18:04");
+    };
+    made.clear();
+    for (const auto& row : editor::copyRows(file_, path_, sameMinute)) made.push_back(row.made);
+    EXPECT_EQ(made, (std::vector<std::string>{"18:05", "18:04 (copy 2)", "18:04 (copy 1)"}));
 }
 
 }  // namespace

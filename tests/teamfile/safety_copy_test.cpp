@@ -27,6 +27,7 @@
 #include "support/unwritable_folder.h"
 #endif
 
+#include "support/other_user.h"
 #include "support/symbolic_link.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
@@ -198,6 +199,72 @@ TEST_F(SafetyCopies, FirstCopyAndTheNewestAreKept) {
     EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(readFile(copyOf(path, "1")), bytesOf("state 1"));
     EXPECT_EQ(readFile(copyOf(path, "9")), bytesOf("state 9"));
+}
+
+// A group member who may write the team file links it under the next copies' names: those
+// names are the live file itself and change with it, so they never count as copies. Taken
+// for the newest, they would push the real copies out, and every comparison and restore
+// would be with the file itself.
+TEST_F(SafetyCopies, LinksOfTheTeamFileUnderCopyNamesAreNoCopies) {
+    const std::string path = dir_.file("WG.WWP");
+    for (int save = 1; save <= 6; ++save) {
+        writeFile(path, bytesOf("state " + std::to_string(save)));
+        teamfile::SafetyCopies().beforeFirstWrite(path);
+    }
+    writeFile(path, bytesOf("state 7"));
+    for (int n = 100; n <= 104; ++n) rmtest::linkFile(path, copyOf(path, std::to_string(n)));
+
+    EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(teamfile::findBackup(path, std::nullopt)->path, copyOf(path, "6"));
+    EXPECT_FALSE(teamfile::findBackup(path, CopyNumber{"100"}));
+    // The next save takes a free number and prunes only the real copies.
+    EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "7"));
+    EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"1", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(readFile(copyOf(path, "3")), bytesOf("state 3"));
+
+    SystemFile file;
+    SystemGuards guards;
+    EXPECT_THROW(
+        static_cast<void>(teamfile::restoreBackup(file, guards, path, copyOf(path, "104"), true)),
+        teamfile::SafetyCopyError);
+    EXPECT_EQ(readFile(path), bytesOf("state 7"));
+    for (int n = 100; n <= 104; ++n)
+        EXPECT_EQ(readFile(copyOf(path, std::to_string(n))), bytesOf("state 7"));
+}
+
+// A file under a copy's name that is not a file of its own: one with a second name
+// elsewhere, or the team file itself, reached through a link at the team file's path. Not
+// listed, not restored; its number is still taken, so a new copy goes past it.
+TEST_F(SafetyCopies, FileThatIsNotOneOfItsOwnIsNoCopy) {
+    for (const bool teamFileItself : {false, true}) {
+        SCOPED_TRACE(teamFileItself ? "the team file itself, its path a link to the copy's name"
+                                    : "a file with a second name");
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        std::optional<rmtest::SymbolicLink> link;
+        if (teamFileItself) {
+            writeFile(copyOf(path, "1"), bytesOf("team"));
+            link.emplace("WG.WWP.~1~", path);
+            if (!link->made()) {
+                std::cout << "skipped, no symbolic link made here\n";
+                continue;
+            }
+        } else {
+            writeFile(copyOf(path, "1"), bytesOf("shared"));
+            rmtest::linkFile(copyOf(path, "1"), dir.file("other"));
+            writeFile(path, bytesOf("team"));
+        }
+        const Bytes planted = readFile(copyOf(path, "1"));
+        EXPECT_TRUE(numbersOf(path).empty());
+        SystemFile file;
+        SystemGuards guards;
+        EXPECT_THROW(
+            static_cast<void>(teamfile::restoreBackup(file, guards, path, copyOf(path, "1"), true)),
+            teamfile::SafetyCopyError);
+        EXPECT_EQ(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "2"));
+        EXPECT_EQ(numbersOf(path), (std::vector<std::string>{"2"}));
+        EXPECT_EQ(readFile(copyOf(path, "1")), planted);
+    }
 }
 
 #ifdef _WIN32
@@ -467,61 +534,6 @@ TEST_F(SafetyCopies, NoPlaceForACopyRefusesNamingBoth) {
     EXPECT_EQ(entriesOf(locked.folder()), (std::vector<std::string>{"WG.WWP"}));
 }
 
-// Something another user plants under a copy's name in a shared folder is no copy: it is
-// never read, restored, counted as the first copy, numbered over or pruned.
-TEST_F(SafetyCopies, NamePlantedByOthersIsNoCopy) {
-    struct Case {
-        const char* name;
-        bool needsRoot;
-        std::function<void(const std::string& planted, const std::string& secret)> plant;
-    };
-    const Case cases[] = {
-        {"a link to another user's private file", false,
-         [](const std::string& planted, const std::string& secret) {
-             ASSERT_EQ(::symlink(secret.c_str(), planted.c_str()), 0);
-         }},
-        {"another user's regular file", true,
-         [](const std::string& planted, const std::string& secret) {
-             std::filesystem::copy_file(secret, planted);
-             ASSERT_EQ(::chown(planted.c_str(), 4321, 4321), 0);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.needsRoot && ::geteuid() != 0) {
-            std::cout << "skipped without root: " << c.name << '\n';
-            continue;
-        }
-        TempDir dir;
-        const std::string path = dir.file("WG.WWP");
-        const std::string secret = dir.file("secret");
-        rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);
-        writeFile(secret, f.bytes);  // a team file, so nothing but its owner stops a restore
-        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
-        writeFile(path, bytesOf("the first state"));
-        c.plant(copyOf(path, "1"), secret);
-
-        for (int save = 1; save <= 7; ++save) {
-            EXPECT_NE(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "1"));
-            writeFile(path, bytesOf("state " + std::to_string(save)));
-        }
-        const auto backups = teamfile::listBackups(path);
-        ASSERT_FALSE(backups.empty());
-        EXPECT_EQ(backups.front().path, copyOf(path, "2"));
-        EXPECT_EQ(readFile(copyOf(path, "2")), bytesOf("the first state"));
-        EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);  // left as it was
-
-        SystemFile file;
-        SystemGuards guards;
-        for (const bool force : {false, true}) {
-            EXPECT_THROW(static_cast<void>(
-                             teamfile::restoreBackup(file, guards, path, copyOf(path, "1"), force)),
-                         teamfile::SafetyCopyError);
-        }
-        EXPECT_EQ(readFile(path), bytesOf("state 7"));
-    }
-}
-
 // The user's own place is used only while it is the user's alone: where others may change
 // a folder on the way, a save that needs it says so and writes nothing, and copies found
 // there are not taken for ours.
@@ -605,6 +617,58 @@ class TemporaryBeingWritten {
     bool locked_ = false;
 };
 
+// A name planted under a copy's name by another user who may write the folder: a link to
+// a file only we may read, or a file of theirs (on Windows one whose owner is another
+// user's identifier). Never read, restored, numbered over or pruned.
+TEST_F(SafetyCopies, NamePlantedByOthersIsNoCopy) {
+    // Under Wine a Linux link to a file reads as the file itself, as no Windows call can
+    // tell; Windows' own links are reparse points, never copies (NameAlreadyTakenIsNeverReplaced).
+#ifdef _WIN32
+    for (const bool link : {false}) {
+#else
+    for (const bool link : {true, false}) {
+#endif
+        SCOPED_TRACE(link ? "a link to another user's private file"
+                          : "another user's regular file");
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        const std::string secret = dir.file("secret");
+        rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);
+        writeFile(secret, f.bytes);  // a team file, so nothing but its owner stops a restore
+        writeFile(path, bytesOf("the first state"));
+        std::optional<rmtest::SymbolicLink> planted;
+        if (link) {
+            planted.emplace("secret", copyOf(path, "1"));
+        } else {
+            writeFile(copyOf(path, "1"), f.bytes);
+        }
+        if (link ? !planted->made() : !rmtest::giveToAnotherUser(copyOf(path, "1"))) {
+            std::cout << "skipped here (a link needs Linux, a file given away needs root): "
+                      << (link ? "link" : "another user's file") << '\n';
+            continue;
+        }
+
+        for (int save = 1; save <= 7; ++save) {
+            EXPECT_NE(teamfile::SafetyCopies().beforeFirstWrite(path).copy, copyOf(path, "1"));
+            writeFile(path, bytesOf("state " + std::to_string(save)));
+        }
+        const auto backups = teamfile::listBackups(path);
+        ASSERT_FALSE(backups.empty());
+        EXPECT_EQ(backups.front().path, copyOf(path, "2"));
+        EXPECT_EQ(readFile(copyOf(path, "2")), bytesOf("the first state"));
+        EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);  // left as it was
+
+        SystemFile file;
+        SystemGuards guards;
+        for (const bool force : {false, true}) {
+            EXPECT_THROW(static_cast<void>(
+                             teamfile::restoreBackup(file, guards, path, copyOf(path, "1"), force)),
+                         teamfile::SafetyCopyError);
+        }
+        EXPECT_EQ(readFile(path), bytesOf("state 7"));
+    }
+}
+
 // Left by a killed process, a temporary copy would stay forever: the next copy into that
 // folder removes ours that nobody writes any more, and nothing else.
 TEST_F(SafetyCopies, AbandonedTemporaryCopiesAreRemovedOnesBeingWrittenStay) {
@@ -624,6 +688,25 @@ TEST_F(SafetyCopies, AbandonedTemporaryCopiesAreRemovedOnesBeingWrittenStay) {
               (std::vector<std::string>{".rostermill-0d0d0d", ".rostermill-123",
                                         ".rostermill-1234567", ".rostermill-XXXXXX.keep",
                                         "WG.WWP", "WG.WWP.~1~", "rostermill-123456"}));
+}
+
+// In a folder others may write and that is not sticky, a save may remove any name there;
+// another user's temporary file is theirs all the same, abandoned or not.
+TEST_F(SafetyCopies, AnotherUsersTemporaryFileIsLeftAlone) {
+    const std::string path = dir_.file("WG.WWP");
+    writeFile(path, bytesOf("team"));
+    writeFile(dir_.file(".rostermill-a1B2c3"), bytesOf("another user's"));
+    if (!rmtest::giveToAnotherUser(dir_.file(".rostermill-a1B2c3"))) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    writeFile(dir_.file(".rostermill-ffffff"), bytesOf("our own, abandoned"));
+#ifndef _WIN32
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);  // shared, not sticky
+#endif
+    teamfile::SafetyCopies().beforeFirstWrite(path);
+    EXPECT_EQ(entriesOf(dir_.path()),
+              (std::vector<std::string>{".rostermill-a1B2c3", "WG.WWP", "WG.WWP.~1~"}));
+    EXPECT_EQ(readFile(dir_.file(".rostermill-a1B2c3")), bytesOf("another user's"));
 }
 
 #ifndef _WIN32

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/system_file.h"
+#include "support/test_support.h"
+#include "support/unshown_bytes.h"
+
 namespace {
 
 using teamfile::Counter;
@@ -27,11 +31,12 @@ ShownTeam team(const std::string& name) {
 }
 
 FileTeams teams(std::vector<std::int32_t> positions, std::vector<ShownTeam> shown) {
-    return {"file", std::move(positions), std::move(shown)};
+    return {"file", std::move(positions), std::move(shown), {}};
 }
 
 std::vector<std::string> said(const FileTeams& copy, const FileTeams& now) {
-    return teamfile::inPlayerWords(teamfile::teamChanges(copy, now));
+    return teamfile::inPlayerWords(teamfile::teamChanges(copy, now),
+                                   teamfile::sameBytes(copy, now));
 }
 
 // Each field alone, changed in the file now, is said by its own name.
@@ -95,10 +100,53 @@ TEST(TeamChanges, NothingDifferentIsSameAsNow) {
     EXPECT_EQ(said(teams({}, {}), teams({}, {})), std::vector<std::string>{"Same as now"});
 }
 
-// Names are the file's bytes, said as the window shows them.
+// Names are the file's bytes, said as the window shows them; control characters, which
+// would break the dialog's line or drive a terminal, as escapes.
 TEST(TeamChanges, NamesAreSaidAsTheWindowShowsThem) {
     EXPECT_EQ(said(teams({}, {}), teams({100}, {team("Caf\xE9 \x80")})),
               std::vector<std::string>{"Caf\xC3\xA9 \xE2\x82\xAC: only now"});
+    EXPECT_EQ(said(teams({}, {}), teams({100}, {team("\x1b[31mRed\tTwo\n\x81")})),
+              std::vector<std::string>{"\\x1b[31mRed\\tTwo\\n\\u0081: only now"});
+}
+
+// Two real files, read as the dialog and `diff` read them.
+class FileChanges : public ::testing::Test {
+  protected:
+    FileTeams read(const std::string& name, const rmtest::Bytes& bytes) {
+        const std::string path = dir_.file(name);
+        rmtest::writeFile(path, bytes);
+        return teamfile::readTeams(file_, path, teamfile::Access::kReadOnly);
+    }
+    // One listed team with no rank (byte 41), and the last marker's record, never listed.
+    static rmtest::TeamFile base() {
+        rmtest::TeamFile f;
+        f.add(rmtest::pattern(12, 1)).addMarker().add(rmtest::pattern(rmtest::kRecordBytes, 2));
+        f.addMarker().add(rmtest::pattern(rmtest::kRecordBytes, 3));
+        f.setName(0, 0, "Red");
+        for (int w = 1; w <= teamfile::kWormCount; ++w) f.setName(0, w, "W");
+        f.setRank(0, 41);
+        return f;
+    }
+    rmtest::TempDir dir_;
+    rmtest::SystemFile file_;
+};
+
+// Every byte counts: a copy whose teams all agree with the file but whose bytes do not
+// would change the file if restored, and is never "Same as now".
+TEST_F(FileChanges, BytesNoFieldShowsAreSaidAsOtherBytes) {
+    const FileTeams now = read("now", base().bytes);
+    EXPECT_TRUE(teamfile::sameBytes(read("same", base().bytes), now));
+    EXPECT_EQ(said(read("same", base().bytes), now), std::vector<std::string>{"Same as now"});
+    for (const rmtest::UnshownChange& c : rmtest::unshownChanges()) {
+        SCOPED_TRACE(c.name);
+        rmtest::TeamFile f = base();
+        c.change(f, 0);
+        const FileTeams copy = read("copy", f.bytes);
+        EXPECT_TRUE(teamfile::teamChanges(copy, now).empty());
+        EXPECT_FALSE(teamfile::sameBytes(copy, now));
+        EXPECT_EQ(said(copy, now),
+                  std::vector<std::string>{"Same teams; other bytes of the file differ"});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// Text from a file or a folder, made safe to show: names a player typed or a planted file
+// may hold control characters, which would forge a column or a line, or drive a terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace teamfile {
+
+// The UTF-8 text with its control characters (C0, delete and the C1 controls) written as
+// C-style escapes ("\t", "\n", "\r", "\x1b", "\u0085"), and the backslash that starts them
+// doubled, so every text reads back. The companion's lines and the window's Safety Copies
+// dialog both show names this way.
+std::string escapedText(std::string_view utf8);
+
+}  // namespace teamfile
