@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include "support/system_file.h"
+#include "teamfile/shown_team.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -235,6 +238,16 @@ TeamFile makeRecordFile(std::size_t before, std::size_t after) {
     TeamFile f;
     f.add(pattern(before, seed)).addMarker().add(pattern(kRecordBytes + after, seed + 1));
     return f;
+}
+
+std::array<std::string, teamfile::kNameFieldCount> namesAsLoaded(const std::string& path,
+                                                                 std::int32_t position) {
+    SystemFile file;
+    teamfile::ShownTeam shown;
+    if (!teamfile::loadTeam(file, path, position, shown).loaded) {
+        throw std::runtime_error("the test's team does not load");
+    }
+    return shown.edits.names;
 }
 
 void setVariedNames(TeamFile& f, int team) {

@@ -133,6 +133,11 @@ TeamFile makeRecordFile(std::size_t before, std::size_t after);
 // bytes above 127.
 void setVariedNames(TeamFile& f, int team);
 
+// The nine names of the team at `position` of the file at `path`, as a load shows them:
+// what a save is told was loaded there.
+std::array<std::string, teamfile::kNameFieldCount> namesAsLoaded(const std::string& path,
+                                                                 std::int32_t position);
+
 // Every ScanReceiver call, in order, as text.
 class RecordingReceiver final : public teamfile::ScanReceiver {
   public:

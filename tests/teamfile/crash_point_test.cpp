@@ -418,6 +418,7 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
     fields.push_back({position + rmtest::kRankAt, 1});
     for (const Field& f : fields) ASSERT_FALSE(sameRange(before.bytes, after.bytes, f)) << f.at;
 
+    const auto loadedNames = rmtest::namesAsLoaded(path_, static_cast<std::int32_t>(position));
     const Recording run = record(dir_.path(), [&] {
         teamfile::PosixFile file;
         teamfile::PosixGuards guards;
@@ -427,10 +428,11 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
         request.teamPosition = static_cast<std::int32_t>(position);
         request.edits = edits;
         request.changed = changed;
+        request.loadedNames = loadedNames;
         request.teamPositions = {static_cast<std::int32_t>(position)};
         // As the window asks for them.
         request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return copies.beforeFirstWrite(path_).state;
+            return copies.beforeFirstWrite(path_);
         };
         ASSERT_TRUE(teamfile::saveTeam(file, guards, request).saved);
     });

@@ -711,10 +711,11 @@ TEST_F(SafetyCopies, EverySaveThroughTheHooksKeepsTheFileFromBeforeIt) {
     request.path = path;
     request.teamPosition = static_cast<std::int32_t>(f.positions[0]);
     request.edits.counterTexts = {"1", "1", "1", "1", "1", "1"};
+    request.loadedNames = rmtest::namesAsLoaded(path, *request.teamPosition);
     const auto save = [&] {
         teamfile::SafetyCopies copies;
         request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return copies.beforeFirstWrite(path).state;
+            return copies.beforeFirstWrite(path);
         };
         return teamfile::saveTeam(file, guards, request).saved;
     };
@@ -731,6 +732,7 @@ TEST_F(SafetyCopies, EverySaveThroughTheHooksKeepsTheFileFromBeforeIt) {
         const Bytes before = readFile(path);
         request.edits.names[0] = "Save " + std::to_string(n);
         ASSERT_TRUE(save());
+        request.loadedNames[0] = request.edits.names[0];
         const auto copies = teamfile::listBackups(path);
         ASSERT_FALSE(copies.empty());
         EXPECT_EQ(copies.back().number.digits, std::to_string(n));
