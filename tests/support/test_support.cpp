@@ -346,7 +346,13 @@ void FaultyFile::count(Op op) {
 
 void FaultyFile::beforeOpen(int nth, std::function<void()> action) {
     actionOpen_ = nth;
+    actionOnLaterOpens_ = false;
     action_ = std::move(action);
+}
+
+void FaultyFile::beforeOpensFrom(int nth, std::function<void()> action) {
+    beforeOpen(nth, std::move(action));
+    actionOnLaterOpens_ = true;
 }
 
 void FaultyFile::beforeWrite(int nth, std::function<void()> action) {
@@ -361,7 +367,9 @@ void FaultyFile::afterWrite(int nth, std::function<void()> action) {
 
 void FaultyFile::open(const std::string& path, teamfile::Access access) {
     count(kOpen);
-    if (calls_[kOpen] == actionOpen_) action_();
+    if (calls_[kOpen] == actionOpen_ || (actionOnLaterOpens_ && actionOpen_ > 0 && calls_[kOpen] > actionOpen_)) {
+        action_();
+    }
     inner_.open(path, access);
 }
 
