@@ -923,9 +923,10 @@ TEST(SaveAfterATeamIsRemoved, WritesNothingIntoTheTeamThatMovedUp) {
         r.loadedNames = loaded.edits.names;
         r.teamPositions = {static_cast<std::int32_t>(before.positions[0]), position};
         teamfile::SafetyCopies copies;
+        int copiesAsked = 0;
         r.beforeFirstWrite = [&](const teamfile::FileState&) {
             auto copied = copies.beforeFirstWrite(path);
-            writeFile(path, after.bytes);
+            if (c.duringTheSave && ++copiesAsked == 1) writeFile(path, after.bytes);
             return copied;
         };
         if (!c.duringTheSave) writeFile(path, after.bytes);
