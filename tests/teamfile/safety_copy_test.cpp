@@ -132,6 +132,33 @@ TEST_F(SafetyCopies, EverySaveCopiesAndWithinOneOnlyAFileChangedSince) {
                                         "b.wwp.~1~"}));
 }
 
+#ifndef _WIN32
+// On a clock of whole seconds, a write of the same size right after the copy leaves the
+// file's size and time as they were copied: the bytes tell it, and it is copied.
+TEST_F(SafetyCopies, SameSizeWriteWithinTheClocksTickIsCopied) {
+    const std::string a = dir_.file("a.wwp");
+    writeFile(a, bytesOf("first A"));
+    teamfile::SafetyCopies save;
+    ASSERT_EQ(save.beforeFirstWrite(a).copy, copyOf(a, "1"));
+    struct stat copied {};
+    ASSERT_EQ(::stat(a.c_str(), &copied), 0);
+    writeFile(a, bytesOf("later A"));
+    const timespec times[2] = {copied.st_atim, copied.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), times, 0), 0);
+    ASSERT_EQ(teamfile::system_files::stateOf(a)->modifiedNs,
+              copied.st_mtim.tv_sec * 1000000000LL + copied.st_mtim.tv_nsec);
+
+    const auto judged = save.beforeFirstWrite(a);
+    EXPECT_EQ(judged.copy, copyOf(a, "2"));
+    EXPECT_EQ(judged.holder, copyOf(a, "2"));
+    EXPECT_EQ(readFile(copyOf(a, "2")), bytesOf("later A"));
+    // Unchanged since: no copy, and the one that holds it named.
+    const auto again = save.beforeFirstWrite(a);
+    EXPECT_EQ(again.copy, "");
+    EXPECT_EQ(again.holder, copyOf(a, "2"));
+}
+#endif
+
 // A file deleted and made anew may get the same inode; one rewritten in place keeps it.
 // Either way it is not the file that was copied.
 TEST_F(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
