@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -317,6 +318,89 @@ TEST_F(HostileProcessTest, InPlaceRestoreNeverLosesTheGamesSave) {
         }
         std::cout << way << ": put back " << putBack << " of " << kRounds << '\n';
     }
+}
+
+// An ext4 file system with 128-byte inodes, whose times count whole seconds, made in an
+// image file and mounted on a loop device for as long as it lives; unmounted and removed
+// whatever the test did. Only root may mount it: `skipped` says why not otherwise.
+class CoarseClockFileSystem {
+  public:
+    CoarseClockFileSystem() {
+        if (::geteuid() != 0) {
+            skipped_ = "mounting a file system with whole-second times needs root";
+            return;
+        }
+        const std::string image = dir_.file("image");
+        if (!shell("truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I 128 '" + image +
+                   "' >/dev/null 2>&1")) {
+            skipped_ = "mkfs.ext4 (e2fsprogs) could not make the image";
+            return;
+        }
+        if (!rmtest::makeFolder(root())) return;
+        if (!shell("mount -o loop '" + image + "' '" + root() + "'")) {
+            skipped_ = "the loop device could not be mounted (no loop devices here?)";
+            return;
+        }
+        mounted_ = true;
+    }
+    ~CoarseClockFileSystem() {
+        if (mounted_ && !shell("umount '" + root() + "'")) static_cast<void>(shell("umount -l '" + root() + "'"));
+    }
+    CoarseClockFileSystem(const CoarseClockFileSystem&) = delete;
+    CoarseClockFileSystem& operator=(const CoarseClockFileSystem&) = delete;
+
+    const std::string& skipped() const { return skipped_; }
+    std::string root() const { return dir_.file("mounted"); }
+
+  private:
+    static bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    rmtest::TempDir dir_;
+    std::string skipped_;
+    bool mounted_ = false;
+};
+
+// On a file system whose times count whole seconds, the game saves in place, keeping the
+// size, the moment set's copy appears: the file then looks as copied by its size and time.
+// What set writes over is always in a copy all the same.
+TEST(CoarseClock, AGameSaveRightAfterTheCopyIsCopiedBeforeSetWritesOverIt) {
+    const CoarseClockFileSystem fs;
+    if (!fs.skipped().empty()) GTEST_SKIP() << fs.skipped();
+    const std::string folder = fs.root() + "/game";
+    ASSERT_TRUE(rmtest::makeFolder(folder));
+    const std::string path = folder + "/WG.WWP";
+    const Bytes before = clitest::sampleFile().bytes;
+    Bytes gameSave = before;
+    gameSave[0] ^= 0x5A;  // before the first marker: no team's field
+
+    constexpr int kRounds = 8;
+    int gameLast = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const std::string& name : rmtest::entriesOf(folder)) rmtest::removeTree(folder + "/" + name);
+        rmtest::writeFile(path, before);
+        GameSavingOnTheCopy game(folder, path, gameSave, GameSave::kInPlace);
+        const Outcome o = finish(start({"set", path, "1", "--name", "Round " + std::to_string(round)},
+                                       folder),
+                                 folder);
+        ASSERT_TRUE(game.wait()) << "the game never saved";
+        std::vector<Bytes> copied;
+        for (const std::string& name : rmtest::entriesOf(folder)) {
+            if (isCopyName(name)) copied.push_back(rmtest::readFile(folder + "/" + name));
+        }
+        const Bytes now = rmtest::readFile(path);
+        // The game's save whole is the game's write after ours, as the game's saves go.
+        if (now == gameSave) {
+            ++gameLast;
+            continue;
+        }
+        ASSERT_EQ(o.status, 0) << "not saved, yet the file changed; " << o.err;
+        EXPECT_EQ(now[0], gameSave[0]) << "the save went into the file before the game's";
+        EXPECT_NE(std::find(copied.begin(), copied.end(), gameSave), copied.end())
+            << "the game's save was written over with no copy of it";
+    }
+    std::cout << "the game's save came last in " << gameLast << " of " << kRounds << '\n';
+    EXPECT_LT(gameLast, kRounds) << "no save came after the game's: the race was never run";
 }
 
 // A team file of a few MB: the sample's teams, then filler of its own, so a restore of
