@@ -150,11 +150,14 @@ TEST_F(Restore, InPlaceWritesOnlyIntoTheFileItsCopyHolds) {
         bool byRename;  // else written in place
         bool restored;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a game save once", false, false, true},
         {"a game save before every opening", true, false, false},
-        {"a game save by rename", false, true, false},
     };
+#ifndef _WIN32
+    // Windows renames no file over one that is open, and the restore's lock holds it open.
+    cases.push_back({"a game save by rename", false, true, false});
+#endif
     const Bytes longer = teamFileBytes(3000, 1);
     const Bytes shorter = teamFileBytes(10, 2);
     for (const Case& c : cases) {
