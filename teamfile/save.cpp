@@ -57,6 +57,18 @@ bool holdsTeam(FileAccess& file, std::int64_t base, const Names& names) {
     return true;
 }
 
+// Why the open file is not to be written at `base`, or nothing. Writing past the end would
+// grow the game's file. Positions come from the last scan: a file rewritten since would be
+// written blind, and a team the game removed moves the next one into this place.
+std::optional<std::string_view> whyNotTheTeamLoaded(FileAccess& file, std::int64_t base,
+                                                    const Names& names) {
+    if (file.size() < base + kRecordSize) return messages::kRecordPastEnd;
+    if (!markerPrecedes(file, base) || !holdsTeam(file, base, names)) {
+        return messages::kFileChangedSinceScan;
+    }
+    return std::nullopt;
+}
+
 // The changed fields in window order: names, match counters, deathmatch counters, rank.
 std::vector<FieldWrite> fieldsToWrite(const TeamEdits& edits, const FieldSet& changed) {
     std::vector<FieldWrite> fields;
@@ -192,15 +204,16 @@ SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& req
     // Another file in the path's place since the lock was taken is not ours to write: another
     // of our processes may be writing it under a lock of its own.
     if (!lock.covers(file.state())) return refused(messages::kFileChangedSinceScan);
-    // Writing past the end would grow the game's file.
-    if (file.size() < base + kRecordSize) return refused(messages::kRecordPastEnd);
-    // Positions come from the last scan; a file rewritten since would be written blind.
-    if (!markerPrecedes(file, base) || !holdsTeam(file, base, request.loadedNames)) {
-        return refused(messages::kFileChangedSinceScan);
-    }
+    if (const auto why = whyNotTheTeamLoaded(file, base, request.loadedNames)) return refused(*why);
 
     if (!fields.empty()) {
-        if (request.beforeFirstWrite) copyBeforeWriting(file, request, lock);
+        if (request.beforeFirstWrite) {
+            copyBeforeWriting(file, request, lock);
+            // What the game wrote since the check is in the copy now; nothing is written yet.
+            if (const auto why = whyNotTheTeamLoaded(file, base, request.loadedNames)) {
+                return refused(*why);
+            }
+        }
         const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
         // Every field through the one handle, into the file the copy holds.
         Names names = request.loadedNames;

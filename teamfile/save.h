@@ -101,10 +101,10 @@ struct [[nodiscard]] SaveResult {
 // marker, a file that no longer has the marker before the team or no longer holds the team
 // loaded there) come back as results and write nothing. A counter text that is no number
 // raises ConversionError, a file failure IoError, another of our processes holding the file
-// FileBusyError; bytes written before a file failure stay written. The marker and the
-// team's names are checked again before each field: a file found otherwise after the copy
-// or between fields raises FileChangedError, and so does one cut short while a field was
-// written, so that the write grew it (it is cut back). Every field goes through one
+// FileBusyError; bytes written before a file failure stay written. The record is checked
+// again after the safety copy (a refusal still), and before each field: a file found
+// otherwise between fields raises FileChangedError, and so does one cut short while a field
+// was written, so that the write grew it (it is cut back). Every field goes through one
 // handle; what was written is flushed to the disk, and the path must still name that file,
 // before the save counts as done (else FileReplacedError). The lock, unless the request
 // holds one, and the held interruptions come from `guards`: interrupting signals wait until

@@ -518,7 +518,7 @@ TEST_F(CliTest, SetNeverWritesIntoTheTeamThatMovedUp) {
         file.beforeOpen(c.gameWritesBeforeOpen, [&] { write(after); });
         rmtest::SystemGuards guards;
         std::ostringstream out, err;
-        EXPECT_NE(cli::run(c.args, out, err, file, guards), 0);
+        EXPECT_EQ(cli::run(c.args, out, err, file, guards), 1);  // refused: nothing written
         EXPECT_EQ(out.str(), "");
         EXPECT_NE(err.str().find("The team file has changed since it was scanned!"),
                   std::string::npos)

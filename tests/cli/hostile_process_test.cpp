@@ -259,7 +259,7 @@ TEST_F(HostileProcessTest, SetNeverRenamesTheTeamThatMovedUpWhenTheGameRemovesOn
     constexpr int kRounds = 15;
     for (const GameSave how : {GameSave::kInPlace, GameSave::kByRename}) {
         const char* const way = how == GameSave::kInPlace ? "in place" : "by rename";
-        int refused = 0;
+        int refused = 0, replaced = 0;
         for (int round = 1; round <= kRounds; ++round) {
             SCOPED_TRACE(std::string(way) + ", round " + std::to_string(round));
             clearAllBut({});
@@ -273,14 +273,24 @@ TEST_F(HostileProcessTest, SetNeverRenamesTheTeamThatMovedUpWhenTheGameRemovesOn
             if (o.status == 0) {
                 EXPECT_EQ(o.out, "Team saved!\n");
                 EXPECT_FALSE(sawTheGamesSave) << "saved over the game's save";
+            } else if (o.err.find("replaced by another file while saving") != std::string::npos) {
+                // The game's rename came after the save's last check: the name went into
+                // the file the game put aside, and the save says so.
+                EXPECT_EQ(how, GameSave::kByRename);
+                EXPECT_EQ(o.status, 2);
+                ++replaced;
             } else {
                 EXPECT_NE(o.err.find("The team file has changed since it was scanned!"),
                           std::string::npos)
                     << o.err;
+                // Refused where nothing is written yet; a failure when another file took
+                // the path's place (the lock is the old file's).
+                EXPECT_EQ(o.status, how == GameSave::kInPlace ? 1 : 2) << o.err;
                 ++refused;
             }
         }
-        std::cout << way << ": refused " << refused << " of " << kRounds << '\n';
+        std::cout << way << ": refused " << refused << ", replaced while saving " << replaced
+                  << " of " << kRounds << '\n';
     }
 }
 

@@ -930,15 +930,10 @@ TEST(SaveAfterATeamIsRemoved, WritesNothingIntoTheTeamThatMovedUp) {
             return copied;
         };
         if (!c.duringTheSave) writeFile(path, after.bytes);
-        std::string message;
-        try {
-            const SaveResult result = teamfile::saveTeam(file, guards, r);
-            EXPECT_FALSE(result.saved);
-            message = result.message;
-        } catch (const teamfile::FileChangedError& e) {
-            message = e.what();
-        }
-        EXPECT_EQ(message, kChanged);
+        // Nothing written yet: a refusal either way.
+        const SaveResult result = teamfile::saveTeam(file, guards, r);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, kChanged);
         EXPECT_EQ(readFile(path), after.bytes);
         EXPECT_FALSE(file.isOpen());
     }
