@@ -901,8 +901,11 @@ TEST(SaveAfterATeamIsRemoved, WritesNothingIntoTheTeamThatMovedUp) {
     struct Case {
         const char* name;
         bool duringTheSave;  // the game writes after the save's copy; else before it starts
+        bool byRename;       // else in place
     };
-    for (const Case c : {Case{"before the save", false}, Case{"after the save's copy", true}}) {
+    for (const Case c : {Case{"before the save", false, false},
+                         Case{"before the save, by rename", false, true},
+                         Case{"after the save's copy", true, false}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = dir.file("WG.WWP");
@@ -929,7 +932,12 @@ TEST(SaveAfterATeamIsRemoved, WritesNothingIntoTheTeamThatMovedUp) {
             if (c.duringTheSave && ++copiesAsked == 1) writeFile(path, after.bytes);
             return copied;
         };
-        if (!c.duringTheSave) writeFile(path, after.bytes);
+        if (c.byRename) {
+            writeFile(dir.file("game's save"), after.bytes);
+            rmtest::renameFile(dir.file("game's save"), path);
+        } else if (!c.duringTheSave) {
+            writeFile(path, after.bytes);
+        }
         // Nothing written yet: a refusal either way.
         const SaveResult result = teamfile::saveTeam(file, guards, r);
         EXPECT_FALSE(result.saved);
