@@ -187,7 +187,7 @@ RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::str
     }
     if (before.empty()) {
         auto inPlace = restoreInPlace(file, guards, *lock, path, copyPath, bytes);
-        if (!inPlace) return {false, std::string(messages::kChangedWhileRestoring), {}};
+        if (!inPlace) throw RestoreError(std::string(messages::kChangedWhileRestoring));
         before = std::move(*inPlace);
     }
     pruneBackups(path, {before, copyPath});

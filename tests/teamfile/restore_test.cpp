@@ -186,7 +186,13 @@ TEST_F(Restore, InPlaceWritesOnlyIntoTheFileItsCopyHolds) {
             file.beforeOpen(2, gameSave);
         }
 
-        const auto result = teamfile::restoreBackup(file, guards_, path, copyOf(path, "1"), false);
+        teamfile::RestoreResult result;
+        std::string failure;
+        try {
+            result = teamfile::restoreBackup(file, guards_, path, copyOf(path, "1"), false);
+        } catch (const teamfile::RestoreError& e) {
+            failure = e.what();
+        }
         EXPECT_EQ(result.restored, c.restored);
         std::vector<Bytes> copied;
         for (const auto& copy : teamfile::listBackups(path)) copied.push_back(readFile(copy.path));
@@ -198,9 +204,9 @@ TEST_F(Restore, InPlaceWritesOnlyIntoTheFileItsCopyHolds) {
             EXPECT_EQ(readFile(path), longer);
             EXPECT_EQ(readFile(result.before), gameSaves.back());
         } else {
-            EXPECT_EQ(result.refusal, "The team file changed while the restore was copying it; "
-                                      "nothing was restored. Try again when the game has "
-                                      "finished saving.");
+            EXPECT_EQ(failure, "The team file changed while the restore was copying it; "
+                               "nothing was restored. Try again when the game has finished "
+                               "saving.");
             EXPECT_EQ(readFile(path), gameSaves.back());
         }
         // Every game save but one the restore left alone is in a copy.
