@@ -356,6 +356,7 @@ int main(int argc, char* argv[]) {
     request.path = largest64;
     request.teamPosition = firstTeam;
     request.edits = display.edits;
+    request.loadedNames = display.edits.names;
     request.changed.emplace();
     request.changed->names[0] = true;
     request.changed->counters[0] = true;
@@ -367,6 +368,7 @@ int main(int argc, char* argv[]) {
         if (!teamfile::saveTeam(file, guards, request).saved) {
             throw std::runtime_error("the benchmark's team was not saved");
         }
+        request.loadedNames[0] = request.edits.names[0];
     });
     std::printf("\nOn the 64 MiB file: load %.3f ms, save %.3f ms (a changed name and counter)\n",
                 loadS * 1e3, saveS * 1e3);

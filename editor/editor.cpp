@@ -199,13 +199,14 @@ bool Editor::saveEntry(int entry) {
     request.teamPosition = teamPos_[static_cast<std::size_t>(entry + 1)];
     if (loaded_ && entry == loadedEntry_) {
         request.changed = teamfile::changedFields(*loaded_, request.edits);
+        request.loadedNames = loaded_->names;
     }
     request.teamPositions.assign(teamPos_.begin() + 1, teamPos_.begin() + 1 + teamCount_);
     // Every save that writes makes its own copy: the newest holds the file as it was
     // right before this save.
     teamfile::SafetyCopies copies;
     request.beforeFirstWrite = [&](const teamfile::FileState&) {
-        return copies.beforeFirstWrite(request.path).state;
+        return copies.beforeFirstWrite(request.path);
     };
     const auto result = teamfile::saveTeam(file_, guards_, request);
     if (result.saved) {

@@ -6,6 +6,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cstdlib>
 
 #include "memory_file.h"
@@ -45,6 +47,19 @@ bool markerAt(const std::vector<teamfile::Byte>& bytes, std::int32_t teamPositio
            static_cast<std::size_t>(teamPosition) <= bytes.size() &&
            std::equal(teamfile::kTeamMarker.begin(), teamfile::kTeamMarker.end(),
                       bytes.begin() + (teamPosition - teamfile::kMarkerSize));
+}
+
+// The names of the record at `team`, as a load shows them; empty ones past the end.
+std::array<std::string, teamfile::kNameFieldCount> namesAt(const std::vector<teamfile::Byte>& bytes,
+                                                           std::int64_t team) {
+    std::array<std::string, teamfile::kNameFieldCount> names;
+    for (int f = 0; f < teamfile::kNameFieldCount; ++f) {
+        const std::int64_t start = team + teamfile::nameOffset(f);
+        if (start + teamfile::kNameSize > static_cast<std::int64_t>(bytes.size())) break;
+        const std::string field(bytes.begin() + start, bytes.begin() + start + teamfile::kNameSize);
+        names[static_cast<std::size_t>(f)] = teamfile::nameUpToFirstZero(field);
+    }
+    return names;
 }
 
 struct Positions final : teamfile::ScanReceiver {
@@ -89,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.teamPosition = team;
         request.edits = edits;
         request.changed = changed;
+        // The team the save is to find there, so the writes are reached.
+        request.loadedNames = namesAt(original, team);
         request.teamPositions = positions.found;
         bool saved = false;
         try {
@@ -125,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.teamPosition = team;
         request.edits = shown.edits;
         request.changed = teamfile::changedFields(shown.edits, shown.edits);
+        request.loadedNames = shown.edits.names;
         // Saved or refused, not a byte may change.
         try {
             static_cast<void>(teamfile::saveTeam(file, guards, request));

@@ -23,6 +23,7 @@ testing=(
     desktop-file-utils appstream shared-mime-info  # the desktop metadata's checks
     qt6-svg-dev                     # tools/make_artwork writes the SVG icon
     git                             # the release files built again from the same commit
+    e2fsprogs mount                 # a file system with whole-second times, on a loop device
 )
 
 packages=("${build_and_run[@]}")

@@ -74,6 +74,11 @@ inline constexpr std::string_view kNotOurCopy =
 // A copy that is no team file is not put back unless the user insists.
 std::string safetyCopyEmpty(const std::string& copyPath);
 std::string safetyCopyHoldsNoTeam(const std::string& copyPath);
+// The team file kept changing, or another file took its place, between the restore's copy
+// of it and its first write: nothing was written.
+inline constexpr std::string_view kChangedWhileRestoring =
+    "The team file changed while the restore was copying it; nothing was restored. Try again "
+    "when the game has finished saving.";
 // A restore that failed part-way, and what became of the file; both name the copy that
 // holds the file as it was before.
 std::string restoreFailed(const std::string& copyPath, std::string_view cause,

@@ -118,14 +118,36 @@ std::string currentCause() {
     }
 }
 
-// Where the folder takes no new file: the state before copied first, then the bytes
-// written over the file's own, and that copy put back if a write fails.
-std::string restoreInPlace(FileAccess& file, FileGuards& guards, const std::string& path,
-                           const std::string& copyPath, const std::vector<Byte>& bytes) {
+// Copies the team file, then opens it for writing: the file locked and copied, holding the
+// copy's bytes. A write of another program between the copy and the opening is copied
+// again, a few times at most; the copy that holds the file as opened, or nothing (the file
+// closed) when it kept changing or another file took the path's place.
+std::optional<std::string> openAsCopied(FileAccess& file, const FileLock& lock,
+                                        const std::string& path, const std::string& copyPath) {
+    constexpr int kTries = 3;
     SafetyCopies copies;
-    const std::string before = copies.beforeFirstWrite(path, {copyPath}).copy;
-    file.open(path);
+    for (int tries = 1; tries <= kTries; ++tries) {
+        const SafetyCopies::Judged copied = copies.beforeFirstWrite(path, {copyPath});
+        file.open(path);
+        // Another file in its place may be another of our processes' to write.
+        if (!lock.covers(file.state())) break;
+        if (holdsCopiedState(file, copied)) return copied.holder;
+        file.close();
+    }
+    if (file.isOpen()) file.close();
+    return std::nullopt;
+}
+
+// Where the folder takes no new file: the state before copied first, then the bytes
+// written over the file's own, and that copy put back if a write fails. Nothing, with
+// nothing written, when the file could not be opened as copied.
+std::optional<std::string> restoreInPlace(FileAccess& file, FileGuards& guards, const FileLock& lock,
+                                          const std::string& path, const std::string& copyPath,
+                                          const std::vector<Byte>& bytes) {
     CloseOnExit closer(file);
+    const std::optional<std::string> copied = openAsCopied(file, lock, path, copyPath);
+    if (!copied) return std::nullopt;
+    const std::string& before = *copied;
     const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
     try {
         putInPlace(file, bytes);
@@ -163,7 +185,11 @@ RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::str
         const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
         if (auto kept = replaceWhole(path, bytes)) before = std::move(*kept);
     }
-    if (before.empty()) before = restoreInPlace(file, guards, path, copyPath, bytes);
+    if (before.empty()) {
+        auto inPlace = restoreInPlace(file, guards, *lock, path, copyPath, bytes);
+        if (!inPlace) throw RestoreError(std::string(messages::kChangedWhileRestoring));
+        before = std::move(*inPlace);
+    }
     pruneBackups(path, {before, copyPath});
     return {true, {}, before};
 }

@@ -17,7 +17,8 @@ struct [[nodiscard]] RestoreResult {
 };
 
 // A restore that failed part-way: the message says what became of the file and names the
-// copy that holds its state before the restore.
+// copy that holds its state before the restore. Also one that wrote nothing, the file
+// changing each time it was copied: the message says so.
 class RestoreError : public UserError {
   public:
     using UserError::UserError;
@@ -31,7 +32,9 @@ class RestoreError : public UserError {
 // and if a write still fails, the state before is put back from that new copy. Our own
 // processes are held off with the lock, and interrupting signals wait until the bytes are
 // written and flushed, both held through `guards`. A copy that cannot be read raises
-// SafetyCopyError naming it.
+// SafetyCopyError naming it. Written in place, the file must be the one its new copy
+// holds, byte for byte, when it is opened to be written; one that another program keeps
+// changing, or that another file replaces, raises RestoreError with nothing written.
 RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::string& path,
                             const std::string& copyPath, bool force);
 

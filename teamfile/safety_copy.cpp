@@ -6,6 +6,7 @@
 
 #include "teamfile/backups.h"
 #include "teamfile/messages.h"
+#include "teamfile/same_bytes.h"
 #include "teamfile/system_files.h"
 
 namespace teamfile {
@@ -104,7 +105,38 @@ std::string makeCopy(const ReadOnlyFile& source, const FileState& judged, const 
         refused[0].copyPath, refused[0].cause, refused[1].copyPath, refused[1].cause));
 }
 
+ReadAt readerOf(const ReadOnlyFile& file) {
+    return [&file](std::int64_t offset, Byte* buffer, std::size_t capacity) {
+        return file.readAt(offset, buffer, capacity);
+    };
+}
+
+ReadAt readerOf(FileAccess& file) {
+    return [&file](std::int64_t offset, Byte* buffer, std::size_t capacity) {
+        file.seek(offset);
+        return file.readBlock(buffer, capacity);
+    };
+}
+
+// Whether the copy we made at `copyPath` holds what `read` reads. Only a regular file, never
+// through a link, as a restore reads it.
+bool copyHolds(const std::string& copyPath, const ReadAt& read) {
+    try {
+        const ReadOnlyFile copy(copyPath, system_files::Links::kRefused);
+        if (!copy.isRegular()) return false;
+        return sameBytes(readerOf(copy), read);
+    } catch (const SystemError& e) {
+        throw SafetyCopyError(messages::cannotReadSafetyCopy(copyPath, e.what()));
+    }
+}
+
 }  // namespace
+
+bool holdsCopiedState(FileAccess& file, const SafetyCopies::Judged& judged) {
+    const FileState now = file.state();
+    if (now.device != judged.state.device || now.inode != judged.state.inode) return false;
+    return copyHolds(judged.holder, readerOf(file));
+}
 
 SafetyCopies::Judged SafetyCopies::beforeFirstWrite(const std::string& path,
                                            const std::vector<std::string>& keep) {
@@ -118,15 +150,22 @@ SafetyCopies::Judged SafetyCopies::beforeFirstWrite(const std::string& path,
         throw cannotMake(copyPlaces(path).front().pathOf(nextBackupNumber(path)), e.what());
     }
     const FileId id{state.device, state.inode};
-    if (const auto known = known_.find(id); known != known_.end() && known->second == state) {
-        return {{}, state};
+    // The same state by the clock may still be other bytes, so the copy is read again.
+    if (const auto known = known_.find(id); known != known_.end() && known->second.state == state) {
+        bool same = false;
+        try {
+            same = copyHolds(known->second.holder, readerOf(*source));
+        } catch (const SafetyCopyError&) {
+            // Gone or unreadable, it holds nothing for us: a new copy is made.
+        }
+        if (same) return {{}, state, known->second.holder};
     }
     const std::string made = makeCopy(*source, state, path);
-    known_[id] = state;
+    known_[id] = {made, state, made};
     std::vector<std::string> spared = keep;
     spared.push_back(made);
     pruneBackups(path, spared);
-    return {made, state};
+    return {made, state, made};
 }
 
 }  // namespace teamfile

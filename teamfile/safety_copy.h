@@ -9,6 +9,7 @@
 
 #include "teamfile/user_error.h"
 
+#include "teamfile/file_access.h"
 #include "teamfile/file_state.h"
 
 namespace teamfile {
@@ -28,16 +29,23 @@ class SafetyCopyError : public UserError {
 class SafetyCopies {
   public:
     struct Judged {
-        std::string copy;  // the copy made, or an empty text when none was needed
-        FileState state;   // the file at the path as copied, or as known to need no copy
+        std::string copy;    // the copy made, or an empty text when none was needed
+        FileState state;     // the file at the path as copied, or as known to need no copy
+        std::string holder;  // the copy that holds the file in that state, byte for byte
     };
-    // Makes a copy unless the file stands as this save last copied it, then prunes the old
-    // copies, sparing the one made and those named in `keep`.
+    // Makes a copy unless the file holds the very bytes this save last copied of it, then
+    // prunes the old copies, sparing the one made and those named in `keep`.
     Judged beforeFirstWrite(const std::string& path, const std::vector<std::string>& keep = {});
 
   private:
     using FileId = std::pair<unsigned long long, unsigned long long>;  // device, inode
-    std::map<FileId, FileState> known_;
+    std::map<FileId, Judged> known_;
 };
+
+// True when `file` is open on the file that was copied (its device and inode) and holds
+// the bytes of the copy that holds its state, read through its own handle. A time that
+// counts whole seconds hides a write of the same size right after the copy; the bytes do
+// not. A copy that cannot be read raises SafetyCopyError naming it.
+bool holdsCopiedState(FileAccess& file, const SafetyCopies::Judged& judged);
 
 }  // namespace teamfile

@@ -29,11 +29,44 @@ std::optional<SaveResult> checkCounters(const SaveRequest& request) {
 struct FieldWrite {
     std::int32_t offset;
     std::vector<Byte> bytes;
+    int nameField = -1;  // the name field it is, if it is one
 };
 
 template <std::size_t N>
-FieldWrite fieldWrite(std::int32_t offset, const std::array<Byte, N>& bytes) {
-    return {offset, std::vector<Byte>(bytes.begin(), bytes.end())};
+FieldWrite fieldWrite(std::int32_t offset, const std::array<Byte, N>& bytes, int nameField = -1) {
+    return {offset, std::vector<Byte>(bytes.begin(), bytes.end()), nameField};
+}
+
+using Names = std::array<std::string, kNameFieldCount>;
+
+// True when the record at `base` holds `names`, each read as a load reads it: a team is
+// told from the others by its names, the counters being the game's to change.
+bool holdsTeam(FileAccess& file, std::int64_t base, const Names& names) {
+    std::array<Byte, nameOffset(kNameFieldCount - 1) + kNameSize> bytes{};
+    file.seek(base);
+    for (std::size_t got = 0; got < bytes.size();) {
+        const std::size_t n = file.readBlock(bytes.data() + got, bytes.size() - got);
+        if (n == 0) return false;
+        got += n;
+    }
+    for (int n = 0; n < kNameFieldCount; ++n) {
+        const std::string_view field(reinterpret_cast<const char*>(bytes.data()) + nameOffset(n),
+                                     kNameSize);
+        if (nameUpToFirstZero(field) != names[static_cast<std::size_t>(n)]) return false;
+    }
+    return true;
+}
+
+// Why the open file is not to be written at `base`, or nothing. Writing past the end would
+// grow the game's file. Positions come from the last scan: a file rewritten since would be
+// written blind, and a team the game removed moves the next one into this place.
+std::optional<std::string_view> whyNotTheTeamLoaded(FileAccess& file, std::int64_t base,
+                                                    const Names& names) {
+    if (file.size() < base + kRecordSize) return messages::kRecordPastEnd;
+    if (!markerPrecedes(file, base) || !holdsTeam(file, base, names)) {
+        return messages::kFileChangedSinceScan;
+    }
+    return std::nullopt;
 }
 
 // The changed fields in window order: names, match counters, deathmatch counters, rank.
@@ -41,7 +74,7 @@ std::vector<FieldWrite> fieldsToWrite(const TeamEdits& edits, const FieldSet& ch
     std::vector<FieldWrite> fields;
     for (int n = 0; n < kNameFieldCount; ++n) {
         const auto i = static_cast<std::size_t>(n);
-        if (changed.names[i]) fields.push_back(fieldWrite(nameOffset(n), encodeName(edits.names[i])));
+        if (changed.names[i]) fields.push_back(fieldWrite(nameOffset(n), encodeName(edits.names[i]), n));
     }
     for (Counter counter : kCountersInWindowOrder) {
         const std::size_t i = windowIndex(counter);
@@ -75,13 +108,17 @@ bool touchesAnotherMarker(const std::vector<FieldWrite>& fields, std::int64_t ba
     return false;
 }
 
-// Writes one field into the file, which must still hold the scanned team: whole, behind
-// its marker. The check and the write are two calls, so a writer may cut the file short
+// Writes one field into the file, which must still hold the team loaded: whole, behind
+// its marker, with the names the load showed and this save has written so far, kept in
+// `names`. The check and the write are two calls, so a writer may cut the file short
 // between them; our field then lands past the new end and is cut back off, the file ending
 // where the field starts.
-void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field) {
+void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field, Names& names) {
     const std::int64_t checkedSize = file.size();
-    if (checkedSize < base + kRecordSize || !markerPrecedes(file, base)) throw FileChangedError();
+    if (checkedSize < base + kRecordSize || !markerPrecedes(file, base) ||
+        !holdsTeam(file, base, names)) {
+        throw FileChangedError();
+    }
     const std::int64_t start = base + field.offset;
     const std::int64_t end = start + static_cast<std::int64_t>(field.bytes.size());
     file.seek(start);
@@ -90,24 +127,28 @@ void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field) {
         file.truncate(start);
         throw FileChangedError();
     }
+    if (field.nameField >= 0) {
+        const std::string_view written(reinterpret_cast<const char*>(field.bytes.data()),
+                                       field.bytes.size());
+        names[static_cast<std::size_t>(field.nameField)] = nameUpToFirstZero(written);
+    }
 }
 
 // Has the safety copy made right before the first write, and the file reopened: the file
-// written must be the one locked and the one copied, as copied. A write of another program
-// between the copy and the reopening is copied again, so the state we write over is always
-// in a copy; another file in the path's place by then is not ours to write. The handle is
-// closed meanwhile, so no more than one handle to the team file is ever open, also while
-// the copy reads the whole file.
+// written must be the one locked and the one copied, holding the copy's bytes. A write of
+// another program between the copy and the reopening is copied again, so the state we
+// write over is always in a copy; another file in the path's place by then is not ours to
+// write. The handle is closed meanwhile, so no more than one handle to the team file is
+// ever open, also while the copy reads the whole file.
 void copyBeforeWriting(FileAccess& file, const SaveRequest& request, const FileLock& lock) {
     constexpr int kTries = 3;
     for (int tries = 1;; ++tries) {
         const FileState opened = file.state();
         file.close();
-        const FileState copied = request.beforeFirstWrite(opened);
+        const SafetyCopies::Judged copied = request.beforeFirstWrite(opened);
         file.open(request.path);
-        const FileState now = file.state();
-        if (!lock.covers(now)) throw FileChangedError();
-        if (now == copied) return;
+        if (!lock.covers(file.state())) throw FileChangedError();
+        if (holdsCopiedState(file, copied)) return;
         if (tries == kTries) throw FileChangedError();
     }
 }
@@ -163,16 +204,20 @@ SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& req
     // Another file in the path's place since the lock was taken is not ours to write: another
     // of our processes may be writing it under a lock of its own.
     if (!lock.covers(file.state())) return refused(messages::kFileChangedSinceScan);
-    // Writing past the end would grow the game's file.
-    if (file.size() < base + kRecordSize) return refused(messages::kRecordPastEnd);
-    // Positions come from the last scan; a file rewritten since would be written blind.
-    if (!markerPrecedes(file, base)) return refused(messages::kFileChangedSinceScan);
+    if (const auto why = whyNotTheTeamLoaded(file, base, request.loadedNames)) return refused(*why);
 
     if (!fields.empty()) {
-        if (request.beforeFirstWrite) copyBeforeWriting(file, request, lock);
+        if (request.beforeFirstWrite) {
+            copyBeforeWriting(file, request, lock);
+            // What the game wrote since the check is in the copy now; nothing is written yet.
+            if (const auto why = whyNotTheTeamLoaded(file, base, request.loadedNames)) {
+                return refused(*why);
+            }
+        }
         const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
         // Every field through the one handle, into the file the copy holds.
-        for (const FieldWrite& field : fields) writeField(file, base, field);
+        Names names = request.loadedNames;
+        for (const FieldWrite& field : fields) writeField(file, base, field, names);
         // "Team saved!" means the bytes are on the disk, in the file the path names.
         file.flush();
         if (!file.isNamedBy(request.path)) throw FileReplacedError(file.nameNow());

@@ -15,6 +15,7 @@
 
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
+#include "teamfile/safety_copy.h"
 
 namespace teamfile {
 
@@ -69,6 +70,12 @@ struct SaveRequest {
     // Nothing when the team was not loaded completely: then what the user changed cannot
     // be told from what a failed load left in the boxes.
     std::optional<FieldSet> changed;
+    // The nine names of the team the user loaded, as the load showed them: each up to its
+    // first zero byte. The record at the team position must still hold them. When the game
+    // removes a team, the records after it move up while the markers stay where they were,
+    // so a marker alone cannot tell another team from the one loaded. Bytes after a name's
+    // zero are not compared: no one is shown them, and the game may leave anything there.
+    std::array<std::string, kNameFieldCount> loadedNames;
     // Every team position of the last scan: no byte of another team's marker is written.
     std::vector<std::int32_t> teamPositions;
     // The companion holds the lock from its scan to its save: that lock; nothing when the
@@ -77,10 +84,11 @@ struct SaveRequest {
     std::chrono::milliseconds lockWait = kLockWait;
     // Runs right before the first byte is written (never when nothing is to be written),
     // given how the file the save opened stands: it makes the safety copy of the file the
-    // path names and returns the state it copied. The save then writes only into that very
-    // file in that very state, asking again if the path names another file or another
-    // program wrote in between; if it raises, nothing is written.
-    std::function<FileState(const FileState& open)> beforeFirstWrite;
+    // path names and says what it copied. The save then writes only into that very file
+    // holding the very bytes of the copy, asking again if another program wrote in between;
+    // if it raises, nothing is written. Without it no copy is made and the file is written
+    // through the handle it was checked through.
+    std::function<SafetyCopies::Judged(const FileState& open)> beforeFirstWrite;
 };
 
 struct [[nodiscard]] SaveResult {
@@ -90,11 +98,13 @@ struct [[nodiscard]] SaveResult {
 
 // Refusals (a counter out of range or negative, no team chosen, a team not loaded
 // completely, a record that does not fit in the file or would overwrite another team's
-// marker, a file that no longer has the marker before the team) come back as results and
-// write nothing. A counter text that is no number raises ConversionError, a file failure
-// IoError, another of our processes holding the file FileBusyError; bytes written before
-// a file failure stay written. A file cut short while a field was written, so that the
-// write grew it, is cut back and raises FileChangedError. Every field goes through one
+// marker, a file that no longer has the marker before the team or no longer holds the team
+// loaded there) come back as results and write nothing. A counter text that is no number
+// raises ConversionError, a file failure IoError, another of our processes holding the file
+// FileBusyError; bytes written before a file failure stay written. The record is checked
+// again after the safety copy (a refusal still), and before each field: a file found
+// otherwise between fields raises FileChangedError, and so does one cut short while a field
+// was written, so that the write grew it (it is cut back). Every field goes through one
 // handle; what was written is flushed to the disk, and the path must still name that file,
 // before the save counts as done (else FileReplacedError). The lock, unless the request
 // holds one, and the held interruptions come from `guards`: interrupting signals wait until

@@ -92,13 +92,18 @@ int set(const Arguments& arguments, Context& context) {
         context.out << messages::kNothingToChange << '\n';
         return exit_code::kDone;
     }
+    // The save reads the names again through its own handle: the game may have removed a
+    // team since this load, moving another into this place.
+    request.loadedNames = loaded.names;
     request.checkEveryCounter = false;
     request.teamPositions = teams.positions;
     request.heldLock = lock.get();
     teamfile::SafetyCopies copies;
-    request.beforeFirstWrite = [&](const teamfile::FileState& open) {
-        return backup ? copies.beforeFirstWrite(path).state : open;
-    };
+    if (backup) {
+        request.beforeFirstWrite = [&](const teamfile::FileState&) {
+            return copies.beforeFirstWrite(path);
+        };
+    }
 
     const auto result = teamfile::saveTeam(context.file, context.guards, request);
     if (!result.saved) throw Refusal(result.message);

@@ -460,6 +460,75 @@ TEST_F(CliTest, SetWritesOnlyTheChangedFieldsAfterASafetyCopy) {
     }
 }
 
+// The game removes team 1 while set runs, after set has found team 2: the records after it
+// move up one place and the markers stay where they were. The team now in team 2's place is
+// never written, whether the game wrote before the save opened the file or between the
+// save's safety copy and its first write; with --no-backup the save's one opening is the
+// last.
+TEST_F(CliTest, SetNeverWritesIntoTheTeamThatMovedUp) {
+    const auto teams = [](bool firstRemoved) {
+        TeamFile f;
+        f.add(rmtest::pattern(30, 1));
+        const std::vector<std::string> names =
+            firstRemoved ? std::vector<std::string>{"Blue", "Green"}
+                         : std::vector<std::string>{"Red", "Blue", "Green"};
+        for (const std::string& name : names) {
+            f.addMarker().add(rmtest::pattern(rmtest::kRecordBytes, 2));
+            f.setName(static_cast<int>(f.positions.size()) - 1, 0, name);
+        }
+        f.add(Bytes(firstRemoved ? rmtest::kRecordBytes + 20 : 0, 0));
+        return f;
+    };
+    const Bytes before = teams(false).bytes;
+    const Bytes after = teams(true).bytes;
+    ASSERT_EQ(teams(true).positions[1], teams(false).positions[1]);
+
+    // How many times set opens the file when nothing gets in its way; the save's are last.
+    const auto opensOf = [&](const std::vector<std::string>& args) {
+        write(before);
+        rmtest::SystemFile real;
+        rmtest::FaultyFile file(real);
+        rmtest::SystemGuards guards;
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(args, out, err, file, guards), 0) << err.str();
+        for (const auto& copy : teamfile::listBackups(path_)) rmtest::removeFile(copy.path);
+        return file.calls(rmtest::FaultyFile::kOpen);
+    };
+    const std::vector<std::string> set = {"set", path_, "2", "--name", "Blue Renamed"};
+    std::vector<std::string> setWithoutCopy = set;
+    setWithoutCopy.push_back("--no-backup");
+    const int opens = opensOf(set);
+    const int opensWithoutCopy = opensOf(setWithoutCopy);
+
+    struct Case {
+        const char* name;
+        const std::vector<std::string>& args;
+        int gameWritesBeforeOpen;
+    };
+    const Case cases[] = {
+        {"before the save opens the file", set, opens - 1},
+        {"between the save's copy and its first write", set, opens},
+        {"before the save opens the file, no copy", setWithoutCopy, opensWithoutCopy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(before);
+        rmtest::SystemFile real;
+        rmtest::FaultyFile file(real);
+        file.beforeOpen(c.gameWritesBeforeOpen, [&] { write(after); });
+        rmtest::SystemGuards guards;
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::run(c.args, out, err, file, guards), 1);  // refused: nothing written
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(err.str().find("The team file has changed since it was scanned!"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(read(path_), after);
+        EXPECT_FALSE(real.isOpen());
+        for (const auto& copy : teamfile::listBackups(path_)) rmtest::removeFile(copy.path);
+    }
+}
+
 TEST_F(CliTest, SetWithoutBackupMakesNoCopy) {
     EXPECT_EQ(run({"set", "FILE", "2", "--killed", "9", "--no-backup"}), 0);
     EXPECT_FALSE(rmtest::exists(path_ + ".~1~"));

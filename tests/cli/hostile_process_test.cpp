@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -169,6 +170,247 @@ class HostileProcessTest : public ::testing::Test {
     rmtest::TempDir dir_;
     const std::string path_ = dir_.file("WG.WWP");
 };
+
+// How the game puts its save in place.
+enum class GameSave { kInPlace, kByRename };
+
+// A game that saves once, the moment the companion's safety copy appears: a helper process
+// waits on inotify for the first name of a copy in the folder, then writes `bytes` to the
+// team file, in place or by rename. Ready once constructed; `wait`
+// tells whether it saved (it gives up after a few seconds without the event).
+class GameSavingOnTheCopy {
+  public:
+    GameSavingOnTheCopy(const std::string& folder, const std::string& teamFile, const Bytes& bytes,
+                        GameSave how) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) {
+            ::close(ready[1]);
+            char c = 0;
+            [[maybe_unused]] const ssize_t n = ::read(ready[0], &c, 1);
+            ::close(ready[0]);
+            return;
+        }
+        ::close(ready[0]);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
+        ::close(ready[1]);
+        alignas(inotify_event) char events[4096];
+        for (pollfd fd{watch, POLLIN, 0}; ::poll(&fd, 1, 5000) > 0;) {
+            const ssize_t n = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                const std::string name = e->len > 0 ? e->name : "";
+                if (!isCopyName(name)) continue;
+                if (how == GameSave::kByRename) {
+                    const std::string next = folder + "/game-save";
+                    writeWhole(next, bytes);
+                    ::rename(next.c_str(), teamFile.c_str());
+                } else {
+                    writeWhole(teamFile, bytes);
+                }
+                ::_exit(0);
+            }
+        }
+        ::_exit(1);
+    }
+    ~GameSavingOnTheCopy() { static_cast<void>(wait()); }
+    GameSavingOnTheCopy(const GameSavingOnTheCopy&) = delete;
+    GameSavingOnTheCopy& operator=(const GameSavingOnTheCopy&) = delete;
+
+    bool wait() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Four teams, three listed, each with worms of its own; with `firstRemoved` the game has
+// removed the first: the records after it move up one place, the markers stay.
+Bytes fourTeams(bool firstRemoved) {
+    rmtest::TeamFile f;
+    f.add(rmtest::pattern(30, 1));
+    const std::vector<std::string> teams = {"Red", "Blue", "Green", "Gold"};
+    for (std::size_t t = firstRemoved ? 1 : 0; t < teams.size(); ++t) {
+        f.addMarker().add(rmtest::pattern(rmtest::kRecordBytes, 2));
+        const int team = static_cast<int>(f.positions.size()) - 1;
+        f.setName(team, 0, teams[t]);
+        for (int w = 1; w <= teamfile::kWormCount; ++w) f.setName(team, w, teams[t] + " " + std::to_string(w));
+    }
+    f.add(Bytes(firstRemoved ? rmtest::kRecordBytes + 20 : 0, 0));
+    return f.bytes;
+}
+
+// The game removes team 1 right as `set` makes its copy before renaming team 2: the team
+// that moved up into team 2's place is never renamed. The game's file stands as it wrote
+// it, and "Team saved!" comes only from a set that wrote before the game did (the game's
+// save then goes over it, as the game's own saves do).
+TEST_F(HostileProcessTest, SetNeverRenamesTheTeamThatMovedUpWhenTheGameRemovesOne) {
+    const Bytes before = fourTeams(false);
+    const Bytes after = fourTeams(true);
+    constexpr int kRounds = 15;
+    for (const GameSave how : {GameSave::kInPlace, GameSave::kByRename}) {
+        const char* const way = how == GameSave::kInPlace ? "in place" : "by rename";
+        int refused = 0, replaced = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE(std::string(way) + ", round " + std::to_string(round));
+            clearAllBut({});
+            rmtest::writeFile(path_, before);
+            GameSavingOnTheCopy game(dir_.path(), path_, after, how);
+            const Outcome o = run({"set", path_, "2", "--name", "Blue Renamed"});
+            ASSERT_TRUE(game.wait()) << "the game never saved";
+            EXPECT_EQ(differences(rmtest::readFile(path_), after), "") << o.out << o.err;
+            bool sawTheGamesSave = false;
+            for (const auto& [copy, bytes] : copies()) sawTheGamesSave = sawTheGamesSave || bytes == after;
+            if (o.status == 0) {
+                EXPECT_EQ(o.out, "Team saved!\n");
+                EXPECT_FALSE(sawTheGamesSave) << "saved over the game's save";
+            } else if (o.err.find("replaced by another file while saving") != std::string::npos) {
+                // The game's rename came after the save's last check: the name went into
+                // the file the game put aside, and the save says so.
+                EXPECT_EQ(how, GameSave::kByRename);
+                EXPECT_EQ(o.status, 2);
+                ++replaced;
+            } else {
+                // Nothing written: refused, or failed meeting the game's write half done
+                // (a file cut short while read).
+                EXPECT_TRUE(o.status == 1 || o.status == 2) << o.err;
+                if (o.err.find("The team file has changed since it was scanned!") != std::string::npos) {
+                    ++refused;
+                }
+            }
+        }
+        std::cout << way << ": refused " << refused << ", replaced while saving " << replaced
+                  << " of " << kRounds << '\n';
+    }
+}
+
+// The game saves right as an in-place restore (the team file has a second name) makes its
+// copy of the file: the game's save is never lost. It is the team file, untouched, or it
+// is in a copy and the restore put the copy chosen back.
+TEST_F(HostileProcessTest, InPlaceRestoreNeverLosesTheGamesSave) {
+    const Bytes now = fourTeams(false);
+    rmtest::TeamFile restoredFile = clitest::sampleFile();
+    restoredFile.setName(0, 0, "Restored");
+    const Bytes restored = restoredFile.bytes;
+    Bytes gameSave = now;
+    gameSave[0] ^= 0x5A;  // the size kept: only the bytes tell it
+    constexpr int kRounds = 12;
+    for (const GameSave how : {GameSave::kInPlace, GameSave::kByRename}) {
+        const char* const way = how == GameSave::kInPlace ? "in place" : "by rename";
+        int putBack = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            SCOPED_TRACE(std::string(way) + ", round " + std::to_string(round));
+            clearAllBut({});
+            rmtest::writeFile(rmtest::copyOf(path_, "1"), restored);
+            rmtest::writeFile(path_, now);
+            rmtest::linkFile(path_, dir_.file("second name"));
+            GameSavingOnTheCopy game(dir_.path(), path_, gameSave, how);
+            const Outcome o = run({"restore", path_, "1"});
+            ASSERT_TRUE(game.wait()) << "the game never saved";
+            const Bytes team = rmtest::readFile(path_);
+            bool copied = false;
+            for (const auto& [copy, bytes] : copies()) copied = copied || bytes == gameSave;
+            EXPECT_TRUE(team == gameSave || copied) << "the game's save is lost; " << o.out << o.err;
+            if (o.status == 0 && team == restored) ++putBack;
+            if (o.status != 0) {
+                EXPECT_NE(team, restored) << o.err;
+            }
+        }
+        std::cout << way << ": put back " << putBack << " of " << kRounds << '\n';
+    }
+}
+
+// An ext4 file system with 128-byte inodes, whose times count whole seconds, made in an
+// image file and mounted on a loop device for as long as it lives; unmounted and removed
+// whatever the test did. Only root may mount it: `skipped` says why not otherwise.
+class CoarseClockFileSystem {
+  public:
+    CoarseClockFileSystem() {
+        if (::geteuid() != 0) {
+            skipped_ = "mounting a file system with whole-second times needs root";
+            return;
+        }
+        const std::string image = dir_.file("image");
+        if (!shell("truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I 128 '" + image +
+                   "' >/dev/null 2>&1")) {
+            skipped_ = "mkfs.ext4 (e2fsprogs) could not make the image";
+            return;
+        }
+        if (!rmtest::makeFolder(root())) return;
+        if (!shell("mount -o loop '" + image + "' '" + root() + "'")) {
+            skipped_ = "the loop device could not be mounted (no loop devices here?)";
+            return;
+        }
+        mounted_ = true;
+    }
+    ~CoarseClockFileSystem() {
+        if (mounted_ && !shell("umount '" + root() + "'")) static_cast<void>(shell("umount -l '" + root() + "'"));
+    }
+    CoarseClockFileSystem(const CoarseClockFileSystem&) = delete;
+    CoarseClockFileSystem& operator=(const CoarseClockFileSystem&) = delete;
+
+    const std::string& skipped() const { return skipped_; }
+    std::string root() const { return dir_.file("mounted"); }
+
+  private:
+    static bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    rmtest::TempDir dir_;
+    std::string skipped_;
+    bool mounted_ = false;
+};
+
+// On a file system whose times count whole seconds, the game saves in place, keeping the
+// size, the moment set's copy appears: the file then looks as copied by its size and time.
+// What set writes over is always in a copy all the same.
+TEST(CoarseClock, AGameSaveRightAfterTheCopyIsCopiedBeforeSetWritesOverIt) {
+    const CoarseClockFileSystem fs;
+    if (!fs.skipped().empty()) GTEST_SKIP() << fs.skipped();
+    const std::string folder = fs.root() + "/game";
+    ASSERT_TRUE(rmtest::makeFolder(folder));
+    const std::string path = folder + "/WG.WWP";
+    const Bytes before = clitest::sampleFile().bytes;
+    Bytes gameSave = before;
+    gameSave[0] ^= 0x5A;  // before the first marker: no team's field
+
+    constexpr int kRounds = 8;
+    int gameLast = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const std::string& name : rmtest::entriesOf(folder)) rmtest::removeTree(folder + "/" + name);
+        rmtest::writeFile(path, before);
+        GameSavingOnTheCopy game(folder, path, gameSave, GameSave::kInPlace);
+        const Outcome o = finish(start({"set", path, "1", "--name", "Round " + std::to_string(round)},
+                                       folder),
+                                 folder);
+        ASSERT_TRUE(game.wait()) << "the game never saved";
+        std::vector<Bytes> copied;
+        for (const std::string& name : rmtest::entriesOf(folder)) {
+            if (isCopyName(name)) copied.push_back(rmtest::readFile(folder + "/" + name));
+        }
+        const Bytes now = rmtest::readFile(path);
+        // The game's save whole is the game's write after ours, as the game's saves go.
+        if (now == gameSave) {
+            ++gameLast;
+            continue;
+        }
+        ASSERT_EQ(o.status, 0) << "not saved, yet the file changed; " << o.err;
+        EXPECT_EQ(now[0], gameSave[0]) << "the save went into the file before the game's";
+        EXPECT_NE(std::find(copied.begin(), copied.end(), gameSave), copied.end())
+            << "the game's save was written over with no copy of it";
+    }
+    std::cout << "the game's save came last in " << gameLast << " of " << kRounds << '\n';
+    EXPECT_LT(gameLast, kRounds) << "no save came after the game's: the race was never run";
+}
 
 // A team file of a few MB: the sample's teams, then filler of its own, so a restore of
 // it takes a moment and any mix of two of them shows.

@@ -41,6 +41,26 @@ std::vector<Scenario> otherWritersChangesStay() {
     };
 }
 
+// The game removes team 1 while team 2 is loaded: the records after it move up one place,
+// and as each starts with its marker the markers stay where they were. Team 3 now stands
+// where team 2 was; the name typed for team 2 is not written into it.
+std::vector<Scenario> removedTeamIsNotWrittenOver() {
+    const Change removeFirstTeam = [](rmtest::TeamFile& f) {
+        const auto first = static_cast<std::ptrdiff_t>(f.positions[0] - 20);
+        const auto second = static_cast<std::ptrdiff_t>(f.positions[1] - 20);
+        f.bytes.erase(f.bytes.begin() + first, f.bytes.begin() + second);
+        f.bytes.resize(f.bytes.size() + static_cast<std::size_t>(second - first), 0);
+    };
+    return {
+        {.name = "a team removed by the game before the save: the team moved up is not written",
+         .steps = {browse(), choose(1), typeInto(0, "Blue Renamed"), otherWriter(removeFirstTeam),
+                   save()},
+         .then = {.messages = {kChangedSinceScan}},
+         .fileChange = removeFirstTeam,
+         .teamFile = threeTeams},
+    };
+}
+
 }  // namespace
 
 std::vector<Scenario> sharingScenarios() {
@@ -95,6 +115,7 @@ std::vector<Scenario> sharingScenarios() {
          .teamFile = threeTeams},
     };
     for (Scenario& s : otherWritersChangesStay()) out.push_back(std::move(s));
+    for (Scenario& s : removedTeamIsNotWrittenOver()) out.push_back(std::move(s));
     return out;
 }
 

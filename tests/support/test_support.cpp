@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include "support/system_file.h"
+#include "teamfile/shown_team.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -237,6 +240,16 @@ TeamFile makeRecordFile(std::size_t before, std::size_t after) {
     return f;
 }
 
+std::array<std::string, teamfile::kNameFieldCount> namesAsLoaded(const std::string& path,
+                                                                 std::int32_t position) {
+    SystemFile file;
+    teamfile::ShownTeam shown;
+    if (!teamfile::loadTeam(file, path, position, shown).loaded) {
+        throw std::runtime_error("the test's team does not load");
+    }
+    return shown.edits.names;
+}
+
 void setVariedNames(TeamFile& f, int team) {
     using namespace std::string_literals;
     f.setName(team, 0, "Red Team");
@@ -333,7 +346,13 @@ void FaultyFile::count(Op op) {
 
 void FaultyFile::beforeOpen(int nth, std::function<void()> action) {
     actionOpen_ = nth;
+    actionOnLaterOpens_ = false;
     action_ = std::move(action);
+}
+
+void FaultyFile::beforeOpensFrom(int nth, std::function<void()> action) {
+    beforeOpen(nth, std::move(action));
+    actionOnLaterOpens_ = true;
 }
 
 void FaultyFile::beforeWrite(int nth, std::function<void()> action) {
@@ -348,7 +367,9 @@ void FaultyFile::afterWrite(int nth, std::function<void()> action) {
 
 void FaultyFile::open(const std::string& path, teamfile::Access access) {
     count(kOpen);
-    if (calls_[kOpen] == actionOpen_) action_();
+    if (calls_[kOpen] == actionOpen_ || (actionOnLaterOpens_ && actionOpen_ > 0 && calls_[kOpen] > actionOpen_)) {
+        action_();
+    }
     inner_.open(path, access);
 }
 

@@ -133,6 +133,11 @@ TeamFile makeRecordFile(std::size_t before, std::size_t after);
 // bytes above 127.
 void setVariedNames(TeamFile& f, int team);
 
+// The nine names of the team at `position` of the file at `path`, as a load shows them:
+// what a save is told was loaded there.
+std::array<std::string, teamfile::kNameFieldCount> namesAsLoaded(const std::string& path,
+                                                                 std::int32_t position);
+
 // Every ScanReceiver call, in order, as text.
 class RecordingReceiver final : public teamfile::ScanReceiver {
   public:
@@ -214,6 +219,8 @@ class FaultyFile final : public teamfile::FileAccess {
     // Runs `action` right before the n-th open reaches the file: a file changed behind
     // the operation's back.
     void beforeOpen(int nth, std::function<void()> action);
+    // The same before the n-th open and every one after it: a writer that keeps coming.
+    void beforeOpensFrom(int nth, std::function<void()> action);
     // Runs `action` right before the n-th write reaches the file: a file changed between
     // an operation's last check and its write.
     void beforeWrite(int nth, std::function<void()> action);
@@ -255,6 +262,7 @@ class FaultyFile final : public teamfile::FileAccess {
     std::optional<teamfile::IoError> error_;
     std::optional<std::int64_t> reportedSize_;
     int actionOpen_ = 0;
+    bool actionOnLaterOpens_ = false;
     std::function<void()> action_;
     int actionWrite_ = 0;
     std::function<void()> writeAction_;

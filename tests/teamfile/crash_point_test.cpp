@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "teamfile/backups.h"
 #include "teamfile/posix/file_events.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
@@ -387,82 +388,117 @@ bool sameRange(const Bytes& a, const Bytes& b, const Field& f) {
                       b.begin() + static_cast<std::ptrdiff_t>(f.at));
 }
 
+// A game's save made between our copy and our first write is copied too, so whatever file
+// the fields are written over is in a whole copy.
 TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
     rmtest::TeamFile before = rmtest::makeRecordFile(40, 30);
     before.setRank(0, 8);
-    rmtest::writeFile(path_, before.bytes);
     const std::size_t position = before.positions[0];
 
     // Three names, two counters and the rank changed; the other fields left alone.
     teamfile::TeamEdits edits;
     teamfile::FieldSet changed;
-    rmtest::TeamFile after = before;
     std::vector<Field> fields;
     for (const int name : {0, 3, 8}) {
         const auto i = static_cast<std::size_t>(name);
         edits.names[i] = "New name " + std::to_string(name);
         changed.names[i] = true;
-        after.setName(0, name, edits.names[i]);
         fields.push_back({position + rmtest::kNameAt[i], rmtest::kNameBytes});
     }
     edits.counterTexts = {"11", "12", "13", "14", "15", "16"};
     for (const std::size_t i : {std::size_t{0}, std::size_t{3}}) {
         changed.counters[i] = true;
-        after.setCounter(0, teamfile::kCountersInWindowOrder[i],
-                         static_cast<std::uint32_t>(11 + i));
         fields.push_back({position + rmtest::kCounterAt[i], 3});
     }
     edits.rankPosition = 19;
     changed.rank = true;
-    after.setRank(0, 0x26);
     fields.push_back({position + rmtest::kRankAt, 1});
-    for (const Field& f : fields) ASSERT_FALSE(sameRange(before.bytes, after.bytes, f)) << f.at;
+    // The save's fields written over `file`.
+    const auto saved = [&](rmtest::TeamFile file) {
+        for (const int name : {0, 3, 8}) file.setName(0, name, edits.names[static_cast<std::size_t>(name)]);
+        for (const std::size_t i : {std::size_t{0}, std::size_t{3}}) {
+            file.setCounter(0, teamfile::kCountersInWindowOrder[i], static_cast<std::uint32_t>(11 + i));
+        }
+        file.setRank(0, 0x26);
+        return file;
+    };
+    // The game's save: a byte before the team changed, the size kept.
+    rmtest::TeamFile game = before;
+    game.bytes[0] ^= 0x5A;
 
-    const Recording run = record(dir_.path(), [&] {
-        teamfile::PosixFile file;
-        teamfile::PosixGuards guards;
-        teamfile::SafetyCopies copies;
-        teamfile::SaveRequest request;
-        request.path = path_;
-        request.teamPosition = static_cast<std::int32_t>(position);
-        request.edits = edits;
-        request.changed = changed;
-        request.teamPositions = {static_cast<std::int32_t>(position)};
-        // As the window asks for them.
-        request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return copies.beforeFirstWrite(path_).state;
-        };
-        ASSERT_TRUE(teamfile::saveTeam(file, guards, request).saved);
-    });
-    ASSERT_EQ(run.after.at(kTeamFile).bytes, after.bytes);
-    ASSERT_EQ(run.after.at(copyOf(kTeamFile, "1")).bytes, before.bytes);
+    for (const bool gameSaves : {false, true}) {
+        const std::string runName = gameSaves ? "save with a game's save after its copy" : "save";
+        SCOPED_TRACE(runName);
+        rmtest::writeFile(path_, before.bytes);
+        for (const auto& copy : teamfile::listBackups(path_)) {
+            ASSERT_TRUE(rmtest::removeFile(copy.path));
+        }
+        const Bytes after = saved(gameSaves ? game : before).bytes;
+        for (const Field& f : fields) ASSERT_FALSE(sameRange(before.bytes, after, f)) << f.at;
 
-    judgeEveryCrashState("save", run, [&](const Contents& state) -> std::string {
-        if (!state.contains(kTeamFile)) return "no team file";
-        const Bytes& team = state.at(kTeamFile);
-        if (team.size() != before.bytes.size()) return "the team file's size changed";
-        Bytes outside = team;
-        bool anyNew = false;
-        for (const Field& f : fields) {
-            const bool isNew = sameRange(team, after.bytes, f);
-            if (!isNew && !sameRange(team, before.bytes, f)) {
-                return "the field at " + std::to_string(f.at) + " is neither old nor new";
+        const auto loadedNames = rmtest::namesAsLoaded(path_, static_cast<std::int32_t>(position));
+        const Recording run = record(dir_.path(), [&] {
+            teamfile::PosixFile file;
+            teamfile::PosixGuards guards;
+            teamfile::SafetyCopies copies;
+            teamfile::SaveRequest request;
+            request.path = path_;
+            request.teamPosition = static_cast<std::int32_t>(position);
+            request.edits = edits;
+            request.changed = changed;
+            request.loadedNames = loadedNames;
+            request.teamPositions = {static_cast<std::int32_t>(position)};
+            // As the window asks for them.
+            int calls = 0;
+            request.beforeFirstWrite = [&](const teamfile::FileState&) {
+                auto copied = copies.beforeFirstWrite(path_);
+                if (gameSaves && ++calls == 1) {
+                    teamfile::PosixFile gameFile;
+                    gameFile.open(path_);
+                    gameFile.write(game.bytes.data(), 1);
+                    gameFile.close();
+                }
+                return copied;
+            };
+            ASSERT_TRUE(teamfile::saveTeam(file, guards, request).saved);
+        });
+        ASSERT_EQ(run.after.at(kTeamFile).bytes, after);
+        ASSERT_EQ(run.after.at(copyOf(kTeamFile, "1")).bytes, before.bytes);
+        if (gameSaves) {
+            ASSERT_EQ(run.after.at(copyOf(kTeamFile, "2")).bytes, game.bytes);
+        }
+
+        judgeEveryCrashState(runName, run, [&](const Contents& state) -> std::string {
+            if (!state.contains(kTeamFile)) return "no team file";
+            const Bytes& team = state.at(kTeamFile);
+            if (team.size() != before.bytes.size()) return "the team file's size changed";
+            // The game's byte tells which file the fields are written over.
+            const Bytes& over = team[0] == game.bytes[0] ? game.bytes : before.bytes;
+            Bytes outside = team;
+            bool anyNew = false;
+            for (const Field& f : fields) {
+                const bool isNew = sameRange(team, after, f);
+                if (!isNew && !sameRange(team, over, f)) {
+                    return "the field at " + std::to_string(f.at) + " is neither old nor new";
+                }
+                anyNew = anyNew || isNew;
+                std::copy_n(over.begin() + static_cast<std::ptrdiff_t>(f.at), f.size,
+                            outside.begin() + static_cast<std::ptrdiff_t>(f.at));
             }
-            anyNew = anyNew || isNew;
-            std::copy_n(before.bytes.begin() + static_cast<std::ptrdiff_t>(f.at), f.size,
-                        outside.begin() + static_cast<std::ptrdiff_t>(f.at));
-        }
-        if (outside != before.bytes) return "a byte outside the changed fields changed";
-        bool copied = false;
-        for (const auto& [name, bytes] : state) {
-            if (name == kTeamFile) continue;
-            if (!isCopyName(name)) return "an unexpected file " + name;
-            if (bytes != before.bytes) return name + " is no whole copy of the file before";
-            copied = true;
-        }
-        if (anyNew && !copied) return "fields written with no copy of the file before";
-        return {};
-    });
+            if (outside != over) return "a byte outside the changed fields changed";
+            bool copied = false;
+            for (const auto& [name, bytes] : state) {
+                if (name == kTeamFile) continue;
+                if (!isCopyName(name)) return "an unexpected file " + name;
+                if (bytes != before.bytes && bytes != game.bytes) {
+                    return name + " is no whole copy of a state before";
+                }
+                copied = copied || bytes == over;
+            }
+            if (anyNew && !copied) return "fields written with no copy of the file they went into";
+            return {};
+        });
+    }
 }
 
 // ---- Restore -----------------------------------------------------------------------------
@@ -483,12 +519,16 @@ struct RestoreCase {
     // A second name for the team file: a switch of files would part the names, so the bytes
     // are written in place, and while they are, only the new copy holds the file before.
     bool secondName;
+    // The game saves (in place, the size kept) between the restore's copy and its opening:
+    // the file written over is the game's, copied again.
+    bool gameSaves = false;
 };
 
 const RestoreCase kRestoreCases[] = {
     {"InOneStep", 900, 300, false},
     {"InPlaceGrowing", 900, 300, true},
     {"InPlaceShrinking", 300, 900, true},
+    {"InPlaceAfterAGameSave", 900, 300, true, true},
 };
 
 void PrintTo(const RestoreCase& c, std::ostream* out) {
@@ -508,8 +548,22 @@ TEST_P(CrashPointsOfRestore, KeepsTheFileBeforeInAWholeCopyWheneverItIsChanged) 
     constexpr const char* kSecondName = "other name";
     if (c.secondName) rmtest::linkFile(path_, dir_.file(kSecondName));
 
+    Bytes game = now;
+    game[0] ^= 0x5A;
+    const Bytes& over = c.gameSaves ? game : now;
+
     const Recording run = record(dir_.path(), [&] {
-        teamfile::PosixFile file;
+        teamfile::PosixFile inner;
+        rmtest::FaultyFile file(inner);
+        // The first opening only checks the file; the second follows the restore's copy.
+        if (c.gameSaves) {
+            file.beforeOpen(2, [&] {
+                teamfile::PosixFile gameFile;
+                gameFile.open(path_);
+                gameFile.write(game.data(), 1);
+                gameFile.close();
+            });
+        }
         teamfile::PosixGuards guards;
         ASSERT_TRUE(
             teamfile::restoreBackup(file, guards, path_, copyOf(path_, "1"), false).restored);
@@ -527,17 +581,22 @@ TEST_P(CrashPointsOfRestore, KeepsTheFileBeforeInAWholeCopyWheneverItIsChanged) 
         for (const auto& [name, bytes] : state) {
             if (name == kTeamFile || (c.secondName && name == kSecondName)) continue;
             if (!isCopyName(name)) return "an unexpected file " + name;
-            if (bytes != copy && bytes != now) return name + " holds neither state whole";
-            kept = kept || bytes == now;
+            if (bytes != copy && bytes != now && bytes != game) return name + " holds no state whole";
+            kept = kept || bytes == over;
         }
         if (state.count(copyOf(kTeamFile, "1")) == 0 || state.at(copyOf(kTeamFile, "1")) != copy) {
             return "copy 1 is gone";
         }
-        if (team != now && !kept) return "the team file changed with no copy of it as it was";
+        if (team != now && team != over && !kept) {
+            return "the team file changed with no copy of it as it was";
+        }
         return {};
     });
     EXPECT_EQ(run.after.at(kTeamFile).bytes, copy);
     EXPECT_EQ(run.after.at(copyOf(kTeamFile, "2")).bytes, now);
+    if (c.gameSaves) {
+        EXPECT_EQ(run.after.at(copyOf(kTeamFile, "3")).bytes, game);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrashPointsOfRestore, ::testing::ValuesIn(kRestoreCases),

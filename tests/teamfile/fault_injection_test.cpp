@@ -133,10 +133,16 @@ class FaultInjection : public ::testing::Test {
         r.teamPosition = position();
         r.edits = allChanged();
         r.changed = everyField();
+        r.loadedNames = rmtest::namesAsLoaded(path_, position());
         if (hook) {
+            // A copy of the file as it stands, made first: the hook may leave no room for it.
             r.beforeFirstWrite = [hook, path = path_](const teamfile::FileState&) {
+                const std::string copy = path + " copied";
+                writeFile(copy, readFile(path));
+                const teamfile::SafetyCopies::Judged copied{copy, *teamfile::system_files::stateOf(path),
+                                                            copy};
                 hook();
-                return *teamfile::system_files::stateOf(path);
+                return copied;
             };
         }
         return r;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -135,6 +136,82 @@ TEST_F(Restore, FileThatCannotBeSwitchedIsRestoredInPlace) {
         EXPECT_EQ(readFile(result.before), shorter);
         EXPECT_EQ(teamfile::system_files::stateOf(path)->inode, before->inode);
         if (holder.isOpen()) holder.close();
+    }
+}
+
+// In place, the restore writes only into the file its new copy holds: a game save landing
+// between that copy and the restore's opening is copied again, so it is in a copy; one that
+// keeps coming, or another file put in the path's place, stops the restore with nothing
+// written over it.
+TEST_F(Restore, InPlaceWritesOnlyIntoTheFileItsCopyHolds) {
+    struct Case {
+        const char* name;
+        bool beforeEveryOpening;
+        bool byRename;  // else written in place
+        bool restored;
+    };
+    std::vector<Case> cases = {
+        {"a game save once", false, false, true},
+        {"a game save before every opening", true, false, false},
+    };
+#ifndef _WIN32
+    // Windows renames no file over one that is open, and the restore's lock holds it open.
+    cases.push_back({"a game save by rename", false, true, false});
+#endif
+    const Bytes longer = teamFileBytes(3000, 1);
+    const Bytes shorter = teamFileBytes(10, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        changeAfterCopy(path, longer, shorter);
+        rmtest::linkFile(path, path + " other name");
+        SystemFile inner;
+        FaultyFile file(inner);
+        std::vector<Bytes> gameSaves;
+        const auto gameSave = [&] {
+            // The same size as before: only the bytes tell it.
+            gameSaves.push_back(teamFileBytes(10, 20 + static_cast<std::uint32_t>(gameSaves.size())));
+            if (c.byRename) {
+                writeFile(path + ".new", gameSaves.back());
+                rmtest::renameFile(path + ".new", path);
+            } else {
+                writeFile(path, gameSaves.back());
+            }
+        };
+        // The first opening only checks the file; the second follows the restore's copy.
+        if (c.beforeEveryOpening) {
+            file.beforeOpensFrom(2, gameSave);
+        } else {
+            file.beforeOpen(2, gameSave);
+        }
+
+        teamfile::RestoreResult result;
+        std::string failure;
+        try {
+            result = teamfile::restoreBackup(file, guards_, path, copyOf(path, "1"), false);
+        } catch (const teamfile::RestoreError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(result.restored, c.restored);
+        std::vector<Bytes> copied;
+        for (const auto& copy : teamfile::listBackups(path)) copied.push_back(readFile(copy.path));
+        const auto inACopy = [&](const Bytes& b) {
+            return std::find(copied.begin(), copied.end(), b) != copied.end();
+        };
+        EXPECT_TRUE(inACopy(shorter));
+        if (c.restored) {
+            EXPECT_EQ(readFile(path), longer);
+            EXPECT_EQ(readFile(result.before), gameSaves.back());
+        } else {
+            EXPECT_EQ(failure, "The team file changed while the restore was copying it; "
+                               "nothing was restored. Try again when the game has finished "
+                               "saving.");
+            EXPECT_EQ(readFile(path), gameSaves.back());
+        }
+        // Every game save but one the restore left alone is in a copy.
+        for (std::size_t i = 0; i + 1 < gameSaves.size(); ++i) EXPECT_TRUE(inACopy(gameSaves[i])) << i;
+        EXPECT_FALSE(inner.isOpen());
     }
 }
 

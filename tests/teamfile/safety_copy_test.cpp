@@ -133,6 +133,33 @@ TEST_F(SafetyCopies, EverySaveCopiesAndWithinOneOnlyAFileChangedSince) {
                                         "b.wwp.~1~"}));
 }
 
+#ifndef _WIN32
+// On a clock of whole seconds, a write of the same size right after the copy leaves the
+// file's size and time as they were copied: the bytes tell it, and it is copied.
+TEST_F(SafetyCopies, SameSizeWriteWithinTheClocksTickIsCopied) {
+    const std::string a = dir_.file("a.wwp");
+    writeFile(a, bytesOf("first A"));
+    teamfile::SafetyCopies save;
+    ASSERT_EQ(save.beforeFirstWrite(a).copy, copyOf(a, "1"));
+    struct stat copied {};
+    ASSERT_EQ(::stat(a.c_str(), &copied), 0);
+    writeFile(a, bytesOf("later A"));
+    const timespec times[2] = {copied.st_atim, copied.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), times, 0), 0);
+    ASSERT_EQ(teamfile::system_files::stateOf(a)->modifiedNs,
+              copied.st_mtim.tv_sec * 1000000000LL + copied.st_mtim.tv_nsec);
+
+    const auto judged = save.beforeFirstWrite(a);
+    EXPECT_EQ(judged.copy, copyOf(a, "2"));
+    EXPECT_EQ(judged.holder, copyOf(a, "2"));
+    EXPECT_EQ(readFile(copyOf(a, "2")), bytesOf("later A"));
+    // Unchanged since: no copy, and the one that holds it named.
+    const auto again = save.beforeFirstWrite(a);
+    EXPECT_EQ(again.copy, "");
+    EXPECT_EQ(again.holder, copyOf(a, "2"));
+}
+#endif
+
 // A file deleted and made anew may get the same inode; one rewritten in place keeps it.
 // Either way it is not the file that was copied.
 TEST_F(SafetyCopies, FileReplacedUnderTheSameNameIsCopiedAgain) {
@@ -794,10 +821,11 @@ TEST_F(SafetyCopies, EverySaveThroughTheHooksKeepsTheFileFromBeforeIt) {
     request.path = path;
     request.teamPosition = static_cast<std::int32_t>(f.positions[0]);
     request.edits.counterTexts = {"1", "1", "1", "1", "1", "1"};
+    request.loadedNames = rmtest::namesAsLoaded(path, *request.teamPosition);
     const auto save = [&] {
         teamfile::SafetyCopies copies;
         request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return copies.beforeFirstWrite(path).state;
+            return copies.beforeFirstWrite(path);
         };
         return teamfile::saveTeam(file, guards, request).saved;
     };
@@ -814,6 +842,7 @@ TEST_F(SafetyCopies, EverySaveThroughTheHooksKeepsTheFileFromBeforeIt) {
         const Bytes before = readFile(path);
         request.edits.names[0] = "Save " + std::to_string(n);
         ASSERT_TRUE(save());
+        request.loadedNames[0] = request.edits.names[0];
         const auto copies = teamfile::listBackups(path);
         ASSERT_FALSE(copies.empty());
         EXPECT_EQ(copies.back().number.digits, std::to_string(n));

@@ -14,6 +14,7 @@
 #include "teamfile/integer_text.h"
 #include "teamfile/io_error.h"
 #include "teamfile/load.h"
+#include "teamfile/shown_team.h"
 #include "teamfile/system_files.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
@@ -95,13 +96,22 @@ class SaveTest : public ::testing::Test {
         r.teamPosition = position;
         r.edits = edits;
         r.changed = teamfile::changedFields(shownEdits(), edits);
+        r.loadedNames = shownEdits().names;
         if (hook) {
-            r.beforeFirstWrite = [hook, path = path_](const teamfile::FileState&) {
+            r.beforeFirstWrite = [this, hook](const teamfile::FileState&) {
                 hook();
-                return *teamfile::system_files::stateOf(path);
+                return copyNow();
             };
         }
         return r;
+    }
+
+    // The file as it stands now, copied as a safety copy holds it (not among the numbered
+    // copies, so a test sees only the copies the library makes).
+    teamfile::SafetyCopies::Judged copyNow() const {
+        const std::string copy = dir_.file("copied");
+        writeFile(copy, readFile(path_));
+        return {copy, *teamfile::system_files::stateOf(path_), copy};
     }
 
     // The file is closed and no descriptor stays behind, whatever the outcome.
@@ -239,6 +249,13 @@ TEST_F(SaveTest, RefusalsOnTheFileWriteNothing) {
         {"first marker byte changed", [p](Bytes& b) { b[p - 20] = 0x63; }, 0, kChanged},
         {"position one byte late", [](Bytes&) {}, 1, kChanged},
         {"position one byte early", [](Bytes&) {}, -1, kChanged},
+        // The marker stands, but the names are not those of the team loaded.
+        {"another team's name at the place",
+         [p](Bytes& b) { rmtest::putName(b, p, 0, "Blue Team"); }, 0, kChanged},
+        {"last worm renamed since the load",
+         [p](Bytes& b) { rmtest::putName(b, p, 8, "Worm Nine"); }, 0, kChanged},
+        {"a name's zero gone, joining what followed it",
+         [p](Bytes& b) { b[p + kNameAt[1] + 4] = 'x'; }, 0, kChanged},
     };
     TeamEdits edits = shownEdits();
     edits.names[0] = "Changed";
@@ -450,6 +467,7 @@ TEST_F(SaveTest, SavingWhatWasLoadedWritesNothing) {
         const TeamEdits shown = editsFromDisplay(display);
         auto r = request(shown, position());
         r.changed = teamfile::changedFields(shown, shown);
+        r.loadedNames = shown.names;
         const SaveResult result = teamfile::saveTeam(file, guards_, r);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(file.calls(FaultyFile::kWrite), 0);
@@ -707,19 +725,22 @@ TEST_F(SaveTest, HookDoesNotRunWhenNothingIsWritten) {
 
 // A write another program makes between the copy and the save's reopening is copied again,
 // so the state written over is always in a copy; one that keeps coming stops the save with
-// nothing written.
+// nothing written. A write that keeps the size and, on a clock of whole seconds, the time is
+// told by the bytes.
 TEST_F(SaveTest, FileWrittenBetweenTheCopyAndTheWriteIsCopiedAgain) {
     TeamEdits edits = shownEdits();
     edits.names[0] = "Zed";
     struct Case {
         const char* name;
         int gameWrites;  // after this many of the copies
+        bool sameSizeAndTime;
         int copies;
         bool saved;
     };
     const Case cases[] = {
-        {"once", 1, 2, true},
-        {"after every copy", 99, 3, false},
+        {"once", 1, false, 2, true},
+        {"once, keeping the size and the time", 1, true, 2, true},
+        {"after every copy", 99, false, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -729,10 +750,18 @@ TEST_F(SaveTest, FileWrittenBetweenTheCopyAndTheWriteIsCopiedAgain) {
         auto r = request(edits, position());
         r.beforeFirstWrite = [&](const teamfile::FileState&) {
             ++copies;
-            const teamfile::FileState copied = *teamfile::system_files::stateOf(path_);
+            teamfile::SafetyCopies::Judged copied = copyNow();
             if (copies <= c.gameWrites) {
-                now.push_back(0x42);  // the game's write, after our copy
-                writeFile(path_, now);
+                // The game's write, after our copy.
+                if (c.sameSizeAndTime) {
+                    now[0] ^= 0x01;
+                    writeFile(path_, now);
+                    // As a clock of whole seconds tells it: the state the copy was made in.
+                    copied.state = *teamfile::system_files::stateOf(path_);
+                } else {
+                    now.push_back(0x42);
+                    writeFile(path_, now);
+                }
             }
             return copied;
         };
@@ -830,9 +859,9 @@ TEST_F(SaveTest, FieldsChangedByAnotherWriterSinceTheLoadStay) {
          [](TeamEdits& e) { e.names[0] = "Renamed"; },
          [](TeamFile& f) { f.setRank(0, 30); },
          {{kNameAt[0], "Renamed" + zeros(8)}}},
-        {"user sets the rank, another editor renamed worm 3",
+        {"user sets the rank, the game wrote after worm 1's zero",
          [](TeamEdits& e) { e.rankPosition = 12; },
-         [](TeamFile& f) { f.setName(0, 3, "Other"); },
+         [](TeamFile& f) { f.setName(0, 1, "Abcd\0qrst"s); },
          {{kRankAt, "\x18"}}},
     };
     for (const Case& c : cases) {
@@ -844,6 +873,77 @@ TEST_F(SaveTest, FieldsChangedByAnotherWriterSinceTheLoadStay) {
         c.userEdit(edits);
         EXPECT_TRUE(save(edits, position()).saved);
         EXPECT_EQ(readFile(path_), patched(now.bytes, now.positions[0], c.userPatches));
+    }
+}
+
+// The game removes the first team: the records after it move up one place, and as each
+// starts with its marker the markers stay where they were. The team loaded second is
+// looked for where it was, and the third one found there is never written.
+TEST(SaveAfterATeamIsRemoved, WritesNothingIntoTheTeamThatMovedUp) {
+    const auto threeTeams = [](bool firstRemoved) {
+        TeamFile f;
+        f.add(rmtest::pattern(30, 1));
+        const char* const teams[] = {"Red", "Blue", "Green"};
+        for (const char* team : teams) {
+            if (firstRemoved && team == teams[0]) continue;
+            f.addMarker().add(rmtest::pattern(kRecordBytes, 2));
+            f.setName(static_cast<int>(f.positions.size()) - 1, 0, team);
+        }
+        // The game writes the file at its old length.
+        f.add(Bytes(firstRemoved ? kRecordBytes + 20 : 0, 0));
+        return f;
+    };
+    const TeamFile before = threeTeams(false);
+    const TeamFile after = threeTeams(true);
+    ASSERT_EQ(after.positions[1], before.positions[1]);
+    ASSERT_EQ(after.bytes.size(), before.bytes.size());
+
+    struct Case {
+        const char* name;
+        bool duringTheSave;  // the game writes after the save's copy; else before it starts
+        bool byRename;       // else in place
+    };
+    for (const Case c : {Case{"before the save", false, false},
+                         Case{"before the save, by rename", false, true},
+                         Case{"after the save's copy", true, false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        writeFile(path, before.bytes);
+        const auto position = static_cast<std::int32_t>(before.positions[1]);
+        SystemFile file;
+        SystemGuards guards;
+        teamfile::ShownTeam loaded;
+        ASSERT_TRUE(teamfile::loadTeam(file, path, position, loaded).loaded);
+        ASSERT_EQ(loaded.edits.names[0], "Blue");
+
+        teamfile::SaveRequest r;
+        r.path = path;
+        r.teamPosition = position;
+        r.edits = loaded.edits;
+        r.edits.names[0] = "Blue Renamed";
+        r.changed = teamfile::changedFields(loaded.edits, r.edits);
+        r.loadedNames = loaded.edits.names;
+        r.teamPositions = {static_cast<std::int32_t>(before.positions[0]), position};
+        teamfile::SafetyCopies copies;
+        int copiesAsked = 0;
+        r.beforeFirstWrite = [&](const teamfile::FileState&) {
+            auto copied = copies.beforeFirstWrite(path);
+            if (c.duringTheSave && ++copiesAsked == 1) writeFile(path, after.bytes);
+            return copied;
+        };
+        if (c.byRename) {
+            writeFile(dir.file("game's save"), after.bytes);
+            rmtest::renameFile(dir.file("game's save"), path);
+        } else if (!c.duringTheSave) {
+            writeFile(path, after.bytes);
+        }
+        // Nothing written yet: a refusal either way.
+        const SaveResult result = teamfile::saveTeam(file, guards, r);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, kChanged);
+        EXPECT_EQ(readFile(path), after.bytes);
+        EXPECT_FALSE(file.isOpen());
     }
 }
 
@@ -899,6 +999,7 @@ TEST(SaveOverlap, NoByteOfAnotherTeamsMarkerIsWritten) {
         r.edits.names[static_cast<std::size_t>(c.nameField)] = "X";
         r.changed.emplace();
         r.changed->names[static_cast<std::size_t>(c.nameField)] = true;
+        r.loadedNames = rmtest::namesAsLoaded(path, positions[0]);
         r.teamPositions = positions;
         const SaveResult result = teamfile::saveTeam(file, guards, r);
         EXPECT_EQ(result.saved, !c.refused);
