@@ -510,6 +510,32 @@ TEST_F(GameSavingDuringRestore, SaveRenamedOverTheFileIsKept) {
     }
 }
 
+// Where the file system cannot swap two names in one step (renameat2's flags refused here),
+// the file at the path gets the copy's name as a second name, and then the restored file
+// is renamed over the path. A save the game renames over the file between the two (the
+// link held 0.2 s) is not the kept copy: the restore sees it, keeps it in a copy of its
+// own and says where.
+TEST_F(GameSavingDuringRestore, WithoutASwapASaveBetweenTheStepsIsKeptAsideAndSaid) {
+    // The third link is the one of the file at the path: the first two stand in for the
+    // renames that take no replacing, the copy's name given and taken back.
+    const auto strace = underStrace({"renameat2:error=EINVAL", "link:delay_exit=200000:when=3"});
+    if (!strace) GTEST_SKIP() << "strace is not installed";
+    const Bytes old = version("Old");
+    const Bytes restored = version("Restored");
+    const Bytes save = version("Game save");
+    const Round r = race(*strace, old, restored, save, "WG.WWP.~2~", 2);
+    ASSERT_EQ(r.outcome.status, 0) << r.outcome.err;
+    EXPECT_EQ(r.teamFile, restored);
+    ASSERT_TRUE(r.copies.contains("WG.WWP.~2~"));
+    ASSERT_TRUE(r.copies.contains("WG.WWP.~3~")) << "the game's save is lost";
+    EXPECT_EQ(r.copies.at("WG.WWP.~2~"), old);
+    EXPECT_EQ(r.copies.at("WG.WWP.~3~"), save);
+    EXPECT_EQ(r.outcome.err,
+              teamfile::messages::withFullStop(teamfile::messages::otherSaveKeptAside(
+                  path_, rmtest::copyOf(path_, "3"), rmtest::copyOf(path_, "2"))) +
+                  "\n");
+}
+
 // A copy rewritten again and again while restore reads it (cut to nothing, then written
 // in two parts, the first stopping inside the team's marker): restore puts back the whole
 // copy or nothing, and a round that puts back nothing says why.
