@@ -93,7 +93,9 @@ class NewCopy {
         kNameTaken,  // `keepAs` is taken: try another name
         kRefused,    // the file system takes no second name, or another program holds the
                      // file so that it cannot be renamed (Windows), or a file is mounted
-                     // at `target`: write it in place
+                     // at `target`: write it in place. (On Windows, where another program
+                     // put its own file at `target` part-way, the file that stood there
+                     // before is left as the copy `keepAs`.)
     };
     [[nodiscard]] Replaced replace(const std::string& target, const std::string& keepAs);
     // After kDone, where the system could not switch the two in one step and another
