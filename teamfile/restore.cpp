@@ -105,7 +105,8 @@ struct Replacement {
 // switch is in that copy. Nothing when the folder takes no new file, or the switch would
 // change more than the bytes (a link at the path, a file with other names, an owner or
 // attributes we cannot give, a file mounted there), or cannot be made (no hard links, a
-// program holding the file on Windows); then nothing has changed.
+// program holding the file on Windows); then nothing has changed, but for a copy of the
+// file before where, on Windows, another program put its own file in its place part-way.
 std::optional<Replacement> replaceWhole(const std::string& path, const std::vector<Byte>& bytes) {
     std::optional<NewCopy> restored;
     try {
