@@ -66,7 +66,8 @@ std::string atNextCopyName(const std::string& path, const Attempt& attempt) {
     for (CopyNumber number = nextBackupNumber(path);; number = number.next()) {
         const std::string name = beside.pathOf(number);
         if (!system_files::nameFits(system_files::nameOf(name))) {
-            throw SafetyCopyError(messages::cannotMakeSafetyCopy(name, messages::kNoCopyNumberLeft));
+            throw SafetyCopyError(
+                messages::cannotMakeSafetyCopy(name, messages::kNoCopyNumberLeft));
         }
         if (attempt(name)) return name;
     }
@@ -74,7 +75,8 @@ std::string atNextCopyName(const std::string& path, const Attempt& attempt) {
 
 // A file the restore took out of the team file's place but could not keep as its copy,
 // written to a copy of its own; the notice says where, or that it could not be.
-std::string keepAside(const std::string& path, const ReadOnlyFile& file, const std::string& before) {
+std::string keepAside(const std::string& path, const ReadOnlyFile& file,
+                      const std::string& before) {
     try {
         NewCopy copy(system_files::folderOf(path), file);
         std::vector<Byte> block(kBlock);
@@ -196,7 +198,9 @@ RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::str
     const auto lock = guards.lockAgainstOurOwn(path, kLockWait);
     const std::vector<Byte> bytes = readCopy(copyPath, path);
     if (!force) {
-        if (auto refusal = contentRefusal(bytes, copyPath)) return {false, std::move(*refusal), {}, {}};
+        if (auto refusal = contentRefusal(bytes, copyPath)) {
+            return {false, std::move(*refusal), {}, {}};
+        }
     }
     // Through the team file's own checks first: an existing regular file we may write.
     file.open(path);

@@ -32,7 +32,9 @@ int restore(const Arguments& arguments, Context& context) {
                                                 arguments.has(kForceOption.name));
     if (!result.restored) throw Refusal(messages::notRestored(result.refusal, kForceOption.name));
     context.out << messages::restored(chosen->path, result.before) << '\n';
-    if (!result.notice.empty()) context.err << teamfile::messages::withFullStop(result.notice) << '\n';
+    if (!result.notice.empty()) {
+        context.err << teamfile::messages::withFullStop(result.notice) << '\n';
+    }
     return exit_code::kDone;
 }
 

@@ -88,7 +88,8 @@ std::vector<std::string> attributeNames(int fd) {
         if (got < 0 && errno == ERANGE) continue;  // grown meanwhile
         if (got < 0) fail(errno);
         std::vector<std::string> names;
-        for (const char* name = list.data(); name < list.data() + got; name += std::strlen(name) + 1) {
+        for (const char* name = list.data(); name < list.data() + got;
+             name += std::strlen(name) + 1) {
             names.emplace_back(name);
         }
         return names;
@@ -326,7 +327,7 @@ NewCopy::Replaced NewCopy::replace(const std::string& target, const std::string&
 // kept; one that arrived before the descriptor taken right before the rename is seen by it
 // and handed back to be kept (`notKept`), one that arrives after it cannot be told.
 NewCopy::Replaced NewCopy::Handle::replaceByLinking(const std::string& target,
-                                                     const std::string& keepAs) {
+                                                    const std::string& keepAs) {
     if (::link(target.c_str(), keepAs.c_str()) != 0) {
         if (errno == EEXIST) return Replaced::kNameTaken;
         if (takesNoLinks(errno) || errno == EXDEV) return Replaced::kRefused;
@@ -338,7 +339,8 @@ NewCopy::Replaced NewCopy::Handle::replaceByLinking(const std::string& target,
         fail(err);
     };
     auto atSwitch = std::make_unique<ReadOnlyFile::Handle>();
-    atSwitch->fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    atSwitch->fd =
+        ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (atSwitch->fd < 0 || ::fstat(atSwitch->fd, &atSwitch->judged) != 0) failUnkept(errno);
     if (::rename(path.c_str(), target.c_str()) != 0) failUnkept(errno);
     if (fileEvents != nullptr) fileEvents->renamed(path, target);

@@ -147,7 +147,9 @@ void setModified(const std::string& path, std::int64_t secondsSinceEpoch) {
     const auto ticks = static_cast<std::uint64_t>(secondsSinceEpoch + 11644473600LL) * 10000000ULL;
     FILETIME when{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     const UniqueHandle file = openFile(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING);
-    if (!file || !::SetFileTime(file.get(), nullptr, nullptr, &when)) refused("set the time of", path);
+    if (!file || !::SetFileTime(file.get(), nullptr, nullptr, &when)) {
+        refused("set the time of", path);
+    }
 }
 
 void resizeFile(const std::string& path, std::int64_t size) {

@@ -303,7 +303,8 @@ std::map<std::string, std::string> attributesOf(const std::string& path) {
     for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
         char value[4096];
         const ssize_t n = ::getxattr(path.c_str(), names + at, value, sizeof value);
-        found[names + at] = n < 0 ? "(unreadable)" : std::string(value, static_cast<std::size_t>(n));
+        found[names + at] =
+            n < 0 ? "(unreadable)" : std::string(value, static_cast<std::size_t>(n));
     }
     return found;
 }
@@ -364,7 +365,8 @@ TEST_F(Restore, OneStepCarriesTheFilesAclAndAttributes) {
         changeAfterCopy(path, teamFileBytes(3000, 1), teamFileBytes(10, 2));
         ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
         if (!c.prepare(dir.path(), path)) {
-            GTEST_SKIP() << "this file system takes no ACL or user attribute: " << std::strerror(errno);
+            GTEST_SKIP() << "this file system takes no ACL or user attribute: "
+                         << std::strerror(errno);
         }
         const auto attributes = attributesOf(path);
         struct stat before {};
@@ -408,7 +410,9 @@ TEST_F(Restore, AttributeThatANewFileCannotGetRestoresInPlace) {
     if (child == 0) {
         if (::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(3);
         try {
-            ::_exit(teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), false).restored ? 0 : 1);
+            const auto result =
+                teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), false);
+            ::_exit(result.restored ? 0 : 1);
         } catch (...) {
             ::_exit(2);
         }
