@@ -19,6 +19,7 @@ testing=(
     g++-mingw-w64-x86-64-posix      # the Windows build
     googletest                      # GoogleTest's sources, built for Windows
     wine wine64                     # running the Windows tests
+    strace                          # a restore's system calls delayed or refused, racing a game
     dpkg-dev lintian                # the package: dependencies from the binaries, its checks
     desktop-file-utils appstream shared-mime-info  # the desktop metadata's checks
     qt6-svg-dev                     # tools/make_artwork writes the SVG icon

@@ -98,6 +98,18 @@ std::string restoreFailed(const std::string& copyPath, std::string_view cause,
            ". The file is as it was before, as " + beforePath + " holds it too";
 }
 
+std::string otherSaveKeptAside(const std::string& path, const std::string& keptAs,
+                               const std::string& beforePath) {
+    return "Another program saved " + path + " during the restore: what it saved is in " +
+           keptAs + ", not in " + beforePath;
+}
+
+std::string otherSaveLost(const std::string& path, std::string_view cause,
+                          const std::string& beforePath) {
+    return "Another program saved " + path + " during the restore, and what it saved is lost (" +
+           std::string(cause) + "): " + beforePath + " holds the file as it was before that";
+}
+
 std::string restoreFailedNotPutBack(const std::string& copyPath, std::string_view cause,
                                     std::string_view putBackCause, const std::string& beforePath) {
     return "Cannot restore " + copyPath + ": " + std::string(cause) +

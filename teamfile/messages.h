@@ -85,6 +85,13 @@ std::string restoreFailed(const std::string& copyPath, std::string_view cause,
                           const std::string& beforePath);
 std::string restoreFailedNotPutBack(const std::string& copyPath, std::string_view cause,
                                     std::string_view putBackCause, const std::string& beforePath);
+// Another program put its own file in the team file's place while a restore switched files,
+// where the system could not switch them in one step: where what it wrote was kept, or
+// why it could not be.
+std::string otherSaveKeptAside(const std::string& path, const std::string& keptAs,
+                               const std::string& beforePath);
+std::string otherSaveLost(const std::string& path, std::string_view cause,
+                          const std::string& beforePath);
 
 // A file with not one team marker, which cannot be compared with another.
 inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no team marker";

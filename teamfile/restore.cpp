@@ -59,14 +59,57 @@ std::optional<std::string> contentRefusal(const std::vector<Byte>& bytes, const 
     return std::nullopt;
 }
 
+// The next free copy name beside the team file: the names `attempt` takes until it is done.
+template <class Attempt>
+std::string atNextCopyName(const std::string& path, const Attempt& attempt) {
+    const CopyPlace beside = copyPlaces(path).front();
+    for (CopyNumber number = nextBackupNumber(path);; number = number.next()) {
+        const std::string name = beside.pathOf(number);
+        if (!system_files::nameFits(system_files::nameOf(name))) {
+            throw SafetyCopyError(
+                messages::cannotMakeSafetyCopy(name, messages::kNoCopyNumberLeft));
+        }
+        if (attempt(name)) return name;
+    }
+}
+
+// A file the restore took out of the team file's place but could not keep as its copy,
+// written to a copy of its own; the notice says where, or that it could not be.
+std::string keepAside(const std::string& path, const ReadOnlyFile& file,
+                      const std::string& before) {
+    try {
+        NewCopy copy(system_files::folderOf(path), file);
+        std::vector<Byte> block(kBlock);
+        for (std::int64_t at = 0;;) {
+            const std::size_t n = file.readAt(at, block.data(), block.size());
+            if (n == 0) break;
+            copy.write(block.data(), n);
+            at += static_cast<std::int64_t>(n);
+        }
+        const std::string keptAs =
+            atNextCopyName(path, [&](const std::string& name) { return copy.commitAs(name); });
+        return messages::otherSaveKeptAside(path, keptAs, before);
+    } catch (const SystemError& e) {
+        return messages::otherSaveLost(path, e.what(), before);
+    } catch (const SafetyCopyError& e) {
+        return messages::otherSaveLost(path, e.what(), before);
+    }
+}
+
+struct Replacement {
+    std::string before;  // the copy that holds the file switched out
+    std::string notice;  // as RestoreResult's
+};
+
 // The restored file built beside the team file and put in its place in one step, the file
-// there until then kept as the next copy: a reader sees the old file or the restored one,
-// never a mix, and a write another program makes to the old file before the switch is in
-// that copy. Nothing when the folder takes no new file, or the switch would change more
-// than the bytes (a link at the path, a file with other names, an owner we cannot give),
-// or cannot be made (no hard links, a program holding the file on Windows); then nothing
-// has changed.
-std::optional<std::string> replaceWhole(const std::string& path, const std::vector<Byte>& bytes) {
+// there at that step kept as the next copy: a reader sees the old file or the restored
+// one, never a mix, and a game's save renamed over the file or written to it before the
+// switch is in that copy. Nothing when the folder takes no new file, or the switch would
+// change more than the bytes (a link at the path, a file with other names, an owner or
+// attributes we cannot give, a file mounted there), or cannot be made (no hard links, a
+// program holding the file on Windows); then nothing has changed, but for a copy of the
+// file before where, on Windows, another program put its own file in its place part-way.
+std::optional<Replacement> replaceWhole(const std::string& path, const std::vector<Byte>& bytes) {
     std::optional<NewCopy> restored;
     try {
         const ReadOnlyFile current(path, system_files::Links::kRefused);
@@ -76,22 +119,25 @@ std::optional<std::string> replaceWhole(const std::string& path, const std::vect
     } catch (const SystemError&) {
         return std::nullopt;
     }
-    const CopyPlace beside = copyPlaces(path).front();
-    for (CopyNumber number = nextBackupNumber(path);; number = number.next()) {
-        const std::string keepAs = beside.pathOf(number);
-        if (!system_files::nameFits(system_files::nameOf(keepAs))) {
-            throw SafetyCopyError(messages::cannotMakeSafetyCopy(keepAs, messages::kNoCopyNumberLeft));
-        }
+    bool refused = false;
+    Replacement done;
+    done.before = atNextCopyName(path, [&](const std::string& keepAs) {
         try {
             switch (restored->replace(path, keepAs)) {
-                case NewCopy::Replaced::kDone: return keepAs;
-                case NewCopy::Replaced::kRefused: return std::nullopt;
-                case NewCopy::Replaced::kNameTaken: break;
+                case NewCopy::Replaced::kDone: return true;
+                case NewCopy::Replaced::kRefused: refused = true; return true;
+                case NewCopy::Replaced::kNameTaken: return false;
             }
+            return false;
         } catch (const SystemError& e) {
             throw SafetyCopyError(messages::cannotMakeSafetyCopy(keepAs, e.what()));
         }
+    });
+    if (refused) return std::nullopt;
+    if (const auto notKept = restored->switchedOutNotKept()) {
+        done.notice = keepAside(path, *notKept, done.before);
     }
+    return done;
 }
 
 // The open team file made to hold exactly `bytes`: room taken first, then every byte
@@ -174,24 +220,26 @@ RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::str
     const auto lock = guards.lockAgainstOurOwn(path, kLockWait);
     const std::vector<Byte> bytes = readCopy(copyPath, path);
     if (!force) {
-        if (auto refusal = contentRefusal(bytes, copyPath)) return {false, std::move(*refusal), {}};
+        if (auto refusal = contentRefusal(bytes, copyPath)) {
+            return {false, std::move(*refusal), {}, {}};
+        }
     }
     // Through the team file's own checks first: an existing regular file we may write.
     file.open(path);
     file.close();
 
-    std::string before;
+    std::optional<Replacement> whole;
     {
         const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
-        if (auto kept = replaceWhole(path, bytes)) before = std::move(*kept);
+        whole = replaceWhole(path, bytes);
     }
-    if (before.empty()) {
+    if (!whole) {
         auto inPlace = restoreInPlace(file, guards, *lock, path, copyPath, bytes);
         if (!inPlace) throw RestoreError(std::string(messages::kChangedWhileRestoring));
-        before = std::move(*inPlace);
+        whole = Replacement{std::move(*inPlace), {}};
     }
-    pruneBackups(path, {before, copyPath});
-    return {true, {}, before};
+    pruneBackups(path, {whole->before, copyPath});
+    return {true, {}, whole->before, whole->notice};
 }
 
 }  // namespace teamfile

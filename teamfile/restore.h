@@ -14,6 +14,7 @@ struct [[nodiscard]] RestoreResult {
     bool restored = false;
     std::string refusal;  // why nothing was restored
     std::string before;   // the copy that holds the file as it was before the restore
+    std::string notice;   // what else the player must know: another program's save it met
 };
 
 // A restore that failed part-way: the message says what became of the file and names the

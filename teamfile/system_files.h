@@ -74,6 +74,8 @@ class ReadOnlyFile {
     std::size_t readAt(std::int64_t offset, Byte* buffer, std::size_t capacity) const;
 
     struct Handle;  // the platform's own
+    // A file the platform's code has opened already.
+    explicit ReadOnlyFile(std::unique_ptr<Handle> handle);
 
   private:
     friend class NewCopy;
@@ -100,16 +102,25 @@ class NewCopy {
     // On disk (the first time), then named `target`, the name itself made durable; never
     // in the place of a file already there: false then, and the file waits for another name.
     [[nodiscard]] bool commitAs(const std::string& target);
-    // On disk, then in `target`'s place in one step, the file that stood there kept under
-    // the new name `keepAs` first, and the switch made durable. `target` must be in the
-    // same folder. Unless done, nothing has changed.
+    // On disk, then in `target`'s place in one step, the file that stood there at that
+    // step kept under the new name `keepAs`, which says it was made now, and the switch
+    // made durable. `target` must be in the same folder. The file's attributes must have
+    // come with Likeness::kSame. Unless done, nothing has changed.
     enum class Replaced {
         kDone,
         kNameTaken,  // `keepAs` is taken: try another name
         kRefused,    // the file system takes no second name, or another program holds the
-                     // file so that it cannot be renamed (Windows): write it in place
+                     // file so that it cannot be renamed (Windows), or a file is mounted
+                     // at `target`: write it in place. (On Windows, where another program
+                     // put its own file at `target` part-way, the file that stood there
+                     // before is left as the copy `keepAs`.)
     };
     [[nodiscard]] Replaced replace(const std::string& target, const std::string& keepAs);
+    // After kDone, where the system could not switch the two in one step and another
+    // program put its own file at `target` in between: the file the switch took out of
+    // `target`'s place, which `keepAs` does not hold, to be kept under another name.
+    // Nothing otherwise.
+    std::unique_ptr<ReadOnlyFile> switchedOutNotKept();
 
     struct Handle;  // the platform's own
 

@@ -9,6 +9,7 @@
 #include "cli/messages.h"
 #include "cli/teams.h"
 #include "teamfile/backups.h"
+#include "teamfile/messages.h"
 
 namespace cli {
 
@@ -31,6 +32,9 @@ int restore(const Arguments& arguments, Context& context) {
                                                 arguments.has(kForceOption.name));
     if (!result.restored) throw Refusal(messages::notRestored(result.refusal, kForceOption.name));
     context.out << messages::restored(chosen->path, result.before) << '\n';
+    if (!result.notice.empty()) {
+        context.err << teamfile::messages::withFullStop(result.notice) << '\n';
+    }
     return exit_code::kDone;
 }
 

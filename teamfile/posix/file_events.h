@@ -26,6 +26,8 @@ class FileEvents {
     virtual void created(const std::string& path, unsigned mode) = 0;
     virtual void renamed(const std::string& from, const std::string& to) = 0;
     virtual void linked(const std::string& from, const std::string& to) = 0;
+    // The two names swapped in one step.
+    virtual void exchanged(const std::string& a, const std::string& b) = 0;
     virtual void unlinked(const std::string& path) = 0;
     virtual void madeFolder(const std::string& path) = 0;
     virtual void syncedFolder(const std::string& folder) = 0;

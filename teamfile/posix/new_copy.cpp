@@ -1,18 +1,24 @@
 // Making a new copy on POSIX: mkstemp, an open-file-description lock held while it is
-// written, the interrupting signals' clean-up, fsync, a rename that never replaces.
+// written, the interrupting signals' clean-up, fsync, a rename that never replaces, and the
+// swap of two names that puts a file in another's place.
 #include "teamfile/system_files.h"
 
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/posix/file_events.h"
@@ -36,22 +42,98 @@ void syncFolder(const std::string& folder) {
     if (synced == 0 && fileEvents != nullptr) fileEvents->syncedFolder(folder);
 }
 
-// Renames without ever replacing: false when `to` exists. File systems without
-// RENAME_NOREPLACE get a hard link and an unlink, which refuses an existing name as well.
-bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+// A file system that takes no hard link (FAT, some network ones) says so in one of these.
+bool takesNoLinks(int err) {
+    return err == EPERM || err == ENOTSUP || err == ENOSYS;
+}
+
+// A flag of renameat2 that the file system does not offer.
+bool flagNotOffered(int err) {
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP;
+}
+
+enum class Renamed { kDone, kNameTaken, kNoLinks };
+
+// Renames without ever replacing. File systems without RENAME_NOREPLACE get a hard link and
+// an unlink, which refuses an existing name as well; where they take no hard link either,
+// kNoLinks and nothing has changed.
+Renamed renameWithoutReplacing(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         if (fileEvents != nullptr) fileEvents->renamed(from, to);
-        return true;
+        return Renamed::kDone;
     }
-    if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) fail(errno);
+    if (errno == EEXIST) return Renamed::kNameTaken;
+    if (!flagNotOffered(errno)) fail(errno);
     if (::link(from.c_str(), to.c_str()) != 0) {
-        if (errno == EEXIST) return false;
+        if (errno == EEXIST) return Renamed::kNameTaken;
+        if (takesNoLinks(errno)) return Renamed::kNoLinks;
         fail(errno);
     }
     if (fileEvents != nullptr) fileEvents->linked(from, to);
     if (::unlink(from.c_str()) == 0 && fileEvents != nullptr) fileEvents->unlinked(from);
-    return true;
+    return Renamed::kDone;
+}
+
+// --- What a file holds besides its bytes ------------------------------------------------
+
+// The names of the extended attributes of the file `fd` holds: its ACL among them
+// (system.posix_acl_access). None where the file system keeps none.
+std::vector<std::string> attributeNames(int fd) {
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0 && errno == ENOTSUP) return {};
+        if (size < 0) fail(errno);
+        std::vector<char> list(static_cast<std::size_t>(size));
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got < 0 && errno == ERANGE) continue;  // grown meanwhile
+        if (got < 0) fail(errno);
+        std::vector<std::string> names;
+        for (const char* name = list.data(); name < list.data() + got;
+             name += std::strlen(name) + 1) {
+            names.emplace_back(name);
+        }
+        return names;
+    }
+}
+
+// The value of one attribute; nothing when the file has none of that name.
+std::optional<std::vector<char>> attributeValue(int fd, const std::string& name) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0 && (errno == ENODATA || errno == ENOTSUP)) return std::nullopt;
+        if (size < 0) fail(errno);
+        std::vector<char> value(static_cast<std::size_t>(size));
+        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 0) fail(errno);
+        value.resize(static_cast<std::size_t>(got));
+        return value;
+    }
+}
+
+// `to` given exactly the extended attributes of `from`: the ACL that lets a group member
+// write the file, and whatever else programs keep there; those the folder gave the new file
+// and `from` lacks are taken off. One the process may not set (security.* or trusted.*
+// without the privilege) fails, so that the file is not put in `from`'s place with less.
+void carryAttributes(int from, int to) {
+    const std::vector<std::string> names = attributeNames(from);
+    for (const std::string& name : names) {
+        const auto value = attributeValue(from, name);
+        if (!value || attributeValue(to, name) == value) continue;
+        if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) fail(errno);
+    }
+    for (const std::string& name : attributeNames(to)) {
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+        if (::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA) fail(errno);
+    }
+}
+
+// A file that has just become a copy says it was made now: the listing of copies shows
+// each one's modification time as when it was made. Only its name is reached, as the file
+// that stays in the team file's place is never touched; a copy left with its old time
+// is still a whole copy, so a failure is not one of the restore's.
+void markMadeNow(const std::string& copy) {
+    ::utimensat(AT_FDCWD, copy.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
 }
 
 // --- A half-made copy is removed, also when the user interrupts it ------------------------
@@ -90,11 +172,17 @@ struct NewCopy::Handle {
         fd = -1;
         made = false;
     }
+    // Where the switch could not be made in one step: what it took out of the target's
+    // place when that is not the file kept.
+    std::unique_ptr<ReadOnlyFile> notKept;
+
     void syncOnce();
     // The file has its name: closed, never removed.
     void closeNamed();
+    Replaced replaceByLinking(const std::string& target, const std::string& keepAs);
     ~Handle() {
-        if (made && ::unlink(path.c_str()) == 0 && fileEvents != nullptr)
+        // By then the name may be a copy's: only ever the file we made is removed.
+        if (made && stillNamed(fd, path) && ::unlink(path.c_str()) == 0 && fileEvents != nullptr)
             fileEvents->unlinked(path);
         forget();
         restoreSignals();
@@ -132,8 +220,11 @@ NewCopy::NewCopy(const std::string& folder, const ReadOnlyFile& like, Likeness l
     }
     const struct stat& source = like.handle_->judged;
     if (likeness == Likeness::kSame) {
-        // A file that takes another's place must be it in all but its bytes.
+        // A file that takes another's place must be it in all but its bytes. The owner
+        // first, as a change of owner drops some attributes, and the mode last, as setting
+        // an ACL changes the mode's group bits.
         if (::fchown(h.fd, source.st_uid, source.st_gid) != 0) fail(errno);
+        carryAttributes(like.handle_->fd, h.fd);
         if (::fchmod(h.fd, source.st_mode & 07777) != 0) fail(errno);
         return;
     }
@@ -180,7 +271,11 @@ bool NewCopy::commitAs(const std::string& target) {
     Handle& h = *handle_;
     h.syncOnce();
     // Renamed while still locked, so no clean-up can take a finished copy for abandoned.
-    if (!renameWithoutReplacing(h.path, target)) return false;
+    switch (renameWithoutReplacing(h.path, target)) {
+        case Renamed::kDone: break;
+        case Renamed::kNameTaken: return false;
+        case Renamed::kNoLinks: fail(EPERM);
+    }
     h.made = false;
     // The rename itself made durable before the original is touched.
     syncFolder(folderOf(target));
@@ -191,25 +286,78 @@ bool NewCopy::commitAs(const std::string& target) {
 NewCopy::Replaced NewCopy::replace(const std::string& target, const std::string& keepAs) {
     Handle& h = *handle_;
     h.syncOnce();
-    // The file there now gets its second name first, so that at every instant the target
-    // names the old file or the new one, and the old one is kept whichever it is.
+    h.notKept.reset();
+    // The finished file takes the copy's name first, still locked, and then the two names
+    // are swapped in one step: at every instant the target names the old file or the new
+    // one and the copy's name the other, so whatever stands at the target at the switch
+    // (a game's save renamed over it a moment before included) is the file kept. No file
+    // but our own finished one is ever under a temporary name that a clean-up removes.
+    const std::string temporary = h.path;
+    switch (renameWithoutReplacing(h.path, keepAs)) {
+        case Renamed::kDone: break;
+        case Renamed::kNameTaken: return Replaced::kNameTaken;
+        case Renamed::kNoLinks: return Replaced::kRefused;
+    }
+    h.path = keepAs;  // still ours to remove until the switch is made
+    if (::renameat2(AT_FDCWD, keepAs.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        if (fileEvents != nullptr) fileEvents->exchanged(keepAs, target);
+        h.made = false;
+        syncFolder(folderOf(target));
+        markMadeNow(keepAs);
+        h.closeNamed();
+        return Replaced::kDone;
+    }
+    const int err = errno;
+    // A file mounted at the path (a bind mount) cannot leave it: written in place.
+    if (err == EBUSY || err == EXDEV) return Replaced::kRefused;
+    if (!flagNotOffered(err)) fail(err);
+    // No swap on this file system: back under the temporary name, locked as before.
+    switch (renameWithoutReplacing(keepAs, temporary)) {
+        case Renamed::kDone: break;
+        case Renamed::kNameTaken: fail(EEXIST);
+        case Renamed::kNoLinks: fail(EPERM);
+    }
+    h.path = temporary;
+    return h.replaceByLinking(target, keepAs);
+}
+
+// The file at the target gets the copy's name as a second name, then the new file is
+// renamed over the target: at every instant the target names the old file or the new one.
+// A file another program renames over the target between the two steps is not the one
+// kept; one that arrived before the descriptor taken right before the rename is seen by it
+// and handed back to be kept (`notKept`), one that arrives after it cannot be told.
+NewCopy::Replaced NewCopy::Handle::replaceByLinking(const std::string& target,
+                                                    const std::string& keepAs) {
     if (::link(target.c_str(), keepAs.c_str()) != 0) {
         if (errno == EEXIST) return Replaced::kNameTaken;
-        // File systems without hard links (FAT, some network ones).
-        if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) return Replaced::kRefused;
+        if (takesNoLinks(errno) || errno == EXDEV) return Replaced::kRefused;
         fail(errno);
     }
     if (fileEvents != nullptr) fileEvents->linked(target, keepAs);
-    if (::rename(h.path.c_str(), target.c_str()) != 0) {
-        const int err = errno;
+    const auto failUnkept = [&](int err) {
         if (::unlink(keepAs.c_str()) == 0 && fileEvents != nullptr) fileEvents->unlinked(keepAs);
         fail(err);
-    }
-    if (fileEvents != nullptr) fileEvents->renamed(h.path, target);
-    h.made = false;
+    };
+    auto atSwitch = std::make_unique<ReadOnlyFile::Handle>();
+    atSwitch->fd =
+        ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (atSwitch->fd < 0 || ::fstat(atSwitch->fd, &atSwitch->judged) != 0) failUnkept(errno);
+    if (::rename(path.c_str(), target.c_str()) != 0) failUnkept(errno);
+    if (fileEvents != nullptr) fileEvents->renamed(path, target);
+    made = false;
     syncFolder(folderOf(target));
-    h.closeNamed();
+    struct stat kept {};
+    if (::lstat(keepAs.c_str(), &kept) != 0 || kept.st_dev != atSwitch->judged.st_dev ||
+        kept.st_ino != atSwitch->judged.st_ino) {
+        notKept.reset(new ReadOnlyFile(std::move(atSwitch)));
+    }
+    markMadeNow(keepAs);
+    closeNamed();
     return Replaced::kDone;
+}
+
+std::unique_ptr<ReadOnlyFile> NewCopy::switchedOutNotKept() {
+    return std::move(handle_->notKept);
 }
 
 }  // namespace teamfile::system_files

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "teamfile/paths.h"
 #include "teamfile/posix/errno_error.h"
@@ -53,6 +54,8 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
     if (handle_->fd < 0) fail(errno, path);
     if (::fstat(handle_->fd, &handle_->judged) != 0) fail(errno, path);
 }
+
+ReadOnlyFile::ReadOnlyFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 
 ReadOnlyFile::~ReadOnlyFile() = default;
 

@@ -70,6 +70,20 @@ bool nameStands(const std::wstring& path) {
     fail(err);
 }
 
+// A file that has just become a copy says it was made now: the listing of copies shows
+// each one's modification time as when it was made. Reached by its name once it no longer
+// stands in the team file's place; a copy left with its old time is still a whole copy.
+void markMadeNow(const std::wstring& copy) {
+    const UniqueHandle file(::CreateFileW(copy.c_str(), FILE_WRITE_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                          nullptr));
+    if (!file) return;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ::SetFileTime(file.get(), nullptr, nullptr, &now);
+}
+
 }  // namespace
 
 // The handle shares nothing but deletion: while it is open no clean-up can open the file
@@ -177,22 +191,34 @@ NewCopy::Replaced NewCopy::replace(const std::string& target, const std::string&
     const std::wstring replaced = widePath(target);
     // ReplaceFileW would write over a file under the backup's name.
     if (nameStands(kept)) return Replaced::kNameTaken;
-    // ReplaceFileW opens the replacement itself, which our handle shares with nobody.
+    // ReplaceFileW opens the replacement itself, which our handle shares with nobody. It
+    // renames the file at the target to the backup's name, then the new file to the
+    // target's: a game's save renamed over the target before the first rename is the file
+    // kept. One renamed over it between the two makes the second fail (so Wine does it,
+    // the second rename replacing nothing), and stays.
     h.file = UniqueHandle();
     if (::ReplaceFileW(replaced.c_str(), h.path.c_str(), kept.c_str(),
                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
         h.letGo(false);
+        markMadeNow(kept);
         return Replaced::kDone;
     }
     const DWORD err = ::GetLastError();
     switch (err) {
-        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: {
             // The old file has its backup name already, the new one is not in its place:
-            // the old one goes back, so that nothing has changed.
-            if (!::MoveFileExW(kept.c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH)) {
-                failWithLastError();
+            // the old one goes back, so that nothing has changed. Where another program
+            // has put its own file in the target's place meanwhile, that file stays, the
+            // old one stays a copy, and the bytes are written in place, into that file,
+            // after a copy of it.
+            if (::MoveFileExW(kept.c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                return Replaced::kRefused;
             }
+            const DWORD moveBack = ::GetLastError();
+            if (moveBack != ERROR_ALREADY_EXISTS && moveBack != ERROR_FILE_EXISTS) fail(moveBack);
+            markMadeNow(kept);
             return Replaced::kRefused;
+        }
         case ERROR_SHARING_VIOLATION:
         case ERROR_ACCESS_DENIED:
         case ERROR_UNABLE_TO_REMOVE_REPLACED:
@@ -202,6 +228,12 @@ NewCopy::Replaced NewCopy::replace(const std::string& target, const std::string&
         default:
             fail(err);
     }
+}
+
+// ReplaceFileW takes the file out of the target's place and keeps it in one call: what
+// it keeps is the file it found there, which is never another.
+std::unique_ptr<ReadOnlyFile> NewCopy::switchedOutNotKept() {
+    return nullptr;
 }
 
 }  // namespace teamfile::system_files

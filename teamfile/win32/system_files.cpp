@@ -168,6 +168,8 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
     if (!::GetFileInformationByHandle(handle_->file.get(), &handle_->judged)) failWithLastError();
 }
 
+ReadOnlyFile::ReadOnlyFile(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
 ReadOnlyFile::~ReadOnlyFile() = default;
 
 bool ReadOnlyFile::isRegular() const {

@@ -23,9 +23,12 @@ struct Outcome {
 // Where the child's standard output goes: a pipe without a reader is `| head` gone.
 enum class Output { kFile, kDevFull, kClosed, kPipeWithoutReader };
 
-// Starts rostermill-cli with `args`; `limitBlocks` > 0 sets a file-size limit first.
+// Starts rostermill-cli with `args`; `limitBlocks` > 0 sets a file-size limit first; a
+// `wrapper` (a command and its arguments, found on the PATH) runs it instead, with the
+// companion and `args` after its own.
 inline pid_t start(const std::vector<std::string>& args, const std::string& folder,
-                   Output output = Output::kFile, long limitBlocks = 0) {
+                   Output output = Output::kFile, long limitBlocks = 0,
+                   const std::vector<std::string>& wrapper = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     const std::string out = folder + "/out." + std::to_string(::getpid());
@@ -59,6 +62,13 @@ inline pid_t start(const std::vector<std::string>& args, const std::string& fold
                                  const_cast<char*>(script.c_str())};
         shell.insert(shell.end(), argv.begin(), argv.end());
         ::execv("/bin/sh", shell.data());
+    }
+    if (!wrapper.empty()) {
+        std::vector<char*> wrapped;
+        for (const auto& w : wrapper) wrapped.push_back(const_cast<char*>(w.c_str()));
+        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+        ::execvp(wrapped.front(), wrapped.data());
+        ::_exit(127);
     }
     ::execv(ROSTERMILL_CLI, argv.data());
     ::_exit(127);

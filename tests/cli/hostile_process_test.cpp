@@ -631,6 +631,157 @@ TEST_F(HostileProcessTest, WritesThroughAnOldHandleLandInTheNewestCopy) {
     EXPECT_EQ(rmtest::readFile(rmtest::copyOf(path_, "2")), kept);
 }
 
+// strace running the companion with the given system calls delayed or refused; nothing
+// where strace is not installed (scripts/install-deps.sh --test installs it).
+std::optional<std::vector<std::string>> underStrace(const std::vector<std::string>& injections) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) return std::nullopt;
+    std::vector<std::string> command = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    for (const std::string& injection : injections) {
+        command.push_back("-e");
+        command.push_back("inject=" + injection);
+    }
+    return command;
+}
+
+// Each system call that may put the restored file in the team file's place, held 0.2 s
+// before it starts, as a preempted process would be.
+const std::string kSwitchDelayed = "rename,renameat,renameat2:delay_enter=200000";
+
+class GameSavingDuringRestore : public HostileProcessTest {
+  protected:
+    struct Round {
+        Outcome outcome;
+        Bytes teamFile;
+        std::map<std::string, Bytes> copies;
+    };
+    // One restore of copy 1 over `old`, run by `wrapper`; the moment a copy's name
+    // `trigger` first appears in the folder, the game renames its save `save` over the
+    // team file, as a game saving by write-and-rename does.
+    Round race(const std::vector<std::string>& wrapper, const Bytes& old, const Bytes& restored,
+               const Bytes& save, const std::string& trigger, int triggerCount = 1) {
+        clearAllBut({});
+        rmtest::writeFile(path_, old);
+        rmtest::writeFile(rmtest::copyOf(path_, "1"), restored);
+        const std::string next = dir_.file("game save.tmp");
+        rmtest::writeFile(next, save);
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(watch, 0);
+        ::inotify_add_watch(watch, dir_.path().c_str(), IN_CREATE | IN_MOVED_TO);
+        const pid_t pid = clitest::start({"restore", path_, "1"}, dir_.path(),
+                                         clitest::Output::kFile, 0, wrapper);
+        alignas(inotify_event) char events[64 * 1024];
+        int seen = 0;
+        for (;;) {
+            pollfd ready{watch, POLLIN, 0};
+            ::poll(&ready, 1, 2);
+            for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    if (e->len > 0 && trigger == e->name && ++seen == triggerCount) {
+                        ::rename(next.c_str(), path_.c_str());
+                    }
+                }
+            }
+            siginfo_t exited{};
+            ::waitid(P_PID, static_cast<id_t>(pid), &exited, WEXITED | WNOHANG | WNOWAIT);
+            if (exited.si_pid == pid) break;
+        }
+        ::close(watch);
+        Round round;
+        round.outcome = clitest::finish(pid, dir_.path());
+        EXPECT_GE(seen, triggerCount) << trigger << " never appeared; " << round.outcome.err;
+        round.teamFile = rmtest::readFile(path_);
+        round.copies = copies();
+        return round;
+    }
+
+    Bytes version(const std::string& name) const {
+        rmtest::TeamFile f = clitest::sampleFile();
+        f.setName(0, 0, name);
+        return f.bytes;
+    }
+};
+
+// The game saves by renaming over the team file the moment the restore names its new
+// copy, just before the switch. Whatever stands at the path at the switch is what is kept:
+// the save is in the copy the restore keeps, or, where it lands after the switch, it is the
+// team file; never lost. With the switch delayed it lands before the switch, every time.
+TEST_F(GameSavingDuringRestore, SaveRenamedOverTheFileIsKept) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> injections;  // under strace unless empty
+        int rounds;
+    };
+    const Case cases[] = {
+        {"as it comes", {}, 30},
+        {"the switch delayed", {kSwitchDelayed}, 4},
+    };
+    const Bytes old = version("Old");
+    const Bytes restored = version("Restored");
+    const std::string kept = "WG.WWP.~2~";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> wrapper;
+        if (!c.injections.empty()) {
+            const auto strace = underStrace(c.injections);
+            if (!strace) {
+                std::cout << "strace is not installed: " << c.name << " is not tried\n";
+                continue;
+            }
+            wrapper = *strace;
+        }
+        int inCopy = 0;
+        for (int round = 1; round <= c.rounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const Bytes save = version("Game save " + std::to_string(round));
+            const Round r = race(wrapper, old, restored, save, kept);
+            ASSERT_EQ(r.outcome.status, 0) << r.outcome.err;
+            ASSERT_TRUE(r.copies.contains(kept));
+            const bool saveInCopy = r.copies.at(kept) == save;
+            if (saveInCopy) ++inCopy;
+            if (saveInCopy) {
+                EXPECT_EQ(r.teamFile, restored);
+            } else {
+                EXPECT_EQ(r.teamFile, save) << "the game's save is lost";
+                EXPECT_EQ(r.copies.at(kept), old);
+            }
+            if (!c.injections.empty()) {
+                EXPECT_TRUE(saveInCopy) << "the save landed after the switch";
+            }
+        }
+        std::cout << c.name << ": the game's save in the kept copy in " << inCopy << " of "
+                  << c.rounds << ", else the team file\n";
+    }
+}
+
+// Where the file system cannot swap two names in one step (renameat2's flags refused here),
+// the file at the path gets the copy's name as a second name, and then the restored file
+// is renamed over the path. A save the game renames over the file between the two (the
+// link held 0.2 s) is not the kept copy: the restore sees it, keeps it in a copy of its
+// own and says where.
+TEST_F(GameSavingDuringRestore, WithoutASwapASaveBetweenTheStepsIsKeptAsideAndSaid) {
+    // The third link is the one of the file at the path: the first two stand in for the
+    // renames that take no replacing, the copy's name given and taken back.
+    const auto strace = underStrace({"renameat2:error=EINVAL", "link:delay_exit=200000:when=3"});
+    if (!strace) GTEST_SKIP() << "strace is not installed";
+    const Bytes old = version("Old");
+    const Bytes restored = version("Restored");
+    const Bytes save = version("Game save");
+    const Round r = race(*strace, old, restored, save, "WG.WWP.~2~", 2);
+    ASSERT_EQ(r.outcome.status, 0) << r.outcome.err;
+    EXPECT_EQ(r.teamFile, restored);
+    ASSERT_TRUE(r.copies.contains("WG.WWP.~2~"));
+    ASSERT_TRUE(r.copies.contains("WG.WWP.~3~")) << "the game's save is lost";
+    EXPECT_EQ(r.copies.at("WG.WWP.~2~"), old);
+    EXPECT_EQ(r.copies.at("WG.WWP.~3~"), save);
+    EXPECT_EQ(r.outcome.err,
+              teamfile::messages::withFullStop(teamfile::messages::otherSaveKeptAside(
+                  path_, rmtest::copyOf(path_, "3"), rmtest::copyOf(path_, "2"))) +
+                  "\n");
+}
+
 // A copy rewritten again and again while restore reads it (cut to nothing, then written
 // in two parts, the first stopping inside the team's marker): restore puts back the whole
 // copy or nothing, and a round that puts back nothing says why.

@@ -10,6 +10,9 @@
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,6 +139,16 @@ void makeReadOnly(const std::string& path) {
 void linkFile(const std::string& existing, const std::string& newName) {
     if (!::CreateHardLinkW(widePath(newName).c_str(), widePath(existing).c_str(), nullptr)) {
         refused("link", newName);
+    }
+}
+
+void setModified(const std::string& path, std::int64_t secondsSinceEpoch) {
+    // FILETIME counts 100 ns from 1601, 11644473600 s before 1970.
+    const auto ticks = static_cast<std::uint64_t>(secondsSinceEpoch + 11644473600LL) * 10000000ULL;
+    FILETIME when{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const UniqueHandle file = openFile(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING);
+    if (!file || !::SetFileTime(file.get(), nullptr, nullptr, &when)) {
+        refused("set the time of", path);
     }
 }
 
@@ -271,6 +284,11 @@ void makeReadOnly(const std::string& path) {
 
 void linkFile(const std::string& existing, const std::string& newName) {
     fs::create_hard_link(existing, newName);
+}
+
+void setModified(const std::string& path, std::int64_t secondsSinceEpoch) {
+    const struct timespec times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) refused("set the time of", path);
 }
 
 void resizeFile(const std::string& path, std::int64_t size) {

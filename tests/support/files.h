@@ -49,6 +49,8 @@ void makeReadOnly(const std::string& path);
 void linkFile(const std::string& existing, const std::string& newName);
 // Cuts or extends the file; extended, it reads as zeros (and may take no disk space).
 void resizeFile(const std::string& path, std::int64_t size);
+// The file's modification time set to `secondsSinceEpoch`, as an old file has it.
+void setModified(const std::string& path, std::int64_t secondsSinceEpoch);
 std::int64_t fileSize(const std::string& path);
 
 // The names in the folder, sorted, without "." and "..".

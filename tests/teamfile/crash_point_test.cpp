@@ -41,12 +41,12 @@ struct Operation {
     // clang-format off
     enum Kind {
         kCreate, kWrite, kTruncate, kReserve, kSync,
-        kRename, kLink, kUnlink, kMakeFolder, kSyncFolder
+        kRename, kLink, kUnlink, kMakeFolder, kSyncFolder, kExchange
     };
     // clang-format on
     Kind kind = kCreate;
     std::string path;     // the file or folder changed; what is renamed or linked
-    std::string to;       // the new name of a rename or link
+    std::string to;       // the new name of a rename or link; the other name of an exchange
     std::int64_t at = 0;  // where a write starts; the size cut or reserved to
     Bytes bytes;          // what a write wrote
     unsigned mode = 0;    // a created file's
@@ -61,7 +61,7 @@ bool changesData(const Operation& op) {
 bool changesNames(const Operation& op) {
     return op.kind == Operation::kCreate || op.kind == Operation::kRename ||
            op.kind == Operation::kLink || op.kind == Operation::kUnlink ||
-           op.kind == Operation::kMakeFolder;
+           op.kind == Operation::kMakeFolder || op.kind == Operation::kExchange;
 }
 
 std::string folderOf(const std::string& relative) {
@@ -76,7 +76,8 @@ std::string folderChanged(const Operation& op) {
 
 std::string describe(const Operation& op) {
     static const char* const kinds[] = {"create", "write", "truncate", "reserve", "fsync",
-                                        "rename", "link",  "unlink",   "mkdir",   "fsync folder"};
+                                        "rename", "link",  "unlink",   "mkdir",   "fsync folder",
+                                        "exchange"};
     std::string text = std::string(kinds[op.kind]) + " " + op.path;
     if (!op.to.empty()) text += " -> " + op.to;
     if (op.kind == Operation::kWrite) {
@@ -126,6 +127,9 @@ class Recorder final : public teamfile::FileEvents {
     }
     void linked(const std::string& from, const std::string& to) override {
         add(Operation::kLink, from).to = relative(to);
+    }
+    void exchanged(const std::string& a, const std::string& b) override {
+        add(Operation::kExchange, a).to = relative(b);
     }
     void unlinked(const std::string& path) override { add(Operation::kUnlink, path); }
     void madeFolder(const std::string& path) override { add(Operation::kMakeFolder, path); }
@@ -225,6 +229,9 @@ bool replay(const Operation& op, const std::string& folder) {
             break;
         case Operation::kLink:
             result = ::link(path.c_str(), to.c_str());
+            break;
+        case Operation::kExchange:
+            result = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
             break;
         case Operation::kUnlink:
             result = ::unlink(path.c_str());
@@ -568,8 +575,10 @@ TEST_P(CrashPointsOfRestore, KeepsTheFileBeforeInAWholeCopyWheneverItIsChanged) 
         ASSERT_TRUE(
             teamfile::restoreBackup(file, guards, path_, copyOf(path_, "1"), false).restored);
     });
-    // The way the case is about was the way taken.
+    // The way the case is about was the way taken: in one step, the finished file named as
+    // the new copy and then swapped with the team file.
     ASSERT_EQ(hasOperation(run, Operation::kWrite, kTeamFile), c.secondName);
+    ASSERT_EQ(hasOperation(run, Operation::kExchange, copyOf(kTeamFile, "2")), !c.secondName);
 
     judgeEveryCrashState(c.name, run, [&](const Contents& state) -> std::string {
         if (!state.contains(kTeamFile)) return "no team file";

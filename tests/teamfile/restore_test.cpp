@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 #endif
 
 #include "support/system_file.h"
@@ -329,6 +336,200 @@ TEST_F(Restore, FailureThatAlsoKeepsTheStateFromComingBackNamesWhereItIs) {
     }
     EXPECT_EQ(readFile(copyOf(path_, "2")), teamFileBytes(200, 4));
 }
+
+// A copy a restore keeps says when it was made, whatever time the file had: the listing
+// shows each copy's modification time as when it was made.
+TEST_F(Restore, KeptCopySaysItWasMadeNow) {
+    struct Case {
+        const char* name;
+        bool secondName;  // restored in place
+    };
+    const Case cases[] = {{"in one step", false}, {"in place", true}};
+    constexpr std::int64_t kIn2021 = 1612137600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        changeAfterCopy(path, teamFileBytes(3000, 1), teamFileBytes(10, 2));
+        if (c.secondName) rmtest::linkFile(path, dir.file("other name"));
+        rmtest::setModified(path, kIn2021);
+        // File times may run a tick behind the clock.
+        const auto started = std::chrono::system_clock::now() - std::chrono::seconds(2);
+
+        const auto result = teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), false);
+        ASSERT_TRUE(result.restored) << result.refusal;
+        bool listed = false;
+        for (const teamfile::Backup& copy : teamfile::listBackups(path)) {
+            if (copy.path != result.before) continue;
+            listed = true;
+            EXPECT_GE(copy.madeAt, started) << "listed as made "
+                << std::chrono::duration_cast<std::chrono::seconds>(
+                       copy.madeAt.time_since_epoch()).count() << " s after 1970";
+        }
+        EXPECT_TRUE(listed) << result.before;
+    }
+}
+
+#ifndef _WIN32
+
+// A file's extended attributes, by name: its ACL is "system.posix_acl_access".
+std::map<std::string, std::string> attributesOf(const std::string& path) {
+    std::map<std::string, std::string> found;
+    char names[4096];
+    const ssize_t size = ::listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        char value[4096];
+        const ssize_t n = ::getxattr(path.c_str(), names + at, value, sizeof value);
+        found[names + at] =
+            n < 0 ? "(unreadable)" : std::string(value, static_cast<std::size_t>(n));
+    }
+    return found;
+}
+
+// A POSIX ACL as the kernel takes it in an attribute: version 2, then each entry's tag,
+// permissions and id, little-endian, in the order of the tags.
+std::string aclAttribute(unsigned namedGroup, unsigned namedPermissions) {
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+    const Entry entries[] = {{0x01, 6, kNoId},   // the owner
+                             {0x04, 4, kNoId},   // the owning group
+                             {0x08, static_cast<std::uint16_t>(namedPermissions), namedGroup},
+                             {0x10, 6, kNoId},   // the mask
+                             {0x20, 0, kNoId}};  // others
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const Entry& e : entries) {
+        put(e.tag, 2);
+        put(e.permissions, 2);
+        put(e.id, 4);
+    }
+    return bytes;
+}
+
+bool setAttribute(const std::string& path, const char* name, const std::string& value) {
+    return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// What the file holds besides its bytes goes with it into the restored file: the ACL that
+// lets a group member write it, another program's attribute; and the ACL a folder gives
+// every new file is not added to a file that had none.
+TEST_F(Restore, OneStepCarriesTheFilesAclAndAttributes) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& folder, const std::string& path)> prepare;
+    };
+    const Case cases[] = {
+        {"a group's ACL and a user attribute",
+         [](const std::string&, const std::string& path) {
+             return setAttribute(path, "system.posix_acl_access", aclAttribute(4242, 6)) &&
+                    setAttribute(path, "user.game.slot", "3");
+         }},
+        {"no ACL, in a folder whose default ACL new files get",
+         [](const std::string& folder, const std::string&) {
+             return setAttribute(folder, "system.posix_acl_default", aclAttribute(4343, 4));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("WG.WWP");
+        changeAfterCopy(path, teamFileBytes(3000, 1), teamFileBytes(10, 2));
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (!c.prepare(dir.path(), path)) {
+            GTEST_SKIP() << "this file system takes no ACL or user attribute: "
+                         << std::strerror(errno);
+        }
+        const auto attributes = attributesOf(path);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+        const auto result = teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), false);
+        ASSERT_TRUE(result.restored) << result.refusal;
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "not restored in one step";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(attributesOf(path), attributes);
+        EXPECT_EQ(readFile(path), teamFileBytes(3000, 1));
+    }
+}
+
+// Where the restored file could not be given all the file has (an attribute only the
+// administrator may set), the bytes are written in place and the file keeps them all.
+TEST_F(Restore, AttributeThatANewFileCannotGetRestoresInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to set the attribute and to be another user";
+    constexpr uid_t kUser = 65534;
+    TempDir top;
+    ASSERT_EQ(::chmod(top.path().c_str(), 0755), 0);
+    const std::string folder = top.file("game");
+    ASSERT_TRUE(rmtest::makeFolder(folder));
+    const std::string path = folder + "/WG.WWP";
+    changeAfterCopy(path, teamFileBytes(3000, 1), teamFileBytes(10, 2));
+    for (const std::string& name : {folder, path, copyOf(path, "1")}) {
+        ASSERT_EQ(::chown(name.c_str(), kUser, kUser), 0) << name;
+    }
+    if (!setAttribute(path, "security.rostermill-test", "label")) {
+        GTEST_SKIP() << "this file system takes no security attribute: " << std::strerror(errno);
+    }
+    const auto attributes = attributesOf(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    // As the user who owns the file, in a process of its own.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(3);
+        try {
+            const auto result =
+                teamfile::restoreBackup(file_, guards_, path, copyOf(path, "1"), false);
+            ::_exit(result.restored ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: refused, 2: failed, 3: could not become the user";
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not restored in place";
+    EXPECT_EQ(attributesOf(path), attributes);
+    EXPECT_EQ(readFile(path), teamFileBytes(3000, 1));
+    EXPECT_EQ(readFile(copyOf(path, "2")), teamFileBytes(10, 2));
+}
+
+// A file mounted at the team file's place (a bind mount) cannot be switched for another:
+// it is restored in place, through the mount.
+TEST_F(Restore, FileMountedInItsPlaceIsRestoredInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to mount";
+    const std::string elsewhere = dir_.file("the file itself");
+    writeFile(path_, teamFileBytes(10, 2));
+    writeFile(elsewhere, teamFileBytes(10, 2));
+    writeFile(copyOf(path_, "1"), teamFileBytes(3000, 1));
+    if (::mount(elsewhere.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{path_};
+
+    const auto result = teamfile::restoreBackup(file_, guards_, path_, copyOf(path_, "1"), false);
+    ASSERT_TRUE(result.restored) << result.refusal;
+    EXPECT_EQ(readFile(path_), teamFileBytes(3000, 1));
+    EXPECT_EQ(readFile(elsewhere), teamFileBytes(3000, 1));
+    EXPECT_EQ(readFile(result.before), teamFileBytes(10, 2));
+}
+
+#endif
 
 // A copy it cannot read is named, not the team file.
 TEST_F(Restore, CopyThatCannotBeReadIsNamed) {
