@@ -336,4 +336,35 @@ TEST_F(SavePrompt, ScanOfAnotherFileEmptiesTheBoxes) {
     }
 }
 
+// The game writes while the question is open, and the window's watch reports it: the
+// answer goes to the team asked about, and the change is looked at once the handler is
+// done with it, never under it.
+TEST_F(SavePrompt, AChangeSeenWhileAskingIsLookedAtAfterTheAnswer) {
+    using teamfile::Counter;
+    const auto gameWrote = [](rmtest::TeamFile& f) {
+        f.setCounter(0, Counter::MatchPlayed, 99);
+        f.setName(1, 0, "Blue Renamed");
+    };
+    face_.boxes[editor::counterBox(0)] = "13";
+    face_.answers = {Answer::Yes};
+    face_.whileAsked = [&] {
+        rmtest::TeamFile f = edt::sampleTeams(kTeams);
+        gameWrote(f);
+        rmtest::writeFile(path_, f.bytes);
+        editor_.fileChanged();
+    };
+    face_.team = 1;
+    editor_.chooseTeam();
+
+    EXPECT_EQ(face_.shown, (std::vector<std::string>{kQuestion, "information: Team saved!"}));
+    rmtest::TeamFile expected = edt::sampleTeams(kTeams);
+    gameWrote(expected);
+    expected.setCounter(0, Counter::MatchPlayed, 13);
+    EXPECT_EQ(rmtest::readFile(path_), expected.bytes);
+    // The team chosen as the file holds it now, in the list as the file lists it.
+    EXPECT_EQ(face_.team, 1);
+    EXPECT_EQ(face_.boxes, shownOf("Blue Renamed", 1));
+    EXPECT_EQ(face_.teams, (std::vector<std::string>{kTeams[0], "Blue Renamed"}));
+}
+
 }  // namespace
