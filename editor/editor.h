@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,10 @@
 #include "teamfile/shown_team.h"
 
 namespace editor {
+
+// How long the file and its folder are to be still after a change before a window calls
+// Editor::fileChanged: the writes of one save by the game make one change.
+inline constexpr std::chrono::milliseconds kFileChangeSettles{250};
 
 class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDisplay {
   public:
