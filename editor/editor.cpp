@@ -22,6 +22,14 @@ class NameNotStorable final : public teamfile::UserError {
         : UserError(messages::nameNotStorable(name)) {}
 };
 
+// What box `box` shows of `team`, as a load shows it.
+std::string shownText(const teamfile::TeamEdits& team, int box) {
+    if (box < kNameBoxCount) {
+        return teamfile::utf8FromWindows1252(team.names[static_cast<std::size_t>(box)]);
+    }
+    return team.counterTexts[static_cast<std::size_t>(box - kNameBoxCount)];
+}
+
 }  // namespace
 
 Editor::Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards)
@@ -320,22 +328,6 @@ void Editor::restore(const std::string& path, const std::string& copyPath) {
     load(again);
 }
 
-}  // namespace editor
-
-namespace editor {
-
-namespace {
-
-// What box `box` shows of `team`, as a load shows it.
-std::string shownText(const teamfile::TeamEdits& team, int box) {
-    if (box < kNameBoxCount) {
-        return teamfile::utf8FromWindows1252(team.names[static_cast<std::size_t>(box)]);
-    }
-    return team.counterTexts[static_cast<std::size_t>(box - kNameBoxCount)];
-}
-
-}  // namespace
-
 void Editor::fileChanged() {
     if (running_ > 0) {
         changeSeen_ = true;
@@ -363,7 +355,9 @@ void Editor::showFileAgain() {
     const std::optional<teamfile::TeamEdits> was = loaded_;
     // What the boxes and the rank list show now, typed or not.
     std::array<std::string, kBoxCount> texts;
-    for (int box = 0; box < kBoxCount; ++box) texts[static_cast<std::size_t>(box)] = face_.boxText(box);
+    for (int box = 0; box < kBoxCount; ++box) {
+        texts[static_cast<std::size_t>(box)] = face_.boxText(box);
+    }
     const int rank = face_.rankSelection();
     std::int32_t position = 0;
     std::string name;
@@ -436,8 +430,8 @@ int Editor::entryWithNames(const std::array<std::string, teamfile::kNameFieldCou
             continue;
         }
         teamfile::ShownTeam team;
-        const auto result = teamfile::loadTeam(
-            file_, face_.filePath(), teamPos_[static_cast<std::size_t>(entry + 1)], team);
+        const auto result = teamfile::loadTeam(file_, face_.filePath(),
+                                               teamPos_[static_cast<std::size_t>(entry + 1)], team);
         if (result.loaded && team.edits.names == names) {
             found = std::move(team);
             return entry;

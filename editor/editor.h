@@ -147,9 +147,9 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // What the file held at the last complete scan or the window's own last save; nothing
     // when that is not known.
     std::optional<FileDigest> known_;
-    FileDigest scanning_;     // of the scan running
-    int running_ = 0;           // handlers running (one, or none)
-    bool changeSeen_ = false;   // fileChanged was called while one ran
+    FileDigest scanning_;      // of the scan running
+    int running_ = 0;          // handlers running (one, or none)
+    bool changeSeen_ = false;  // fileChanged was called while one ran
 };
 
 }  // namespace editor

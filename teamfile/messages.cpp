@@ -111,8 +111,9 @@ std::string teamGoneFromFile(const std::string& team) {
 }
 
 std::string changedWhereTyped(const std::string& team, const std::string& fields) {
-    return "Another program has changed " + team + " in the team file where you have typed: " +
-           fields + ". The boxes keep what you typed; Save Team writes it.";
+    return "Another program has changed " + team +
+           " in the team file where you have typed: " + fields +
+           ". The boxes keep what you typed; Save Team writes it.";
 }
 
 std::string restoreCopyMade(const std::string& when) {

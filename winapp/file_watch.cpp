@@ -67,7 +67,8 @@ void FolderChangeWatch::watch(HWND window, UINT message, const std::string& path
     std::wstring folder;
     try {
         if (!path.empty()) {
-            folder = teamfile::win32::widePath(teamfile::paths::folderOf(path, PathStyle::kWindows));
+            folder =
+                teamfile::win32::widePath(teamfile::paths::folderOf(path, PathStyle::kWindows));
         }
     } catch (const std::exception&) {
         folder.clear();  // no path the system could take: nothing to watch

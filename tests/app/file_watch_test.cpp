@@ -1,6 +1,8 @@
 // The watch on the team file: its reports reach the editor once a burst of them has
 // settled, and the system's watch sees a game's write whether it replaces the file by a
 // rename or writes into it.
+#include "file_watch.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -8,7 +10,6 @@
 #include <cstdio>
 
 #include "editor/editor.h"
-#include "file_watch.h"
 #include "teamfile/fields.h"
 #include "window_fixture.h"
 #include "window_test.h"

@@ -333,8 +333,7 @@ const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         std::vector<Scenario> table;
         for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
-                           refusalScenarios, failureScenarios, sharingScenarios,
-                           watchScenarios}) {
+                           refusalScenarios, failureScenarios, sharingScenarios, watchScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

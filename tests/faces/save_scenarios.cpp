@@ -83,7 +83,8 @@ std::vector<Scenario> changedFieldsSaved() {
         const bool rank = row.box < 0;
         const std::size_t offset = row.offset;
         const rmtest::Bytes stored = row.stored;
-        const std::string shownOnceSaved = row.shownOnceSaved.empty() ? row.typed : row.shownOnceSaved;
+        const std::string shownOnceSaved =
+            row.shownOnceSaved.empty() ? row.typed : row.shownOnceSaved;
         out.push_back(
             {.name = std::string("a save writes only the changed field: ") + row.name,
              .steps = {browse(), choose(1), check({.boxes = shown, .rank = 6}),

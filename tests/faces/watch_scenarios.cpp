@@ -58,8 +58,8 @@ std::vector<Scenario> watchScenarios() {
          .steps = {browse(), choose(0), typeInto(0, "Mine"), typeInto(box(Counter::DMLost), "70"),
                    gameWrites(afterAMatch),
                    check({.teamSelection = 0,
-                          .boxes = with(with(redAfterAMatch(), 0, "Mine"), box(Counter::DMLost),
-                                        "70")}),
+                          .boxes =
+                              with(with(redAfterAMatch(), 0, "Mine"), box(Counter::DMLost), "70")}),
                    save()},
          .then = {.messages = {kSaved},
                   .teamList = std::vector<std::string>{"Mine", "Blue Moon"},
@@ -122,7 +122,8 @@ std::vector<Scenario> watchScenarios() {
                           .boxes = with(sampleFileShown(1), box(Counter::DMDied), "5"),
                           .rank = 19}),
                    save()},
-         .then = {.messages = {kSaved}, .boxes = with(sampleFileShown(1), box(Counter::DMDied), "5")},
+         .then = {.messages = {kSaved},
+                  .boxes = with(sampleFileShown(1), box(Counter::DMDied), "5")},
          .fileChange =
              [](rmtest::TeamFile& f) {
                  removeRedSquadron(f);
@@ -149,14 +150,15 @@ std::vector<Scenario> watchScenarios() {
          .steps = {browse(), choose(0), typeInto(0, "Mine"), save(),
                    typeInto(box(Counter::MatchKilled), "50"), mark(), notice()},
          .then = {.messages = {kSaved},
-                  .boxes = with(with(sampleFileShown(0), 0, "Mine"), box(Counter::MatchKilled), "50"),
+                  .boxes =
+                      with(with(sampleFileShown(0), 0, "Mine"), box(Counter::MatchKilled), "50"),
                   .opens = 1},
          .fileChange = [](rmtest::TeamFile& f) { f.setName(0, 0, "Mine"); },
          .copies = {{1}}},
         // Also after a save made on the question before another team is chosen.
         {.name = "a save on the question is not another program's write either",
-         .steps = {browse(), choose(0), typeInto(0, "Mine"), answer(editor::Answer::Yes),
-                   choose(1), typeInto(box(Counter::MatchKilled), "50"), mark(), notice()},
+         .steps = {browse(), choose(0), typeInto(0, "Mine"), answer(editor::Answer::Yes), choose(1),
+                   typeInto(box(Counter::MatchKilled), "50"), mark(), notice()},
          .then = {.messages = {question("Save the changes to Red Squadron?"), kSaved},
                   .teamSelection = 1,
                   .boxes = with(sampleFileShown(1), box(Counter::MatchKilled), "50"),

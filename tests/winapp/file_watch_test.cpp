@@ -60,7 +60,8 @@ TEST(WinWindow, FileChangesSettleIntoOneLook) {
     wwt::pump(&w.form);
     EXPECT_EQ(w.file->calls(rmtest::FaultyFile::kOpen), opens);  // not before it settled
     EXPECT_TRUE(pumpUntil(w, [&] { return w.file->calls(rmtest::FaultyFile::kOpen) > opens; }));
-    pumpUntil(w, [] { return false; }, 3 * editor::kFileChangeSettles);
+    const auto never = [] { return false; };
+    pumpUntil(w, never, 3 * editor::kFileChangeSettles);  // no second look
     EXPECT_EQ(w.file->calls(rmtest::FaultyFile::kOpen), opens + 1);
     EXPECT_TRUE(w.dialogs.shown.empty());
 
