@@ -490,6 +490,9 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (editor_.mayClose()) {
+        // A closed window looks at the file no more.
+        changeSettles_->stop();
+        watch_->watch({});
         event->accept();
     } else {
         event->ignore();

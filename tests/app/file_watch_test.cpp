@@ -28,7 +28,8 @@ QByteArray withGamesPlayed(const wt::TeamFile& file, quint32 played) {
 }  // namespace
 
 // Every scan gives the watch the file's path; reports in a burst make one look at the
-// file, after the burst, and a file that holds what was scanned changes nothing.
+// file, after the burst, and a file that holds what was scanned changes nothing. Closing
+// ends the watch.
 void WindowTest::fileChangesSettleIntoOneLook() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -46,6 +47,13 @@ void WindowTest::fileChangesSettleIntoOneLook() {
     QTest::qWait(static_cast<int>(3 * editor::kFileChangeSettles.count()));
     QCOMPARE(w.opens(), opens + 1);
     QVERIFY(w.dialogs.nothingShown());
+
+    // Closed, the window looks no more, not even at a change reported just before.
+    w.watch->report();
+    QVERIFY(w.form.close());
+    QCOMPARE(w.watch->watched.last(), QByteArray());
+    QTest::qWait(static_cast<int>(3 * editor::kFileChangeSettles.count()));
+    QCOMPARE(w.opens(), opens + 1);
 }
 
 // The real watch, the game's two ways of saving: a new file renamed over the old one (which
