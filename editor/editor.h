@@ -64,8 +64,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     void safetyCopies();
 
     // The window's watch saw a change at the file open or in its folder (a burst of writes
-    // gives one call). Where the file holds something else than the window last scanned,
-    // loaded or saved, another program has changed it: it is scanned again, the team
+    // gives one call). Where the file holds something else than at the window's last scan
+    // or its own last save, another program has changed it: it is scanned again, the team
     // loaded is followed by its nine names to where it is now (or the player is told it
     // is gone), every box and the rank the player has not typed in show the file's
     // values, and what was typed stays typed; only a change to a field the player has
@@ -83,7 +83,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
 
   private:
     // Runs a handler's work; any failure ends it there and goes to the error box, never
-    // into the window's event loop.
+    // into the window's event loop. A change the watch reported meanwhile is looked at
+    // once the work is done.
     void run(const std::function<void()>& work);
     void reportFailures(const std::function<void()>& work);
     void scan(const std::string& path);
