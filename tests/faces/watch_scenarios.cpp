@@ -165,6 +165,16 @@ std::vector<Scenario> watchScenarios() {
                   .opens = 1},
          .fileChange = [](rmtest::TeamFile& f) { f.setName(0, 0, "Mine"); },
          .copies = {{1}}},
+        // Read in several blocks by the scan and by the look after the report: the same.
+        {.name = "a large file the window scanned is only read on a report",
+         .steps = {browse(), choose(0), mark(), notice()},
+         .then = {.boxes = sampleFileShown(0), .opens = 1},
+         .teamFile =
+             [] {
+                 rmtest::TeamFile f = sampleFile();
+                 f.add(rmtest::pattern(700000, 3));
+                 return f;
+             }},
         {.name = "a report while the file is gone changes nothing",
          .steps = {browse(), choose(0), typeInto(0, "Mine"), removeFile(), notice()},
          .then = {.teamList = bothTeams,
