@@ -22,6 +22,9 @@ class NameNotStorable final : public teamfile::UserError {
         : UserError(messages::nameNotStorable(name)) {}
 };
 
+// How often a file that changes while the team shown is looked for in it is read again.
+constexpr int kReadsAgain = 2;
+
 // What box `box` shows of `team`, as a load shows it.
 std::string shownText(const teamfile::TeamEdits& team, int box) {
     if (box < kNameBoxCount) {
@@ -370,7 +373,13 @@ void Editor::showFileAgain() {
     // Nothing was loaded completely: no team to follow, nothing typed for one.
     if (!was) return;
     teamfile::ShownTeam team;
-    const int entry = entryWithNames(was->names, position, team);
+    int entry = entryWithNames(was->names, position, team);
+    // Not found in a file written again while it was read: it is read once more, since
+    // only the file as scanned can tell that the team is gone.
+    for (int read = 0; entry < 0 && read < kReadsAgain && !fileHolds(known_); ++read) {
+        scan(face_.filePath());
+        entry = entryWithNames(was->names, position, team);
+    }
     if (entry < 0) {
         loadedEntry_ = -1;
         emptyBoxes();
