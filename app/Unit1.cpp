@@ -17,6 +17,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <exception>
@@ -240,13 +241,15 @@ void bind(W*& member, const std::array<QWidget*, editor::kControlCount>& control
 }  // namespace
 
 TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
-               std::unique_ptr<teamfile::FileGuards> guards, QWidget* parent)
+               std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<FileWatch> watch,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       file_(std::move(file)),
       guards_(std::move(guards)),
+      watch_(std::move(watch)),
       editor_(*this, *file_, *guards_) {
     initWindowResources();
     static const bool accessibleListsInstalled = [] {
@@ -311,6 +314,12 @@ void TForm1::buildControls() {
 
     windowMenu_ = new QMenu(this);
     windowMenu_->addAction(text(editor::kSafetyCopiesEntry), this, &TForm1::safetyCopiesClick);
+
+    changeSettles_ = new QTimer(this);
+    changeSettles_->setSingleShot(true);
+    changeSettles_->setInterval(editor::kFileChangeSettles);
+    connect(watch_.get(), &FileWatch::changed, changeSettles_, qOverload<>(&QTimer::start));
+    connect(changeSettles_, &QTimer::timeout, this, &TForm1::teamFileChanged);
 }
 
 void TForm1::bindMembers() {
@@ -481,6 +490,9 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (editor_.mayClose()) {
+        // A closed window looks at the file no more.
+        changeSettles_->stop();
+        watch_->watch({});
         event->accept();
     } else {
         event->ignore();
@@ -508,6 +520,10 @@ void TForm1::Button2Click() {
 
 void TForm1::safetyCopiesClick() {
     editor_.safetyCopies();
+}
+
+void TForm1::teamFileChanged() {
+    editor_.fileChanged();
 }
 
 // --- What the editor asks of this window ---------------------------------------------------
@@ -557,6 +573,8 @@ std::string TForm1::filePath() const {
 
 void TForm1::setFilePath(const std::string& path) {
     filePath_ = path;
+    // Each scan takes up the file anew, which a game's rename over it may have replaced.
+    watch_->watch(QByteArray::fromStdString(path));
     // The box shows what fits of the path; the whole path is its description, for screen
     // readers, and stands in full in the Safety Copies dialog.
     const QString whole = shownPath(QByteArray::fromStdString(path));

@@ -13,6 +13,7 @@
 #include "editor/controls.h"
 #include "editor/editor.h"
 #include "editor/face.h"
+#include "file_watch.h"
 #include "open_file_dialog.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
@@ -29,13 +30,16 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 class TForm1 : public QWidget, private editor::Face {
     Q_OBJECT
 
   public:
+    // `watch` tells of changes at the team file open (SystemFileWatch in the program).
     TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
-           std::unique_ptr<teamfile::FileGuards> guards, QWidget* parent = nullptr);
+           std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<FileWatch> watch,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Component fields, in declaration order.
@@ -95,6 +99,9 @@ class TForm1 : public QWidget, private editor::Face {
     void Button2Click();
     // The window menu's "Safety Copies...".
     void safetyCopiesClick();
+    // The team file open, or its folder, changed and has been still since for
+    // editor::kFileChangeSettles: the editor looks at what it holds now.
+    void teamFileChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +150,9 @@ class TForm1 : public QWidget, private editor::Face {
     Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
     std::unique_ptr<teamfile::FileGuards> guards_;
+    std::unique_ptr<FileWatch> watch_;
+    // Started again by every change the watch reports: a burst of them is one change.
+    QTimer* changeSettles_ = nullptr;
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<QString, teamfile::kRankCount + 1> rankNames{};

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()), &places);
 
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
-                  std::make_unique<teamfile::PosixGuards>());
+                  std::make_unique<teamfile::PosixGuards>(), std::make_unique<SystemFileWatch>());
     Form1 = &window;
     window.show();
     if (!request.file.isEmpty()) window.openFile(request.file);

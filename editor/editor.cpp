@@ -22,12 +22,35 @@ class NameNotStorable final : public teamfile::UserError {
         : UserError(messages::nameNotStorable(name)) {}
 };
 
+// How often a file that changes while the team shown is looked for in it is read again.
+constexpr int kReadsAgain = 2;
+
+// What box `box` shows of `team`, as a load shows it.
+std::string shownText(const teamfile::TeamEdits& team, int box) {
+    if (box < kNameBoxCount) {
+        return teamfile::utf8FromWindows1252(team.names[static_cast<std::size_t>(box)]);
+    }
+    return team.counterTexts[static_cast<std::size_t>(box - kNameBoxCount)];
+}
+
 }  // namespace
 
 Editor::Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards)
     : face_(face), file_(file), guards_(guards) {}
 
 void Editor::run(const std::function<void()>& work) {
+    ++running_;
+    reportFailures(work);
+    --running_;
+    // A change seen while the handler waited for the player is looked at now that it is
+    // done with the team it worked on.
+    if (running_ == 0 && changeSeen_) {
+        changeSeen_ = false;
+        run([this] { lookAtFile(); });
+    }
+}
+
+void Editor::reportFailures(const std::function<void()>& work) {
     std::string failure;
     try {
         work();
@@ -60,6 +83,7 @@ void Editor::open(const std::string& path) {
 void Editor::scan(const std::string& path) {
     scanPath_ = path;
     teamfile::scanTeamFile(file_, path, *this);
+    known_ = scanning_;
 }
 
 void Editor::scanStarted() {
@@ -73,6 +97,12 @@ void Editor::scanStarted() {
     face_.clearTeams();
     loaded_.reset();
     if (anotherFile) emptyBoxes();
+    known_.reset();
+    scanning_ = {};
+}
+
+void Editor::bytesScanned(const teamfile::Byte* data, std::size_t size) {
+    scanning_.add(data, size);
 }
 
 void Editor::markerFound(std::int32_t teamPosition) {
@@ -170,12 +200,39 @@ bool Editor::settleTypedChanges() {
     if (answer == Answer::No) return true;
     // The team asked about is the one chosen while it is saved or kept.
     face_.selectTeam(loadedEntry_);
-    return answer == Answer::Yes && saveEntry(loadedEntry_);
+    if (answer != Answer::Yes) return false;
+    // What the file holds after this save is the window's own only when nothing else has
+    // written it since the scan (the game may have, while the question was open).
+    const bool asScanned = fileHolds(known_);
+    if (!saveEntry(loadedEntry_)) return false;
+    if (asScanned) rememberFile();
+    return true;
+}
+
+bool Editor::fileHolds(const std::optional<FileDigest>& digest) {
+    if (!digest) return false;
+    try {
+        return digestOf(file_, face_.filePath()) == *digest;
+    } catch (const teamfile::FileError&) {
+        return false;
+    }
+}
+
+void Editor::rememberFile() {
+    try {
+        known_ = digestOf(file_, face_.filePath());
+    } catch (const teamfile::FileError&) {
+        known_.reset();  // the next change seen scans again
+    }
 }
 
 bool Editor::mayClose() {
     bool may = false;
-    run([&] { may = settleTypedChanges(); });
+    run([&] {
+        may = settleTypedChanges();
+        // A window that closes shows nothing more.
+        if (may) changeSeen_ = false;
+    });
     return may;
 }
 
@@ -188,7 +245,7 @@ void Editor::save() {
             face_.information(std::string(messages::kChooseTeamFirst));
             return;
         }
-        static_cast<void>(saveEntry(entry));
+        if (saveEntry(entry)) showFileAgain();
     });
 }
 
@@ -232,11 +289,18 @@ void Editor::safetyCopies() {
             face_.information(std::string(messages::kOpenTeamFileFirst));
             return;
         }
-        const std::vector<CopyRow> rows =
-            copyRows(file_, path, [this](auto when) { return face_.timeText(when); });
+        const auto timeText = [this](auto when) { return face_.timeText(when); };
+        std::vector<CopyRow> rows = copyRows(file_, path, timeText);
         if (rows.empty()) {
             face_.information(std::string(messages::kNoSafetyCopyYet));
             return;
+        }
+        // Asked before the dialog: a save made after a copy was chosen would make a copy of
+        // its own, which can push the one chosen out of those kept, and what the rows say
+        // differs from the file would no longer be so.
+        if (typedChanges()) {
+            if (!settleTypedChanges()) return;
+            rows = copyRows(file_, path, timeText);
         }
         const auto chosen = face_.chooseSafetyCopy(rows);
         if (!chosen) return;
@@ -257,6 +321,8 @@ void Editor::restore(const std::string& path, const std::string& copyPath) {
         face_.information(messages::restoreRefused(result.refusal));
         return;
     }
+    // Another program's save that the switch could not keep as its copy, and where it went.
+    if (!result.notice.empty()) face_.information(result.notice);
     scan(path);
     // The boxes showed the team as it was; where the restored file lists no team at that
     // place, they show none.
@@ -267,6 +333,124 @@ void Editor::restore(const std::string& path, const std::string& copyPath) {
     }
     face_.selectTeam(again);
     load(again);
+}
+
+void Editor::fileChanged() {
+    if (running_ > 0) {
+        changeSeen_ = true;
+        return;
+    }
+    run([this] { lookAtFile(); });
+}
+
+void Editor::lookAtFile() {
+    const std::string path = face_.filePath();
+    if (path.empty()) return;
+    try {
+        // Seen already: the window's own save, a safety copy made beside the file.
+        const FileDigest now = digestOf(file_, path);
+        if (known_ && now == *known_) return;
+    } catch (const teamfile::FileError&) {
+        // Gone or unreadable for now (a game between its writes): the next change seen, or
+        // the player's next action, finds out.
+        return;
+    }
+    showFileAgain();
+}
+
+void Editor::showFileAgain() {
+    const std::optional<teamfile::TeamEdits> was = loaded_;
+    // What the boxes and the rank list show now, typed or not.
+    std::array<std::string, kBoxCount> texts;
+    for (int box = 0; box < kBoxCount; ++box) {
+        texts[static_cast<std::size_t>(box)] = face_.boxText(box);
+    }
+    const int rank = face_.rankSelection();
+    std::int32_t position = 0;
+    std::string name;
+    if (was) {
+        position = teamPos_[static_cast<std::size_t>(loadedEntry_ + 1)];
+        name = listedName(loadedEntry_);
+    }
+
+    scan(face_.filePath());
+    // Nothing was loaded completely: no team to follow, nothing typed for one.
+    if (!was) return;
+    teamfile::ShownTeam team;
+    int entry = entryWithNames(was->names, position, team);
+    // Not found in a file written again while it was read: it is read once more, since
+    // only the file as scanned can tell that the team is gone.
+    for (int read = 0; entry < 0 && read < kReadsAgain && !fileHolds(known_); ++read) {
+        scan(face_.filePath());
+        entry = entryWithNames(was->names, position, team);
+    }
+    if (entry < 0) {
+        loadedEntry_ = -1;
+        emptyBoxes();
+        face_.information(messages::teamGoneFromFile(name));
+        return;
+    }
+    face_.selectTeam(entry);
+    for (int field = 0; field < kNameBoxCount; ++field) {
+        showName(field, team.edits.names[static_cast<std::size_t>(field)]);
+    }
+    for (int i = 0; i < kCounterBoxCount; ++i) {
+        face_.setBoxText(counterBox(i), team.edits.counterTexts[static_cast<std::size_t>(i)]);
+    }
+    face_.setRankSelection(team.edits.rankPosition);
+    loaded_ = boxContents();
+    loadedEntry_ = entry;
+
+    // What the player typed stays typed: it still differs from the team as loaded now.
+    // Where the file changed it too, the player is told.
+    std::string overwritten;  // those fields, in a player's words
+    const auto keep = [&](bool fileChangedIt, std::size_t field) {
+        if (!fileChangedIt) return;
+        if (!overwritten.empty()) overwritten += ", ";
+        overwritten += teamfile::kPlayerWords[field];
+    };
+    for (int box = 0; box < kBoxCount; ++box) {
+        const std::string& typed = texts[static_cast<std::size_t>(box)];
+        const std::string before = shownText(*was, box);
+        if (typed == before) continue;
+        const std::string now = shownText(*loaded_, box);
+        keep(now != before && now != typed, static_cast<std::size_t>(box));
+        face_.setBoxText(box, typed);
+    }
+    if (rank != was->rankPosition) {
+        const int now = loaded_->rankPosition;
+        keep(now != was->rankPosition && now != rank, teamfile::kFields.size() - 1);
+        face_.setRankSelection(rank);
+    }
+    if (!overwritten.empty()) {
+        face_.information(messages::changedWhereTyped(listedName(entry), overwritten));
+    }
+}
+
+int Editor::entryWithNames(const std::array<std::string, teamfile::kNameFieldCount>& names,
+                           std::int32_t position, teamfile::ShownTeam& found) {
+    // The team where it was first, then every other in file order.
+    const int same = entryAt(position);
+    std::vector<int> candidates;
+    if (same >= 0) candidates.push_back(same);
+    for (int entry = 0; entry < listed_; ++entry) {
+        if (entry != same) candidates.push_back(entry);
+    }
+    for (const int entry : candidates) {
+        // Only a team listed under the same name can be the one; its worms tell.
+        if (teamfile::nameUpToFirstZero(teamNames_[static_cast<std::size_t>(entry + 1)]) !=
+            names[0]) {
+            continue;
+        }
+        teamfile::ShownTeam team;
+        const auto result = teamfile::loadTeam(file_, face_.filePath(),
+                                               teamPos_[static_cast<std::size_t>(entry + 1)], team);
+        if (result.loaded && team.edits.names == names) {
+            found = std::move(team);
+            return entry;
+        }
+    }
+    return -1;
 }
 
 }  // namespace editor

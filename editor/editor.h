@@ -6,19 +6,26 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "face.h"
+#include "file_digest.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
 #include "teamfile/load.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
+#include "teamfile/shown_team.h"
 
 namespace editor {
+
+// How long the file and its folder are to be still after a change before a window calls
+// Editor::fileChanged: the writes of one save by the game make one change.
+inline constexpr std::chrono::milliseconds kFileChangeSettles{250};
 
 class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDisplay {
   public:
@@ -43,15 +50,29 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // may close: No, or Yes and the save succeeded.
     bool mayClose();
 
-    // "Save Team": the counters checked, then what the user changed written back.
+    // "Save Team": the counters checked, then what the user changed written back. Once
+    // saved, the file is shown again as fileChanged shows it, so every box shows what the
+    // file holds now, another program's values included.
     void save();
 
     // "Safety Copies": the copies of the file open (copyRows) in the Safety Copies dialog;
     // the one chosen is restored after a Yes to "Restore the copy made TIME? ...", all or
     // nothing, as the companion's `restore` does. The file is then scanned again and the
     // team chosen before, found by its position, chosen and loaded again. With no file
-    // open, or no copy, an information message says so instead of the dialog.
+    // open, or no copy, an information message says so instead of the dialog. Typed
+    // changes are asked about before the dialog, since a restore loads over them.
     void safetyCopies();
+
+    // The window's watch saw a change at the file open or in its folder (a burst of writes
+    // gives one call). Where the file holds something else than at the window's last scan
+    // or its own last save, another program has changed it: it is scanned again, the team
+    // loaded is followed by its nine names to where it is now (or the player is told it
+    // is gone), every box and the rank the player has not typed in show the file's
+    // values, and what was typed stays typed; only a change to a field the player has
+    // typed in is said. A file that cannot be read now changes nothing. Called while a
+    // handler waits for the player (a question, a dialog), it is looked at once that
+    // handler is done.
+    void fileChanged();
 
     // The team table, indexed from 1 as the team list's entry k stands for team k + 1.
     int teamCount() const { return teamCount_; }
@@ -62,9 +83,22 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
 
   private:
     // Runs a handler's work; any failure ends it there and goes to the error box, never
-    // into the window's event loop.
+    // into the window's event loop. A change the watch reported meanwhile is looked at
+    // once the work is done.
     void run(const std::function<void()>& work);
+    void reportFailures(const std::function<void()>& work);
     void scan(const std::string& path);
+    // What fileChanged does once no handler is running.
+    void lookAtFile();
+    // Scans the file open again and shows what it holds, the team loaded followed.
+    void showFileAgain();
+    // The list entry that holds a team with these names, the one at `position` first; -1.
+    int entryWithNames(const std::array<std::string, teamfile::kNameFieldCount>& names,
+                       std::int32_t position, teamfile::ShownTeam& found);
+    // Whether the file open holds what `digest` says; false when it cannot be read.
+    bool fileHolds(const std::optional<FileDigest>& digest);
+    // After a save of the window's own: what the file holds now is no other program's.
+    void rememberFile();
     // Loads the team of list entry `entry` into the boxes.
     void load(int entry);
     // Saves into the team of list entry `entry`; true when saved. The save's message is
@@ -89,6 +123,7 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     void scanStarted() override;
     void markerFound(std::int32_t teamPosition) override;
     void teamListed(const std::string& nameField) override;
+    void bytesScanned(const teamfile::Byte* data, std::size_t size) override;
     // TeamDisplay
     void showName(int field, const std::string& name) override;
     void showCounter(teamfile::Counter counter, std::int32_t value) override;
@@ -109,6 +144,13 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // entry: a save writes only the boxes that differ from it. Nothing after a failed load.
     std::optional<teamfile::TeamEdits> loaded_;
     int loadedEntry_ = -1;
+
+    // What the file held at the last complete scan or the window's own last save; nothing
+    // when that is not known.
+    std::optional<FileDigest> known_;
+    FileDigest scanning_;      // of the scan running
+    int running_ = 0;          // handlers running (one, or none)
+    bool changeSeen_ = false;  // fileChanged was called while one ran
 };
 
 }  // namespace editor

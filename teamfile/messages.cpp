@@ -117,6 +117,17 @@ std::string restoreFailedNotPutBack(const std::string& copyPath, std::string_vie
            "): " + beforePath + " holds it as it was before";
 }
 
+std::string teamGoneFromFile(const std::string& team) {
+    return "Another program has changed the team file, and " + team +
+           " is no longer among its teams. Choose a team again.";
+}
+
+std::string changedWhereTyped(const std::string& team, const std::string& fields) {
+    return "Another program has changed " + team +
+           " in the team file where you have typed: " + fields +
+           ". The boxes keep what you typed; Save Team writes it.";
+}
+
 std::string restoreCopyMade(const std::string& when) {
     return "Restore the copy made " + when +
            "? The file as it is now is kept as a safety copy too.";

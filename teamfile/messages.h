@@ -119,6 +119,12 @@ inline std::string fileNowNotCompared(std::string_view cause) {
 inline std::string saveChangesTo(const std::string& team) {
     return "Save the changes to " + team + "?";
 }
+// Another program has changed the file open, and the team the window showed is no
+// longer among the teams it lists.
+std::string teamGoneFromFile(const std::string& team);
+// Another program has changed fields of the team shown that the player has typed in too:
+// `fields` in a player's words. The boxes keep what was typed.
+std::string changedWhereTyped(const std::string& team, const std::string& fields);
 // Before a safety copy is put back in the window: `when` as the user's system writes
 // dates and times.
 std::string restoreCopyMade(const std::string& when);

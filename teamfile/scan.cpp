@@ -58,6 +58,7 @@ void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& recei
             static_cast<std::int64_t>(block.size()), kLargestOffset - finder.bytesSeen()));
         const std::size_t got = file.readBlock(block.data(), wanted);
         if (got == 0) break;
+        receiver.bytesScanned(block.data(), got);
         finder.feed(block.data(), got, record);
     }
 

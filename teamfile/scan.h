@@ -2,6 +2,7 @@
 // team but the last one found.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,9 @@ class ScanReceiver {
     virtual void markerFound(std::int32_t teamPosition) = 0;
     // The 15-byte name field of the next listed team, in table order.
     virtual void teamListed(const std::string& nameField) = 0;
+    // The bytes read, from the file's start on, block after block: what the file held as
+    // the scan saw it, for a receiver that wants to tell later whether it has changed.
+    virtual void bytesScanned(const Byte* /*data*/, std::size_t /*size*/) {}
 };
 
 class FileTooLargeError : public FileError {

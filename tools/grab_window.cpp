@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
     }
     ScriptedDialogs dialogs(args.size() > 1 ? QFile::encodeName(args[1]) : QByteArray());
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
-                  std::make_unique<teamfile::PosixGuards>());
+                  std::make_unique<teamfile::PosixGuards>(), std::make_unique<SystemFileWatch>());
     window.show();
     if (args.size() > 1) {
         window.Button1Click();

@@ -60,10 +60,12 @@ bool isComboBox(HWND window) {
 }  // namespace
 
 TForm1::TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
-               std::unique_ptr<teamfile::FileGuards> guards)
+               std::unique_ptr<teamfile::FileGuards> guards,
+               std::unique_ptr<winapp::FileWatch> watch)
     : dialogs_(dialogs),
       file_(std::move(file)),
       guards_(std::move(guards)),
+      watch_(std::move(watch)),
       editor_(*this, *file_, *guards_),
       openMainFileName_(wide(editor::kDialogFileName)),
       openMainFilter_(wide(editor::kDialogFilter)) {}
@@ -119,6 +121,9 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
 // Ours, posted once a drag has left a file on the window (winapp::FileDrop).
 #define WM_FILEDROPPED (WM_APP + 1)
 #define HANDLE_WM_FILEDROPPED(hwnd, wParam, lParam, fn) ((fn)(hwnd), 0L)
+// Posted by the watch for each change at the team file's folder.
+#define WM_FILECHANGED (TForm1::kFileChangedMessage)
+#define HANDLE_WM_FILECHANGED(hwnd, wParam, lParam, fn) ((fn)(hwnd), 0L)
 
 LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -130,6 +135,8 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         HANDLE_MSG(window, WM_SYSCOMMAND, onSysCommand);
         HANDLE_MSG(window, WM_CONTEXTMENU, onContextMenu);
         HANDLE_MSG(window, WM_FILEDROPPED, onFileDropped);
+        HANDLE_MSG(window, WM_FILECHANGED, onFileChanged);
+        HANDLE_MSG(window, WM_TIMER, onTimer);
         HANDLE_MSG(window, WM_CLOSE, onClose);
         HANDLE_MSG(window, WM_DESTROY, onDestroy);
         HANDLE_MSG(window, WM_DPICHANGED, onDpiChanged);
@@ -234,7 +241,22 @@ void TForm1::onClose(HWND window) {
     if (editor_.mayClose()) DestroyWindow(window);
 }
 
-void TForm1::onDestroy(HWND) {
+void TForm1::onFileChanged(HWND window) {
+    // Started again by every change: the team file is looked at once they have settled.
+    SetTimer(window, kFileChangeTimer, static_cast<UINT>(editor::kFileChangeSettles.count()),
+             nullptr);
+}
+
+void TForm1::onTimer(HWND window, UINT id) {
+    if (id != kFileChangeTimer) return;
+    KillTimer(window, kFileChangeTimer);
+    teamFileChanged();
+}
+
+void TForm1::onDestroy(HWND window) {
+    // The watch's thread ends before the window it posts to.
+    watch_->stop();
+    KillTimer(window, kFileChangeTimer);
     fileDrop_.reset();
     RemoveWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass);
     window_ = nullptr;
@@ -479,6 +501,10 @@ void TForm1::Button2Click() {
     editor_.save();
 }
 
+void TForm1::teamFileChanged() {
+    editor_.fileChanged();
+}
+
 // --- What the editor asks of this window -----------------------------------------------
 
 std::string TForm1::boxText(int index) const {
@@ -535,6 +561,7 @@ std::string TForm1::filePath() const {
 void TForm1::setFilePath(const std::string& path) {
     filePath_ = path;
     showFilePath();
+    watch_->watch(window_, kFileChangedMessage, path);
 }
 
 void TForm1::showFilePath() {

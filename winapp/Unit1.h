@@ -18,6 +18,7 @@
 #include "editor/editor.h"
 #include "editor/face.h"
 #include "file_drop.h"
+#include "file_watch.h"
 #include "gdi_handles.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
@@ -25,8 +26,9 @@
 
 class TForm1 final : private editor::Face {
   public:
+    // `watch` tells of changes at the team file open (FolderChangeWatch in the program).
     TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
-           std::unique_ptr<teamfile::FileGuards> guards);
+           std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<winapp::FileWatch> watch);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -48,6 +50,10 @@ class TForm1 final : private editor::Face {
     // "Safety Copies..." in the window's system menu and its own right-click menu: below
     // the system's commands (0xF000 on), its low four bits clear, as the system menu wants.
     static constexpr UINT kSafetyCopiesCommand = 0x0100;
+    // What the watch posts for each change at the team file's folder, and the timer that
+    // each one starts again, so that a burst of them is one change (editor::kFileChangeSettles).
+    static constexpr UINT kFileChangedMessage = WM_APP + 2;
+    static constexpr UINT_PTR kFileChangeTimer = 1;
 
     // The message loop's part: Tab and Shift+Tab move between controls, Enter and Esc do
     // nothing. True when the window has dealt with `message`.
@@ -71,6 +77,9 @@ class TForm1 final : private editor::Face {
     void Button1Click();
     void cmbTeamChange();
     void Button2Click();
+    // The team file open, or its folder, changed and has been still since: the editor
+    // looks at what it holds now.
+    void teamFileChanged();
 
   private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -92,6 +101,8 @@ class TForm1 final : private editor::Face {
     void onClose(HWND window);
     void onDestroy(HWND window);
     void onDpiChanged(HWND window, int dpi, const RECT& suggested);
+    void onFileChanged(HWND window);
+    void onTimer(HWND window, UINT id);
 
     // Subclass procedures: Backspace in the team list, characters a name cannot store.
     static LRESULT CALLBACK teamListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
@@ -141,6 +152,7 @@ class TForm1 final : private editor::Face {
     winapp::Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
     std::unique_ptr<teamfile::FileGuards> guards_;
+    std::unique_ptr<winapp::FileWatch> watch_;
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<std::wstring, teamfile::kRankCount + 1> rankNames{};

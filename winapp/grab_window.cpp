@@ -241,7 +241,8 @@ int wmain(int argc, wchar_t* argv[]) {
     places.waitForSearch();
     winapp::SystemDialogs systemDialogs(winapp::applicationTitle(), &places);
     TForm1 form(browse ? static_cast<winapp::Dialogs&>(systemDialogs) : dialogs,
-                std::make_unique<teamfile::Win32File>(), std::make_unique<teamfile::Win32Guards>());
+                std::make_unique<teamfile::Win32File>(), std::make_unique<teamfile::Win32Guards>(),
+                std::make_unique<winapp::FolderChangeWatch>());
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
     if (browse) {

@@ -51,7 +51,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     }
     try {
         TForm1 window(dialogs, std::make_unique<teamfile::Win32File>(),
-                      std::make_unique<teamfile::Win32Guards>());
+                      std::make_unique<teamfile::Win32Guards>(),
+                      std::make_unique<winapp::FolderChangeWatch>());
         Form1 = &window;
         window.create(instance);
         ShowWindow(window.handle(), showCommand);

@@ -151,7 +151,7 @@ void WindowTest::picture() {
 void WindowTest::windowFrame() {
     wt::FakeDialogs dialogs;
     TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>(),
-                std::make_unique<teamfile::PosixGuards>());
+                std::make_unique<teamfile::PosixGuards>(), std::make_unique<wt::FakeFileWatch>());
     QCOMPARE(form.pos(), QPoint(192, 114));
     QCOMPARE(form.windowTitle(), QStringLiteral("Rostermill beta ver. 0.7 - by Ilvanor"));
     QCOMPARE(form.size(), QSize(636, 469));

@@ -30,6 +30,8 @@ class QtDriver final : public faces::Driver {
         }
     }
     void save() override { w_.save(); }
+    // The handler the watch's settled change runs, as its timer runs it.
+    void noticeFileChange() override { w_.form.teamFileChanged(); }
     void answerNextQuestion(editor::Answer answer) override {
         w_.dialogs.questionAnswers.push_back(answer == editor::Answer::Yes  ? QMessageBox::Yes
                                              : answer == editor::Answer::No ? QMessageBox::No

@@ -98,7 +98,7 @@ void WindowTest::fileFromCommandLineIsBrowsed() {
 void WindowTest::windowFitsTheScreen() {
     wt::FakeDialogs dialogs;
     TForm1 form(dialogs, std::make_unique<teamfile::PosixFile>(),
-                std::make_unique<teamfile::PosixGuards>());
+                std::make_unique<teamfile::PosixGuards>(), std::make_unique<wt::FakeFileWatch>());
     const QRect available = form.screen()->availableGeometry();
     const QRect designed(QPoint(192, 114), form.frameGeometry().size());
     if (available.contains(designed)) {

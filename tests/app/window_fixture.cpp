@@ -174,9 +174,20 @@ QString caption(const QWidget* widget) {
     return {};
 }
 
-Window::Window()
+namespace {
+
+std::unique_ptr<FileWatch> watchFor(std::unique_ptr<FileWatch> system, FakeFileWatch*& fake) {
+    if (system) return system;
+    auto made = std::make_unique<FakeFileWatch>();
+    fake = made.get();
+    return made;
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<FileWatch> systemWatch)
     : form(dialogs, rmtest::FaultyFile::over(realFile, file),
-           std::make_unique<rmtest::SystemGuards>()) {
+           std::make_unique<rmtest::SystemGuards>(), watchFor(std::move(systemWatch), watch)) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
 }

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "Unit1.h"
 #include "dialogs.h"
+#include "file_watch.h"
 #include "teamfile/file_access.h"
 #include "teamfile/layout.h"
 #include "support/system_file.h"
@@ -60,6 +62,16 @@ class FakeDialogs final : public Dialogs {
     bool nothingShown() const { return shown.isEmpty(); }
 };
 
+// A watch that reports only when told to, and keeps the paths it was given.
+class FakeFileWatch final : public FileWatch {
+  public:
+    QByteArrayList watched;
+
+    void watch(const QByteArray& path) override { watched << path; }
+    // What the system's watch does at every write: a burst of these is one change.
+    void report() { emit changed(); }
+};
+
 // One team record as the test wants it stored.
 struct TeamFields {
     QByteArrayList names;  // 9 fields, team then worms 1-8, each at most 15 bytes
@@ -101,11 +113,13 @@ QString caption(const QWidget* widget);
 // The window, shown, with the actions a user takes on it.
 class Window {
   public:
-    Window();
+    // Over the fake watch, unless given the system's.
+    explicit Window(std::unique_ptr<FileWatch> systemWatch = nullptr);
 
     FakeDialogs dialogs;
     rmtest::SystemFile realFile;
     rmtest::FaultyFile* file = nullptr;  // owned by the form
+    FakeFileWatch* watch = nullptr;      // owned by the form; none over the system's
     TForm1 form;
 
     int opens() const { return file->calls(rmtest::FaultyFile::kOpen); }

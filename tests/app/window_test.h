@@ -98,6 +98,10 @@ class WindowTest : public QObject {
     void showInFolderNamesTheCopy_data();
     void showInFolderNamesTheCopy();
 
+    // file_watch_test.cpp: the watch on the team file
+    void fileChangesSettleIntoOneLook();
+    void systemWatchSeesTheGameWrites();
+
     // scenario_test.cpp: the scenarios every window runs: Browse, choose, edit, Save,
     // refusals, failing files and other writers
     void sharedScenarios_data();

@@ -30,6 +30,8 @@ class FakeFace final : public editor::Face {
     int dialogs = 0;                    // how often the open dialog was opened
     // The question box's answers, used in order; a question with none left fails the test.
     std::deque<editor::Answer> answers;
+    // What happens elsewhere while a question box is open.
+    std::function<void()> whileAsked;
     // The Safety Copies dialog's answer, and the rows each time it was shown; what happens
     // elsewhere while it is open.
     std::optional<std::size_t> copyChoice;
@@ -76,6 +78,7 @@ class FakeFace final : public editor::Face {
     editor::Answer ask(const std::string& text, editor::Choices choices) override {
         shown.push_back("question: " + text +
                         (choices == editor::Choices::YesNo ? " [Yes/No]" : " [Yes/No/Cancel]"));
+        if (whileAsked) whileAsked();
         if (answers.empty()) {
             ADD_FAILURE() << "asked with no answer set: " << text;
             return editor::Answer::Cancel;

@@ -354,4 +354,64 @@ TEST_F(SafetyCopiesDialog, RowsWhoseTimesReadTheSameSayTheirNumbers) {
     EXPECT_EQ(made, (std::vector<std::string>{"18:05", "18:04 (copy 2)", "18:04 (copy 1)"}));
 }
 
+// A name typed and not saved: the restore's dialog is not shown before the question every
+// action that would lose typed changes asks. Yes saves them first (a copy keeps them when
+// the restore replaces the file, and the dialog lists that save's copy), No lets the
+// restore load over them, Cancel changes nothing.
+TEST_F(SafetyCopiesDialog, TypedChangesAreAskedAboutBeforeTheDialog) {
+    struct Case {
+        const char* name;
+        std::vector<Answer> answers;  // to the question about typed changes, then the restore's
+        std::size_t copyChoice;
+        std::vector<std::string> listed;  // the copies the dialog lists; none: not shown
+        Bytes file;                       // the file afterwards: copy 1 restored, or as it was
+    };
+    const std::string typedChanges = "question: Save the changes to Blue Moon? [Yes/No/Cancel]";
+    rmtest::TeamFile typedSaved{now_, original_.positions};
+    typedSaved.setName(1, 0, "Typed");
+    const Case cases[] = {
+        {"Yes", {Answer::Yes, Answer::Yes}, 2, {"3", "2", "1"}, original_.bytes},
+        {"No", {Answer::No, Answer::Yes}, 1, {"2", "1"}, original_.bytes},
+        {"Cancel", {Answer::Cancel}, 0, {}, now_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rmtest::TempDir folder;
+        const std::string path = folder.file("WG.WWP");
+        rmtest::writeFile(path, now_);
+        rmtest::writeFile(copyOf(path, "1"), original_.bytes);
+        rmtest::writeFile(copyOf(path, "2"), afterFirstSave_);
+        FakeFace face;
+        editor::Editor editor(face, file_, guards_);
+        face.answer = path;
+        editor.browse();
+        face.team = 1;
+        editor.chooseTeam();
+        face.boxes[0] = "Typed";
+        face.answers.assign(c.answers.begin(), c.answers.end());
+        face.copyChoice = c.copyChoice;
+
+        editor.safetyCopies();
+
+        ASSERT_FALSE(face.shown.empty());
+        EXPECT_EQ(face.shown.front(), typedChanges);
+        if (c.listed.empty()) {
+            EXPECT_EQ(face.shown.size(), 1u);
+            EXPECT_TRUE(face.copyDialogs.empty());
+            EXPECT_EQ(face.boxes[0], "Typed");
+        } else {
+            ASSERT_EQ(face.copyDialogs.size(), 1u);
+            EXPECT_EQ(numbersOf(face.copyDialogs.back()), c.listed);
+            EXPECT_EQ(face.boxes, shownOf(kTeams[1], 1));
+        }
+        EXPECT_EQ(rmtest::readFile(path), c.file);
+        // Saved first, the typed name is in the copy the restore kept of the file before it.
+        const bool saved = c.answers.front() == Answer::Yes;
+        EXPECT_EQ(rmtest::exists(copyOf(path, "4")), saved);
+        if (saved) {
+            EXPECT_EQ(rmtest::readFile(copyOf(path, "4")), typedSaved.bytes);
+        }
+    }
+}
+
 }  // namespace

@@ -336,4 +336,69 @@ TEST_F(SavePrompt, ScanOfAnotherFileEmptiesTheBoxes) {
     }
 }
 
+// The game writes while the question is open, and the window's watch reports it: the
+// answer goes to the team asked about, and the change is looked at once the handler is
+// done with it, never under it.
+TEST_F(SavePrompt, AChangeSeenWhileAskingIsLookedAtAfterTheAnswer) {
+    using teamfile::Counter;
+    const auto gameWrote = [](rmtest::TeamFile& f) {
+        f.setCounter(0, Counter::MatchPlayed, 99);
+        f.setName(1, 0, "Blue Renamed");
+    };
+    face_.boxes[editor::counterBox(0)] = "13";
+    face_.answers = {Answer::Yes};
+    face_.whileAsked = [&] {
+        rmtest::TeamFile f = edt::sampleTeams(kTeams);
+        gameWrote(f);
+        rmtest::writeFile(path_, f.bytes);
+        editor_.fileChanged();
+    };
+    face_.team = 1;
+    editor_.chooseTeam();
+
+    EXPECT_EQ(face_.shown, (std::vector<std::string>{kQuestion, "information: Team saved!"}));
+    rmtest::TeamFile expected = edt::sampleTeams(kTeams);
+    gameWrote(expected);
+    expected.setCounter(0, Counter::MatchPlayed, 13);
+    EXPECT_EQ(rmtest::readFile(path_), expected.bytes);
+    // The team chosen as the file holds it now, in the list as the file lists it.
+    EXPECT_EQ(face_.team, 1);
+    EXPECT_EQ(face_.boxes, shownOf("Blue Renamed", 1));
+    EXPECT_EQ(face_.teams, (std::vector<std::string>{kTeams[0], "Blue Renamed"}));
+}
+
+// The game writes again while the window looks for the team shown in what it wrote
+// first: the team is looked for in the file as it is then, not said to be gone.
+TEST_F(SavePrompt, ATeamMovedWhileTheFileIsReadIsStillFollowed) {
+    using teamfile::Counter;
+    face_.boxes[editor::counterBox(1)] = "77";
+    rmtest::TeamFile first = edt::sampleTeams(kTeams);
+    first.setCounter(0, Counter::MatchPlayed, 99);
+    rmtest::writeFile(path_, first.bytes);
+    // Then Green Giants' marker and record before Red Squadron's, which moves one record
+    // on: Green Giants stands where Red Squadron stood.
+    const rmtest::TeamFile other = edt::sampleTeams(kOtherTeams);
+    const auto markerOf = [](const rmtest::TeamFile& f, int team) {
+        return f.bytes.begin() +
+               static_cast<std::ptrdiff_t>(f.positions[static_cast<std::size_t>(team)] -
+                                           teamfile::kMarkerSize);
+    };
+    Bytes second = first.bytes;
+    second.insert(second.begin() + (markerOf(first, 0) - first.bytes.begin()), markerOf(other, 0),
+                  markerOf(other, 1));
+    // The report's read, the scan's and its two names', then the look at the team shown.
+    const int lookAtTeam = file_.calls(rmtest::FaultyFile::kOpen) + 5;
+    file_.beforeOpen(lookAtTeam, [&] { rmtest::writeFile(path_, second); });
+
+    editor_.fileChanged();
+
+    EXPECT_TRUE(face_.shown.empty());
+    EXPECT_EQ(face_.teams, (std::vector<std::string>{kOtherTeams[0], kTeams[0], kTeams[1]}));
+    EXPECT_EQ(face_.team, 1);
+    auto shown = shownOf(kTeams[0], 0);
+    shown[static_cast<std::size_t>(editor::counterBox(0))] = "99";
+    shown[static_cast<std::size_t>(editor::counterBox(1))] = "77";
+    EXPECT_EQ(face_.boxes, shown);
+}
+
 }  // namespace

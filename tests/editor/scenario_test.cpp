@@ -30,6 +30,7 @@ class EditorDriver final : public faces::Driver {
     void chooseRank(int position) override { face_.rank = position; }
     void save() override { editor_.save(); }
     void answerNextQuestion(editor::Answer answer) override { face_.answers.push_back(answer); }
+    void noticeFileChange() override { editor_.fileChanged(); }
 
     std::vector<std::string> teamList() const override { return face_.teams; }
     int teamSelection() const override { return face_.team; }

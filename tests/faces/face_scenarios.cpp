@@ -110,12 +110,17 @@ class Runner {
             case Kind::Answer:
                 d.answerNextQuestion(static_cast<editor::Answer>(step.number));
                 break;
-            case Kind::OtherWriter: {
+            case Kind::OtherWriter:
+            case Kind::GameWrites: {
                 rmtest::TeamFile now{rmtest::readFile(file_), started_.positions};
                 step.change(now);
                 rmtest::writeFile(file_, now.bytes);
+                if (step.kind == Kind::GameWrites) d.noticeFileChange();
                 break;
             }
+            case Kind::Notice:
+                d.noticeFileChange();
+                break;
             case Kind::RemoveFile:
                 if (!rmtest::removeFile(file_)) throw std::runtime_error("no file to remove");
                 removed_ = true;
@@ -328,7 +333,7 @@ const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         std::vector<Scenario> table;
         for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
-                           refusalScenarios, failureScenarios, sharingScenarios}) {
+                           refusalScenarios, failureScenarios, sharingScenarios, watchScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

@@ -36,6 +36,9 @@ class Driver {
     virtual void save() = 0;
     // The answer the next question box gets.
     virtual void answerNextQuestion(editor::Answer answer) = 0;
+    // The window's watch on its file reports a change, as it does once a burst of writes
+    // to the file or its folder has settled.
+    virtual void noticeFileChange() = 0;
 
     virtual std::vector<std::string> teamList() const = 0;
     virtual int teamSelection() const = 0;  // -1: none
@@ -85,7 +88,9 @@ struct Step {
         Type,        // `number`: the editor box; `text`: what is typed
         ChooseRank,  // `number`: the rank position
         Save,
-        OtherWriter,   // another program changes WG.WWP (`change`)
+        OtherWriter,   // another program changes WG.WWP (`change`), not yet noticed
+        GameWrites,    // the same, and the window's watch notices it
+        Notice,        // the window's watch reports a change, whatever there was
         RemoveFile,    // WG.WWP is deleted
         MakeReadOnly,  // WG.WWP loses its write permission
         FailAt,        // the `number`-th call of kind `op` from here on fails with `ioCode`

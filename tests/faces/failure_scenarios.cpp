@@ -29,6 +29,7 @@ std::vector<Scenario> saveFileFailures() {
         Change onDisk = {};  // what the sabotage did to the file's bytes
         bool saved = false;
         std::vector<Entry> alsoInFolder = {};
+        std::vector<std::string> thenSaid = {};  // after the save's own message
     };
     const std::vector<Row> rows = {
         {"deleted after the scan", {removeFile()}, error("File not found.")},
@@ -46,8 +47,16 @@ std::vector<Scenario> saveFileFailures() {
          {},
          false,
          {{strayCopy, [] { return rmtest::TeamFile{}; }}}},
-        // The record fits exactly: the save goes through.
-        {"the file ends with the record", {otherWriter(cutAfter)}, kSaved, cutAfter, true},
+        // The record fits exactly: the save goes through. Its marker is now the file's
+        // last, which is counted but never listed: the window shows the file again
+        // without it.
+        {"the file ends with the record",
+         {otherWriter(cutAfter)},
+         kSaved,
+         cutAfter,
+         true,
+         {},
+         {teamGone("Changed")}},
     };
     std::vector<Scenario> out;
     for (const Row& row : rows) {
@@ -59,6 +68,7 @@ std::vector<Scenario> saveFileFailures() {
         s.steps.insert(s.steps.end(), row.sabotage.begin(), row.sabotage.end());
         s.steps.push_back(mark());
         s.steps.push_back(save());
+        s.then.messages.insert(s.then.messages.end(), row.thenSaid.begin(), row.thenSaid.end());
         const Change onDisk = row.onDisk;
         if (row.saved) {
             s.fileChange = [onDisk](rmtest::TeamFile& f) {

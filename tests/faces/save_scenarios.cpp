@@ -23,6 +23,8 @@ std::vector<Scenario> changedFieldsSaved() {
         int rankPosition;
         std::size_t offset;  // from the team position
         rmtest::Bytes stored;
+        // What the box shows once saved, the file's value loaded again; empty: as typed.
+        std::string shownOnceSaved = {};
     };
     const auto zeros = [](std::size_t n) { return rmtest::Bytes(n, 0); };
     const auto at = [](Counter c) { return rmtest::counterAt(c); };
@@ -55,7 +57,8 @@ std::vector<Scenario> changedFieldsSaved() {
          "+255",
          0,
          at(Counter::DMLost),
-         {0xff, 0x00, 0x00}},
+         {0xff, 0x00, 0x00},
+         "255"},
         {"deathmatch kills",
          box(Counter::DMKilled),
          "65536",
@@ -67,7 +70,8 @@ std::vector<Scenario> changedFieldsSaved() {
          "  70000",
          0,
          at(Counter::DMDied),
-         {0x70, 0x11, 0x01}},
+         {0x70, 0x11, 0x01},
+         "70000"},
         {"rank, last", -1, "", 19, rmtest::kRankAt, {0x26}},
         {"rank, first", -1, "", 0, rmtest::kRankAt, {0x00}},
     };
@@ -79,12 +83,14 @@ std::vector<Scenario> changedFieldsSaved() {
         const bool rank = row.box < 0;
         const std::size_t offset = row.offset;
         const rmtest::Bytes stored = row.stored;
+        const std::string shownOnceSaved =
+            row.shownOnceSaved.empty() ? row.typed : row.shownOnceSaved;
         out.push_back(
             {.name = std::string("a save writes only the changed field: ") + row.name,
              .steps = {browse(), choose(1), check({.boxes = shown, .rank = 6}),
                        rank ? chooseRank(row.rankPosition) : typeInto(row.box, row.typed), save()},
              .then = {.messages = {kSaved},
-                      .boxes = rank ? shown : with(shown, row.box, row.typed),
+                      .boxes = rank ? shown : with(shown, row.box, shownOnceSaved),
                       .rank = rank ? row.rankPosition : 6},
              .fileChange =
                  [offset, stored](rmtest::TeamFile& f) {

@@ -18,6 +18,7 @@ std::vector<Scenario> questionScenarios(); // question_scenarios.cpp
 std::vector<Scenario> refusalScenarios();  // refusal_scenarios.cpp
 std::vector<Scenario> failureScenarios();  // failure_scenarios.cpp
 std::vector<Scenario> sharingScenarios();  // sharing_scenarios.cpp
+std::vector<Scenario> watchScenarios();    // watch_scenarios.cpp
 
 namespace steps {
 
@@ -48,8 +49,16 @@ inline Step save() {
 inline Step answer(editor::Answer given) {
     return {Step::Answer, static_cast<int>(given)};
 }
+// Another program writes the file; the window has not noticed it (yet).
 inline Step otherWriter(Change change) {
     return {Step::OtherWriter, 0, "", std::move(change)};
+}
+// Another program writes the file, and the window's watch tells it so.
+inline Step gameWrites(Change change) {
+    return {Step::GameWrites, 0, "", std::move(change)};
+}
+inline Step notice() {
+    return {Step::Notice};
 }
 inline Step removeFile() {
     return {Step::RemoveFile};
@@ -97,6 +106,15 @@ inline const std::string kNotLoadedCompletely =
     information("The team has not been loaded completely; choose it again before saving!");
 inline const std::string kChangedSinceScan =
     information("The team file has changed since it was scanned!");
+inline std::string teamGone(const std::string& team) {
+    return information("Another program has changed the team file, and " + team +
+                       " is no longer among its teams. Choose a team again.");
+}
+inline std::string changedWhereTyped(const std::string& team, const std::string& fields) {
+    return information("Another program has changed " + team +
+                       " in the team file where you have typed: " + fields +
+                       ". The boxes keep what you typed; Save Team writes it.");
+}
 
 // `boxes` with box `box` holding `text`.
 inline std::vector<std::string> with(std::vector<std::string> boxes, int box, std::string text) {

@@ -63,9 +63,21 @@ void pump(TForm1* form) {
     }
 }
 
-Window::Window()
+namespace {
+
+std::unique_ptr<winapp::FileWatch> watchFor(std::unique_ptr<winapp::FileWatch> system,
+                                            FakeFileWatch*& fake) {
+    if (system) return system;
+    auto made = std::make_unique<FakeFileWatch>();
+    fake = made.get();
+    return made;
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<winapp::FileWatch> systemWatch)
     : form(dialogs, rmtest::FaultyFile::over(realFile, file),
-           std::make_unique<rmtest::SystemGuards>()) {
+           std::make_unique<rmtest::SystemGuards>(), watchFor(std::move(systemWatch), watch)) {
     form.create(GetModuleHandleW(nullptr));
     ShowWindow(form.handle(), SW_SHOW);
     SetForegroundWindow(form.handle());
@@ -150,6 +162,12 @@ void Window::chooseRank(int position) {
 
 void Window::save() {
     click(editor::Control::Button2);
+}
+
+// The settled change, as the window's timer delivers it.
+void Window::noticeFileChange() {
+    SendMessageW(form.handle(), WM_TIMER, TForm1::kFileChangeTimer, 0);
+    pump(&form);
 }
 
 void Window::answerNextQuestion(editor::Answer answer) {

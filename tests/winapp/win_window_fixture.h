@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,26 @@ class FakeDialogs final : public winapp::Dialogs {
     void showInFolder(HWND owner, const std::wstring& copyPath) override;
 };
 
+// A watch that posts only when told to, and keeps the paths it was given.
+class FakeFileWatch final : public winapp::FileWatch {
+  public:
+    std::vector<std::string> watched;
+    bool stopped = false;
+
+    void watch(HWND window, UINT message, const std::string& path) override {
+        window_ = window;
+        message_ = message;
+        watched.push_back(path);
+    }
+    void stop() override { stopped = true; }
+    // What the system's watch posts at every change in the folder.
+    void report() const { PostMessageW(window_, message_, 0, 0); }
+
+  private:
+    HWND window_ = nullptr;
+    UINT message_ = 0;
+};
+
 // Handles every message waiting for this thread, as the program's loop does.
 void pump(TForm1* form = nullptr);
 // Tells `window` it is now on a monitor of `dpi`, where it may keep its place, as the
@@ -55,11 +76,13 @@ void moveToDpi(HWND window, int dpi);
 // The window, created and shown, with the actions a user takes on it.
 class Window final : public faces::Driver {
   public:
-    Window();
+    // Over the fake watch, unless given the system's.
+    explicit Window(std::unique_ptr<winapp::FileWatch> systemWatch = nullptr);
 
     FakeDialogs dialogs;
     rmtest::SystemFile realFile;
     rmtest::FaultyFile* file = nullptr;  // owned by the form
+    FakeFileWatch* watch = nullptr;      // owned by the form; none over the system's
     TForm1 form;
 
     HWND control(editor::Control id) const { return form.control(id); }
@@ -80,6 +103,7 @@ class Window final : public faces::Driver {
     void chooseRank(int position) override;
     void save() override;
     void answerNextQuestion(editor::Answer answer) override;
+    void noticeFileChange() override;
     std::vector<std::string> teamList() const override;
     int teamSelection() const override { return selection(editor::Control::cmbTeam); }
     std::string boxText(int box) const override;
