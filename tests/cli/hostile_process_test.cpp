@@ -635,7 +635,14 @@ TEST_F(HostileProcessTest, WritesThroughAnOldHandleLandInTheNewestCopy) {
 // where strace is not installed (scripts/install-deps.sh --test installs it).
 std::optional<std::vector<std::string>> underStrace(const std::vector<std::string>& injections) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) return std::nullopt;
-    std::vector<std::string> command = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    // The leak checker cannot run under a tracer (it ends the process instead): the
+    // sanitizer build's other checks stay on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> command = {
+        "env",
+        std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+            "detect_leaks=0",
+        "strace", "-f", "-qq", "-o", "/dev/null"};
     for (const std::string& injection : injections) {
         command.push_back("-e");
         command.push_back("inject=" + injection);
