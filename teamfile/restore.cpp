@@ -234,7 +234,15 @@ RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::str
         whole = replaceWhole(path, bytes);
     }
     if (!whole) {
-        auto inPlace = restoreInPlace(file, guards, *lock, path, copyPath, bytes);
+        // A switch that stopped part-way (Windows, a game's save landing between its two
+        // steps) leaves another file at the path, kept as it is: that one is written in
+        // place only under a lock of its own, as another of our processes may hold it.
+        std::unique_ptr<FileLock> relocked;
+        if (const auto now = system_files::stateOf(path); now && !lock->covers(*now)) {
+            relocked = guards.lockAgainstOurOwn(path, kLockWait);
+        }
+        const FileLock& held = relocked ? *relocked : *lock;
+        auto inPlace = restoreInPlace(file, guards, held, path, copyPath, bytes);
         if (!inPlace) throw RestoreError(std::string(messages::kChangedWhileRestoring));
         whole = Replacement{std::move(*inPlace), {}};
     }
