@@ -28,7 +28,7 @@
 #include "file_path.h"
 #include "name_validator.h"
 #include "path_box.h"
-#include "shown_time.h"
+#include "qt_shown_time.h"
 
 TForm1* Form1 = nullptr;
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "dialogs.h"
 #include "editor/controls.h"
 #include "editor/editor.h"
 #include "editor/face.h"
-#include "file_watch.h"
 #include "open_file_dialog.h"
+#include "qt_dialogs.h"
+#include "qt_file_watch.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
 #include "teamfile/layout.h"

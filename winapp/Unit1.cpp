@@ -13,13 +13,13 @@
 #include "editor/copies_dialog.h"
 #include "editor/path_elision.h"
 #include "editor/screen_fit.h"
-#include "resources/resource_ids.h"
 #include "no_unwinding.h"
-#include "shown_time.h"
+#include "resources/resource_ids.h"
 #include "teamfile/messages.h"
 #include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
+#include "win32_shown_time.h"
 
 TForm1* Form1 = nullptr;
 

@@ -13,16 +13,16 @@
 #include <oleacc.h>
 
 #include "com_objects.h"
-#include "dialogs.h"
 #include "editor/controls.h"
 #include "editor/editor.h"
 #include "editor/face.h"
 #include "file_drop.h"
-#include "file_watch.h"
 #include "gdi_handles.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
 #include "teamfile/layout.h"
+#include "win32_dialogs.h"
+#include "win32_file_watch.h"
 
 class TForm1 final : private editor::Face {
   public:
