@@ -1,5 +1,6 @@
 // The editor's one window: every control and the four handlers, which hand each event to
-// the toolkit-free editor that decides it; the window shows what the editor tells it.
+// the toolkit-free editor that decides it; the window shows what the editor tells it
+// through its face (qt_face.h). The controls are made from the table by table_widgets.h.
 #pragma once
 
 #include <QWidget>
