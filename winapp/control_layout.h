@@ -6,9 +6,9 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include <oleacc.h>
+
+#include <string>
 
 #include "gdi_handles.h"
 #include "table_controls.h"
