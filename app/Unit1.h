@@ -1,5 +1,6 @@
 // The editor's one window: every control and the four handlers, which hand each event to
-// the toolkit-free editor that decides it; the window shows what the editor tells it.
+// the toolkit-free editor that decides it; the window shows what the editor tells it
+// through its face (qt_face.h). The controls are made from the table by table_widgets.h.
 #pragma once
 
 #include <QWidget>
@@ -9,12 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "dialogs.h"
 #include "editor/controls.h"
 #include "editor/editor.h"
-#include "editor/face.h"
-#include "file_watch.h"
 #include "open_file_dialog.h"
+#include "qt_dialogs.h"
+#include "qt_face.h"
+#include "qt_file_watch.h"
+#include "table_widgets.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
 #include "teamfile/layout.h"
@@ -32,7 +34,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
-class TForm1 : public QWidget, private editor::Face {
+class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
@@ -90,6 +92,9 @@ class TForm1 : public QWidget, private editor::Face {
     QLabel* Label10;
     QLabel* Label11;
 
+    // The control the table's row `id` made.
+    QWidget* control(editor::Control id) const { return controls_[editor::indexOf(id)]; }
+
     void FormCreate();
     // Opens a team file as if it had been chosen with Browse: for the command line, a
     // file manager's "Open with" and a file dropped onto the window.
@@ -118,49 +123,24 @@ class TForm1 : public QWidget, private editor::Face {
   private:
     void buildControls();
     void bindMembers();
-    void nameForAccessibility();
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);
     // The Menu key or Shift+F10 on a button or a list, which have no menu of their own,
     // opens the window's menu at it; true when it did.
     bool openMenuFromKeyboard(QWidget* control, const QKeyEvent& key);
-    // The editor's box `index`: the names, then the counters in window order.
-    QLineEdit* box(int index) const;
 
-    // editor::Face
-    std::string boxText(int index) const override;
-    void setBoxText(int index, const std::string& text) override;
-    int rankSelection() const override;
-    void setRankSelection(int position) override;
-    int teamSelection() const override;
-    void clearTeams() override;
-    void addTeam(const std::string& text) override;
-    void renameTeam(int entry, const std::string& text) override;
-    void selectTeam(int entry) override;
-    std::string filePath() const override;
-    void setFilePath(const std::string& path) override;
-    std::optional<std::string> chooseFile() override;
-    void setDialogFileName(const std::string& path) override;
-    void information(const std::string& text) override;
-    void error(const std::string& text) override;
-    editor::Answer ask(const std::string& text, editor::Choices choices) override;
-    std::string timeText(std::chrono::system_clock::time_point when) const override;
-    std::optional<std::size_t> chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) override;
-
-    Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
     std::unique_ptr<teamfile::FileGuards> guards_;
     std::unique_ptr<FileWatch> watch_;
     // Started again by every change the watch reports: a burst of them is one change.
     QTimer* changeSettles_ = nullptr;
+    // What the editor asks of the window, done on its controls.
+    QtFace face_;
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<QString, teamfile::kRankCount + 1> rankNames{};
-    // The path box's path as the file system holds it; the box shows it as text, which
-    // need not give the bytes back (and the box is not for typing).
-    std::string filePath_;
     // Every control the table lists, by its row.
-    std::array<QWidget*, editor::kControlCount> controls_{};
+    TableWidgets controls_{};
     // The window's own menu: "Safety Copies...".
     QMenu* windowMenu_ = nullptr;
 

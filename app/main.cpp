@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "application_title.h"
 #include "command_line.h"
-#include "dialogs.h"
 #include "editor/team_file_places.h"
+#include "qt_application_title.h"
+#include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
 #include "teamfile/team_file_search.h"

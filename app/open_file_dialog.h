@@ -7,8 +7,8 @@
 #include <QString>
 #include <optional>
 
-#include "dialogs.h"
 #include "editor/controls.h"
+#include "qt_dialogs.h"
 
 class OpenFileDialog {
   public:

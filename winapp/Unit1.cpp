@@ -4,20 +4,15 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
-#include <vector>
 
+#include "control_layout.h"
 #include "control_styles.h"
 #include "dpi.h"
 #include "editor/copies_dialog.h"
-#include "editor/path_elision.h"
-#include "editor/screen_fit.h"
-#include "resources/resource_ids.h"
 #include "no_unwinding.h"
-#include "shown_time.h"
-#include "teamfile/messages.h"
-#include "teamfile/win32/virtual_store.h"
+#include "resources/resource_ids.h"
+#include "table_controls.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
 
@@ -29,27 +24,17 @@ using editor::Control;
 using editor::ControlKind;
 using editor::ControlRow;
 using editor::indexOf;
-using teamfile::win32::utf8FromWide;
 using teamfile::win32::wideFromUtf8;
-using winapp::scaled;
 
 // A fixed border with the system menu, minimise and close; no maximise, no resizing.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // Files are dropped through OLE (file_drop.h), not WS_EX_ACCEPTFILES.
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT_PTR kTeamListSubclass = 1;
-// Pixels at 96 dpi between an open list's edge and its entries' text.
-constexpr int kOpenListTextInset = 3;
 
 std::wstring wide(std::string_view text) {
     return wideFromUtf8(text);
 }
-
-using winapp::creationOrder;
-using winapp::makeFont;
-using winapp::styleOf;
-using winapp::textExtent;
-using winapp::windowClassOf;
 
 bool isComboBox(HWND window) {
     wchar_t name[16] = {};
@@ -62,13 +47,11 @@ bool isComboBox(HWND window) {
 TForm1::TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
                std::unique_ptr<teamfile::FileGuards> guards,
                std::unique_ptr<winapp::FileWatch> watch)
-    : dialogs_(dialogs),
-      file_(std::move(file)),
+    : file_(std::move(file)),
       guards_(std::move(guards)),
       watch_(std::move(watch)),
-      editor_(*this, *file_, *guards_),
-      openMainFileName_(wide(editor::kDialogFileName)),
-      openMainFilter_(wide(editor::kDialogFilter)) {}
+      face_(*this, dialogs, *watch_),
+      editor_(face_, *file_, *guards_) {}
 
 TForm1::~TForm1() {
     if (window_ != nullptr) DestroyWindow(window_);
@@ -114,7 +97,7 @@ LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wPara
     if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     return winapp::withoutUnwinding(
         [&] { return form->handleMessage(window, message, wParam, lParam); },
-        [&](const std::string& failure) { form->error(failure); },
+        [&](const std::string& failure) { form->face_.error(failure); },
         LRESULT{message == WM_CREATE ? -1 : 0});
 }
 
@@ -153,7 +136,7 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     buildControls();
     addSystemMenuEntry();
     layout();
-    placeWindow();
+    winapp::placeWindow(window_, dpi_, kWindowStyle, kWindowExStyle);
     fileDrop_ = std::make_unique<winapp::FileDrop>(window, WM_FILEDROPPED);
     FormCreate();
     return TRUE;
@@ -306,15 +289,7 @@ LRESULT CALLBACK TForm1::teamListProcedure(HWND list, UINT message, WPARAM wPara
 // --- Controls --------------------------------------------------------------------------
 
 void TForm1::buildControls() {
-    for (Control c : creationOrder()) controls_[indexOf(c)] = makeControl(editor::row(c));
-    for (const ControlRow& s : editor::kControls) {
-        if (s.inputLimit > 0) {
-            SendMessageW(control(s.id), EM_SETLIMITTEXT, static_cast<WPARAM>(s.inputLimit), 0);
-        }
-        if (s.kind == ControlKind::PickList) {
-            SendMessageW(control(s.id), CB_SETMINVISIBLE, editor::kListRowsShown, 0);
-        }
-    }
+    controls_ = winapp::makeTableControls(window_, &TForm1::controlId);
     SetWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
 }
@@ -335,110 +310,22 @@ bool TForm1::isBackground(HWND target) const {
            kind == ControlKind::GroupBox;
 }
 
-HWND TForm1::makeControl(const ControlRow& s) {
-    const std::wstring caption = wide(s.caption);
-    HWND created = CreateWindowExW(
-        s.kind == ControlKind::EditBox ? WS_EX_CLIENTEDGE : 0, windowClassOf(s.kind),
-        caption.c_str(), styleOf(s), 0, 0, s.width, s.height, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(s.id))),
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
-    if (created == nullptr) throw std::runtime_error("a control could not be created");
-    return created;
-}
-
 void TForm1::layout() {
-    // Fonts and the picture shown so far go only once every control has the new ones.
-    const winapp::UniqueFont previousFont = std::move(font_);
-    const winapp::UniqueFont previousHeading = std::move(headingFont_);
-    font_ = makeFont(editor::kFontPixels, false, dpi_);
-    headingFont_ = makeFont(editor::kHeadingFontPixels, true, dpi_);
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
-    const int pictureSize = scaled(editor::kPictureSize, dpi_);
-    const winapp::UniqueBitmap previousPicture = std::move(picture_);
-    picture_.reset(static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_PICTURE),
-                                                   IMAGE_BITMAP, pictureSize, pictureSize, 0)));
-
-    for (const ControlRow& s : editor::kControls) {
-        HWND c = control(s.id);
-        const HFONT font =
-            s.font == editor::ControlFont::Heading ? headingFont_.get() : font_.get();
-        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        const editor::Point at = editor::positionInWindow(s.id);
-        int width = scaled(s.width, dpi_);
-        int height = scaled(s.height, dpi_);
-        if (s.kind == ControlKind::Label && !s.wraps) {
-            // A label fits its text: at least the designed size, wider where the font is.
-            const SIZE extent = textExtent(c, font, wide(s.caption));
-            width = std::max(width, static_cast<int>(extent.cx));
-            height = std::max(height, static_cast<int>(extent.cy));
-        }
-        if (s.kind == ControlKind::PickList) {
-            // A drop-down list's height is that of its open list: kListRowsShown rows.
-            SendMessageW(c, CB_SETITEMHEIGHT, 0, scaled(editor::kListItemHeight, dpi_));
-            height += editor::kListRowsShown * scaled(editor::kListItemHeight, dpi_) + 2;
-        }
-        if (s.kind == ControlKind::Picture) {
-            SendMessageW(c, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_.get()));
-        }
-        SetWindowPos(c, nullptr, scaled(at.x, dpi_), scaled(at.y, dpi_), width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    layout_.apply(window_, controls_, dpi_);
     // The team list needs no such fitting: a name of 15 bytes is always narrower than its box.
-    fitOpenList(Control::cmbDMRank);
+    winapp::fitOpenList(control(Control::cmbDMRank), layout_.font(), dpi_);
     showFilePath();  // elided anew for the new font and box
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void TForm1::fitOpenList(Control id) {
-    // An open list as wide as its longest entry, scroll bar included, however narrow the
-    // closed box; the list never narrows below the box itself.
-    HWND list = control(id);
-    const auto count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
-    int widest = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto length = static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0));
-        std::wstring entry(length + 1, L'\0');
-        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
-        entry.resize(length);
-        widest = std::max(widest, static_cast<int>(textExtent(list, font_.get(), entry).cx));
-    }
-    const int scrollBar =
-        count > editor::kListRowsShown ? winapp::systemMetric(SM_CXVSCROLL, dpi_) : 0;
-    // The entry's inset on both sides and the list's border.
-    const int frame = scaled(2 * kOpenListTextInset, dpi_) + 2 * winapp::systemMetric(SM_CXBORDER, dpi_);
-    SendMessageW(list, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + scrollBar + frame), 0);
-}
-
-void TForm1::placeWindow() {
-    const RECT frame = winapp::frameForClient(scaled(editor::kClientWidth, dpi_),
-                                              scaled(editor::kClientHeight, dpi_), kWindowStyle,
-                                              kWindowExStyle, dpi_);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    // The designed position (scaled with the window) where the window fits on its screen;
-    // otherwise the least move that brings it on.
-    const POINT designed{scaled(editor::kDesignedLeft, dpi_), scaled(editor::kDesignedTop, dpi_)};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
-    const editor::Point at = editor::fittedPosition(
-        {designed.x, designed.y, width, height},
-        {area.left, area.top, area.right - area.left, area.bottom - area.top});
-    SetWindowPos(window_, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-std::wstring TForm1::text(HWND c) const {
-    const int length = GetWindowTextLengthW(c);
-    std::wstring out(static_cast<std::size_t>(length) + 1, L'\0');
-    out.resize(static_cast<std::size_t>(GetWindowTextW(c, out.data(), length + 1)));
-    return out;
+void TForm1::showFilePath() {
+    winapp::showPath(control(Control::editFile), face_.filePath(), accessibleProperties_.Get());
 }
 
 void TForm1::nameBoxChanged(int index) {
     if (restoringName_) return;
     HWND c = box(index);
-    const std::wstring now = text(c);
+    const std::wstring now = winapp::textOf(c);
     auto& accepted = acceptedNames_[static_cast<std::size_t>(index)];
     if (teamfile::isNameText(
             std::u16string_view(reinterpret_cast<const char16_t*>(now.data()), now.size()))) {
@@ -469,21 +356,11 @@ void TForm1::FormCreate() {
         SendMessageW(ranks, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rankNames[i].c_str()));
     }
     SendMessageW(ranks, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    fitOpenList(Control::cmbDMRank);
+    winapp::fitOpenList(ranks, layout_.font(), dpi_);
 }
 
 void TForm1::openFile(const std::wstring& path) {
-    editor_.open(fileToOpen(path));
-}
-
-std::string TForm1::fileToOpen(const std::wstring& picked) {
-    // Under Program Files an older game uses its per-user copy: that is the file to edit,
-    // and the player is told so, since it is not the path they gave.
-    const std::string named = utf8FromWide(picked);
-    const auto copy = teamfile::win32::perUserCopyInUse(named);
-    if (!copy) return named;
-    information(teamfile::messages::usingPerUserCopy(*copy, named));
-    return *copy;
+    editor_.open(face_.fileToOpen(path));
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.
@@ -503,130 +380,4 @@ void TForm1::Button2Click() {
 
 void TForm1::teamFileChanged() {
     editor_.fileChanged();
-}
-
-// --- What the editor asks of this window -----------------------------------------------
-
-std::string TForm1::boxText(int index) const {
-    return utf8FromWide(text(box(index)));
-}
-
-void TForm1::setBoxText(int index, const std::string& value) {
-    SetWindowTextW(box(index), wide(value).c_str());
-}
-
-int TForm1::rankSelection() const {
-    return static_cast<int>(SendMessageW(control(Control::cmbDMRank), CB_GETCURSEL, 0, 0));
-}
-
-void TForm1::setRankSelection(int position) {
-    // A position the list has no entry for selects none.
-    SendMessageW(control(Control::cmbDMRank), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
-}
-
-int TForm1::teamSelection() const {
-    return static_cast<int>(SendMessageW(control(Control::cmbTeam), CB_GETCURSEL, 0, 0));
-}
-
-void TForm1::clearTeams() {
-    SendMessageW(control(Control::cmbTeam), CB_RESETCONTENT, 0, 0);
-}
-
-void TForm1::addTeam(const std::string& value) {
-    const std::wstring entry = wide(value);
-    SendMessageW(control(Control::cmbTeam), CB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(entry.c_str()));
-}
-
-void TForm1::renameTeam(int entry, const std::string& value) {
-    const HWND teams = control(Control::cmbTeam);
-    const LRESULT selected = SendMessageW(teams, CB_GETCURSEL, 0, 0);
-    const std::wstring renamed = wide(value);
-    // A list entry's text cannot be changed in place; none of these sends a notification.
-    SendMessageW(teams, CB_DELETESTRING, static_cast<WPARAM>(entry), 0);
-    SendMessageW(teams, CB_INSERTSTRING, static_cast<WPARAM>(entry),
-                 reinterpret_cast<LPARAM>(renamed.c_str()));
-    SendMessageW(teams, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-}
-
-void TForm1::selectTeam(int entry) {
-    // Sends no CBN_SELCHANGE: that comes from the user alone.
-    SendMessageW(control(Control::cmbTeam), CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-}
-
-std::string TForm1::filePath() const {
-    return filePath_;
-}
-
-void TForm1::setFilePath(const std::string& path) {
-    filePath_ = path;
-    showFilePath();
-    watch_->watch(window_, kFileChangedMessage, path);
-}
-
-void TForm1::showFilePath() {
-    HWND box = control(Control::editFile);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
-    RECT room{};
-    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
-    const auto fits = [&](const std::string& candidate) {
-        return textExtent(box, font, wide(candidate)).cx <= room.right - room.left;
-    };
-    // Windows has no home folder to abbreviate: paths start at a drive.
-    const std::wstring shown =
-        wide(editor::elidedPath(filePath_, teamfile::paths::PathStyle::kWindows, "", fits));
-    SetWindowTextW(box, shown.c_str());
-    // Should the measure and the box ever differ by a pixel, the end, the file's name, shows.
-    SendMessageW(box, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
-    SendMessageW(box, EM_SCROLLCARET, 0, 0);
-    // The whole path for screen readers; without the service the box still shows its part.
-    if (accessibleProperties_) {
-        accessibleProperties_->SetHwndPropStr(box, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                              PROPID_ACC_DESCRIPTION, wide(filePath_).c_str());
-    }
-}
-
-std::optional<std::string> TForm1::chooseFile() {
-    auto chosen = dialogs_.chooseFile(window_, openMainFileName_, openMainFilter_);
-    if (!chosen) return std::nullopt;
-    openMainFileName_ = *chosen;
-    return fileToOpen(*chosen);
-}
-
-void TForm1::setDialogFileName(const std::string& path) {
-    openMainFileName_ = wide(path);
-}
-
-void TForm1::information(const std::string& value) {
-    dialogs_.information(window_, wide(value));
-}
-
-void TForm1::error(const std::string& value) {
-    dialogs_.error(window_, wide(value));
-}
-
-editor::Answer TForm1::ask(const std::string& value, editor::Choices choices) {
-    const UINT buttons = choices == editor::Choices::YesNoCancel ? MB_YESNOCANCEL : MB_YESNO;
-    switch (dialogs_.question(window_, wide(value), buttons)) {
-        case IDYES:
-            return editor::Answer::Yes;
-        case IDNO:
-            return editor::Answer::No;
-        default:
-            return editor::Answer::Cancel;
-    }
-}
-
-std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
-    return utf8FromWide(winapp::shownTime(when));
-}
-
-std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
-    winapp::CopyListing listing{wide(filePath_), {}};
-    for (const editor::CopyRow& row : rows) {
-        winapp::CopyListing::Row shown{wide(row.made), {}, wide(row.path)};
-        for (const std::string& line : row.differences) shown.differences.push_back(wide(line));
-        listing.rows.push_back(std::move(shown));
-    }
-    return dialogs_.chooseSafetyCopy(window_, listing);
 }

@@ -1,6 +1,8 @@
 // The editor's one window on Windows, the twin of the Qt window: the same controls from
 // the same table, the same four handlers handing each event to the toolkit-free editor.
-// One window procedure dispatches each message to a small member handler.
+// One window procedure dispatches each message to a small member handler. What the editor
+// asks of the window is done by its face (win32_face.h); the controls are made by
+// table_controls.h and laid out by control_layout.h.
 #pragma once
 
 #include <windows.h>
@@ -13,23 +15,25 @@
 #include <oleacc.h>
 
 #include "com_objects.h"
-#include "dialogs.h"
+#include "control_layout.h"
 #include "editor/controls.h"
 #include "editor/editor.h"
-#include "editor/face.h"
 #include "file_drop.h"
-#include "file_watch.h"
 #include "gdi_handles.h"
+#include "table_controls.h"
 #include "teamfile/file_access.h"
 #include "teamfile/file_guards.h"
 #include "teamfile/layout.h"
+#include "win32_dialogs.h"
+#include "win32_face.h"
+#include "win32_file_watch.h"
 
-class TForm1 final : private editor::Face {
+class TForm1 final {
   public:
     // `watch` tells of changes at the team file open (FolderChangeWatch in the program).
     TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
            std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<winapp::FileWatch> watch);
-    ~TForm1() override;
+    ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
@@ -63,7 +67,7 @@ class TForm1 final : private editor::Face {
     // file dropped onto the window.
     void openFile(const std::wstring& path);
     // The open dialog's file name: kDialogFileName at first, then the path last confirmed.
-    const std::wstring& openMainFileName() const { return openMainFileName_; }
+    const std::wstring& openMainFileName() const { return face_.openMainFileName(); }
     // The target registered for files dragged onto the window; null where the thread has
     // no OLE and WM_DROPFILES stands in.
     IDropTarget* dropTarget() const { return fileDrop_ ? fileDrop_->target() : nullptr; }
@@ -71,7 +75,9 @@ class TForm1 final : private editor::Face {
     // that hold every window to the same decisions.
     const editor::Editor& decisions() const { return editor_; }
     // The team file open, whole, however little of it the path box has room for.
-    std::string filePath() const override;
+    std::string filePath() const { return face_.filePath(); }
+    // The path box: as much of the path as fits its font and width.
+    void showFilePath();
 
     void FormCreate();
     void Button1Click();
@@ -113,66 +119,33 @@ class TForm1 final : private editor::Face {
     // What a right-click on `target` counts as: the window itself, or a control that only
     // shows something (a label, the picture, a group box).
     bool isBackground(HWND target) const;
-    HWND makeControl(const editor::ControlRow& row);
     // Positions, sizes, fonts and the picture for the current dpi.
     void layout();
-    // The open list of a drop-down list as wide as its longest entry needs.
-    void fitOpenList(editor::Control list);
-    void placeWindow();
     // A name box changed: kept when every character has a byte in the file's names,
     // otherwise put back as it was.
     void nameBoxChanged(int box);
     HWND box(int index) const { return control(editor::boxControl(index)); }
-    // The path box: as much of the path as fits its font and width.
-    void showFilePath();
-    // The file to open for a path the user gave: its per-user copy, said once, where the
-    // game uses one; the path itself otherwise.
-    std::string fileToOpen(const std::wstring& picked);
-    std::wstring text(HWND control) const;
 
-    // editor::Face
-    std::string boxText(int index) const override;
-    void setBoxText(int index, const std::string& text) override;
-    int rankSelection() const override;
-    void setRankSelection(int position) override;
-    int teamSelection() const override;
-    void clearTeams() override;
-    void addTeam(const std::string& text) override;
-    void renameTeam(int entry, const std::string& text) override;
-    void selectTeam(int entry) override;
-    void setFilePath(const std::string& path) override;
-    std::optional<std::string> chooseFile() override;
-    void setDialogFileName(const std::string& path) override;
-    void information(const std::string& text) override;
-    void error(const std::string& text) override;
-    editor::Answer ask(const std::string& text, editor::Choices choices) override;
-    std::string timeText(std::chrono::system_clock::time_point when) const override;
-    std::optional<std::size_t> chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) override;
-
-    winapp::Dialogs& dialogs_;
     std::unique_ptr<teamfile::FileAccess> file_;
     std::unique_ptr<teamfile::FileGuards> guards_;
     std::unique_ptr<winapp::FileWatch> watch_;
+    // What the editor asks of the window, done on its controls.
+    winapp::Win32Face face_;
     // What the handlers decide, with the team table of the last scan.
     editor::Editor editor_;
     std::array<std::wstring, teamfile::kRankCount + 1> rankNames{};
 
     HWND window_ = nullptr;
-    std::array<HWND, editor::kControlCount> controls_{};
+    winapp::TableControls controls_{};
     HWND focused_ = nullptr;  // the control to give the focus back to on activation
     int dpi_ = 96;
-    winapp::UniqueFont font_;
-    winapp::UniqueFont headingFont_;
-    winapp::UniqueBitmap picture_;
+    winapp::ControlLayout layout_;
     std::unique_ptr<winapp::FileDrop> fileDrop_;
     // What each name box last held that the file can store.
     std::array<std::wstring, editor::kNameBoxCount> acceptedNames_{};
     bool restoringName_ = false;
-    std::string filePath_;
     winapp::ComApartment apartment_;  // for the accessibility service, while the window lives
     winapp::ComPtr<IAccPropServices> accessibleProperties_;
-    std::wstring openMainFileName_;
-    std::wstring openMainFilter_;
 };
 
 extern TForm1* Form1;

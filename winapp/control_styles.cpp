@@ -102,4 +102,11 @@ SIZE textExtent(HWND control, HFONT font, const std::wstring& text) {
     return size;
 }
 
+std::wstring textOf(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring out(static_cast<std::size_t>(length) + 1, L'\0');
+    out.resize(static_cast<std::size_t>(GetWindowTextW(control, out.data(), length + 1)));
+    return out;
+}
+
 }  // namespace winapp

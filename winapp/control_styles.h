@@ -20,5 +20,7 @@ DWORD styleOf(const editor::ControlRow& row);
 UniqueFont makeFont(int pixels, bool bold, int dpi);
 // How wide and high `text` is in `font` on the screen of `control`.
 SIZE textExtent(HWND control, HFONT font, const std::wstring& text);
+// The text `control` holds.
+std::wstring textOf(HWND control);
 
 }  // namespace winapp

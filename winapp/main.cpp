@@ -9,13 +9,13 @@
 #include <string>
 
 #include "Unit1.h"
-#include "dialogs.h"
 #include "editor/team_file_places.h"
 #include "teamfile/failure_text.h"
 #include "teamfile/team_file_search.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 #include "teamfile/win32/win32_guards.h"
+#include "win32_dialogs.h"
 
 namespace {
 

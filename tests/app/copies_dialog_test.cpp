@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "dialogs.h"
+#include "qt_dialogs.h"
 #include "show_in_folder.h"
 #include "window_fixture.h"
 #include "window_test.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "editor/copy_rows.h"
-#include "shown_time.h"
+#include "qt_shown_time.h"
 #include "teamfile/posix/posix_file.h"
 #include "window_fixture.h"
 #include "window_test.h"

@@ -2,9 +2,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "application_title.h"
-#include "dialogs.h"
-#include "shown_time.h"
+#include "qt_application_title.h"
+#include "qt_dialogs.h"
+#include "qt_shown_time.h"
 #include "window_test.h"
 
 void WindowTest::messageBoxes_data() {

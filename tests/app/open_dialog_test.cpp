@@ -8,9 +8,9 @@
 #include <QUrl>
 #include <memory>
 
-#include "dialogs.h"
 #include "editor/team_file_places.h"
 #include "file_path.h"
+#include "qt_dialogs.h"
 #include "window_test.h"
 
 void WindowTest::openDialogStartsAmongTheFoundPlaces() {

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "command_line.h"
-#include "dialogs.h"
+#include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
 #include "window_fixture.h"

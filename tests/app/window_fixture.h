@@ -12,12 +12,12 @@
 #include <optional>
 
 #include "Unit1.h"
-#include "dialogs.h"
-#include "file_watch.h"
-#include "teamfile/file_access.h"
-#include "teamfile/layout.h"
+#include "qt_dialogs.h"
+#include "qt_file_watch.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
+#include "teamfile/file_access.h"
+#include "teamfile/layout.h"
 
 class QComboBox;
 class QLineEdit;

@@ -16,9 +16,9 @@
 #include "control_styles.h"
 #include "dpi.h"
 #include "editor/copies_dialog.h"
-#include "safety_copies_dialog.h"
-#include "shown_time.h"
 #include "teamfile/win32/wide_text.h"
+#include "win32_safety_copies_dialog.h"
+#include "win32_shown_time.h"
 #include "win_window_fixture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Unit1.h"
-#include "dialogs.h"
 #include "faces/face_scenarios.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
+#include "win32_dialogs.h"
 
 namespace wwt {
 

@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "control_styles.h"
-#include "drop_data.h"
 #include "dpi.h"
-#include "shown_time.h"
+#include "drop_data.h"
 #include "teamfile/paths.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/windows1252.h"
+#include "win32_shown_time.h"
 #include "win_window_fixture.h"
 
 namespace {

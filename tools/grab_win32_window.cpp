@@ -4,8 +4,8 @@
 // instead of the window, the Safety Copies dialog of TEAM_FILE as its system menu opens it;
 // or the system's open dialog as Browse opens it, after the search for this user's team
 // files. OUTPUT ending in ".png" is written as PNG, any other name as a 24-bit bitmap.
-// Usage: grab_window OUTPUT [TEAM_FILE [--rename NAME] [--rank-list | --safety-copies]]
-//        grab_window OUTPUT --browse
+// Usage: grab_win32_window OUTPUT [TEAM_FILE [--rename NAME] [--rank-list | --safety-copies]]
+//        grab_win32_window OUTPUT --browse
 #include <windows.h>
 
 #include <commctrl.h>
@@ -20,14 +20,14 @@
 
 #include "Unit1.h"
 #include "com_objects.h"
-#include "dialogs.h"
 #include "editor/team_file_places.h"
-#include "safety_copies_dialog.h"
 #include "teamfile/team_file_search.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 #include "teamfile/win32/win32_guards.h"
+#include "win32_dialogs.h"
+#include "win32_safety_copies_dialog.h"
 
 namespace {
 
@@ -222,9 +222,9 @@ int wmain(int argc, wchar_t* argv[]) {
         ((renamed || rankList || safetyCopies) && words.size() < 2) ||
         (browse && (words.size() > 1 || renamed || rankList || safetyCopies))) {
         std::fputs(
-            "usage: grab_window OUTPUT [TEAM_FILE [--rename NAME] "
+            "usage: grab_win32_window OUTPUT [TEAM_FILE [--rename NAME] "
             "[--rank-list | --safety-copies]]\n"
-            "       grab_window OUTPUT --browse\n",
+            "       grab_win32_window OUTPUT --browse\n",
             stderr);
         return 64;
     }

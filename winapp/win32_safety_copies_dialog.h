@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "dialogs.h"
 #include "gdi_handles.h"
+#include "win32_dialogs.h"
 
 namespace winapp {
 

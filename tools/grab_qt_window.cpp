@@ -3,7 +3,7 @@
 // with --message, the "Team saved!" box alone; with --copies, the Safety Copies dialog
 // alone after two saves into TEAM_FILE (which they change: give it a fresh sample); with
 // --screen, the whole screen as the display shows it (on a real X server, such as Xvfb).
-// Usage: grab_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --copies | --screen]
+// Usage: grab_qt_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --copies | --screen]
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -15,10 +15,10 @@
 #include <QScreen>
 
 #include "Unit1.h"
+#include "qt_application_title.h"
+#include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
-#include "application_title.h"
-#include "dialogs.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
     const bool copies = args.removeAll(QStringLiteral("--copies")) > 0;
     const bool screen = args.removeAll(QStringLiteral("--screen")) > 0;
     if (args.isEmpty()) {
-        qWarning("usage: grab_window OUTPUT.png [TEAM_FILE] "
+        qWarning("usage: grab_qt_window OUTPUT.png [TEAM_FILE] "
                  "[--rank-list | --message | --copies | --screen]");
         return 64;
     }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "safety_copies_dialog.h"
+#include "qt_safety_copies_dialog.h"
 
 class QFileDialog;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "safety_copies_dialog.h"
+#include "qt_safety_copies_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "file_watch.h"
+#include "win32_file_watch.h"
 
 #include <exception>
 #include <thread>

@@ -1,7 +1,7 @@
 // The watch on the team file: its reports reach the editor once a burst of them has
 // settled, and the system's watch sees a game's write whether it replaces the file by a
 // rename or writes into it.
-#include "file_watch.h"
+#include "qt_file_watch.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "shown_time.h"
+#include "qt_shown_time.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "qt_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

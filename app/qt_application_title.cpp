@@ -1,4 +1,4 @@
-#include "application_title.h"
+#include "qt_application_title.h"
 
 #include "editor/application_title.h"
 

@@ -1,4 +1,4 @@
-#include "safety_copies_dialog.h"
+#include "win32_safety_copies_dialog.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

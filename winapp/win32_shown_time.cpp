@@ -1,4 +1,4 @@
-#include "shown_time.h"
+#include "win32_shown_time.h"
 
 #include <windows.h>
 

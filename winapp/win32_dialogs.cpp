@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "win32_dialogs.h"
 
 #include <commdlg.h>
 #include <shlobj.h>
@@ -10,8 +10,8 @@
 #include "editor/application_title.h"
 #include "editor/team_file_places.h"
 #include "open_dialog.h"
-#include "safety_copies_dialog.h"
 #include "teamfile/win32/wide_text.h"
+#include "win32_safety_copies_dialog.h"
 
 namespace winapp {
 

@@ -1,4 +1,4 @@
-#include "file_watch.h"
+#include "qt_file_watch.h"
 
 #include <QFile>
 #include <QFileInfo>
