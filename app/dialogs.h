@@ -37,7 +37,7 @@ class Dialogs {
     // The Safety Copies dialog: `filePath` in full above `copies`, newest first. The row
     // chosen to restore, or nothing when the dialog was closed.
     virtual std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
-                                                      const QList<ListedCopy>& copies) = 0;
+                                                      const std::vector<editor::CopyRow>& copies) = 0;
     // "Show in Folder": the file manager on the copy's folder, the copy selected. Returns
     // without waiting for it.
     virtual void showInFolder(const QByteArray& path) = 0;
@@ -58,7 +58,7 @@ class QtDialogs final : public Dialogs {
     QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
-                                              const QList<ListedCopy>& copies) override;
+                                              const std::vector<editor::CopyRow>& copies) override;
     void showInFolder(const QByteArray& path) override;
 
     // Built apart from showing them, so their look can be checked without a modal loop.
@@ -74,7 +74,7 @@ class QtDialogs final : public Dialogs {
     // Its "Show in Folder" goes to `folders`: this object itself when shown for real.
     std::unique_ptr<SafetyCopiesDialog> makeSafetyCopiesDialog(QWidget* parent,
                                                                const QString& filePath,
-                                                               const QList<ListedCopy>& copies,
+                                                               const std::vector<editor::CopyRow>& copies,
                                                                Dialogs& folders) const;
 
   private:

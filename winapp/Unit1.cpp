@@ -622,11 +622,6 @@ std::string TForm1::timeText(std::chrono::system_clock::time_point when) const {
 }
 
 std::optional<std::size_t> TForm1::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
-    winapp::CopyListing listing{wide(filePath_), {}};
-    for (const editor::CopyRow& row : rows) {
-        winapp::CopyListing::Row shown{wide(row.made), {}, wide(row.path)};
-        for (const std::string& line : row.differences) shown.differences.push_back(wide(line));
-        listing.rows.push_back(std::move(shown));
-    }
+    const winapp::CopyListing listing{.filePath = wide(filePath_), .rows = rows};
     return dialogs_.chooseSafetyCopy(window_, listing);
 }
