@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QStringList>
 #include <algorithm>
 
 #include "editor/copies_dialog.h"
@@ -54,8 +54,8 @@ class CopyList final : public QTreeWidget {
             const bool takesRoom =
                 editor::kCopyColumns.at(static_cast<std::size_t>(column)).width ==
                 editor::ColumnWidth::WidestTakingRoomLeft;
-            header()->setSectionResizeMode(column, takesRoom && fits ? QHeaderView::Stretch
-                                                                     : QHeaderView::ResizeToContents);
+            header()->setSectionResizeMode(
+                column, takesRoom && fits ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
         }
         QTreeWidget::resizeEvent(event);
     }
@@ -63,8 +63,7 @@ class CopyList final : public QTreeWidget {
 
 }  // namespace
 
-SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath,
-                                       std::vector<editor::CopyRow> copies,
+SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, std::vector<editor::CopyRow> copies,
                                        std::function<void(const QByteArray&)> showInFolder,
                                        QWidget* parent)
     : QDialog(parent), copies_(std::move(copies)), showInFolder_(std::move(showInFolder)) {
@@ -99,7 +98,8 @@ SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath,
         for (int column = 0; column < list_->columnCount(); ++column) {
             // Line breaks stay line breaks: a row shows every line of every column.
             QStringList lines;
-            for (const std::string& line : editor::kCopyColumns.at(static_cast<std::size_t>(column)).lines(copy)) {
+            for (const std::string& line :
+                 editor::kCopyColumns.at(static_cast<std::size_t>(column)).lines(copy)) {
                 lines << QString::fromStdString(line);
             }
             item->setText(column, lines.join(QLatin1Char('\n')));
@@ -128,7 +128,9 @@ SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath,
     connect(restore_, &QPushButton::clicked, this, &QDialog::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(show_, &QPushButton::clicked, this, [this] {
-        if (const auto row = selectedRow()) showInFolder_(QByteArray::fromStdString(copies_.at(static_cast<std::size_t>(*row)).copy.path));
+        if (const auto row = selectedRow())
+            showInFolder_(
+                QByteArray::fromStdString(copies_.at(static_cast<std::size_t>(*row)).copy.path));
     });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &SafetyCopiesDialog::followSelection);

@@ -24,7 +24,8 @@ void sayWhenMade(
         ++readings[row.made];
     }
     for (CopyRow& row : rows) {
-        if (readings[row.made] > 1) row.made = teamfile::messages::madeAsCopy(row.made, row.copy.number.digits);
+        if (readings[row.made] > 1)
+            row.made = teamfile::messages::madeAsCopy(row.made, row.copy.number.digits);
     }
 }
 

@@ -59,9 +59,12 @@ std::vector<std::string> backupsHelp() {
     std::string names;
     std::string says;
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        names += std::string(i > 0 ? "<TAB>" : "") + std::string(kColumns[i].name);
-        says += std::string(i == 0 ? "" : i + 1 < kColumns.size() ? "; " : "; and ") +
-                std::string(kColumns[i].name) + ", " + std::string(kColumns[i].says);
+        if (i > 0) {
+            names += "<TAB>";
+            says += i + 1 < kColumns.size() ? "; " : "; and ";
+        }
+        names += kColumns[i].name;
+        says += std::string(kColumns[i].name) + ", " + std::string(kColumns[i].says);
     }
     return {"backups prints the safety copies of FILE, oldest first, one line each: " + names +
             ": " + says + "."};

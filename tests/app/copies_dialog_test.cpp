@@ -91,7 +91,8 @@ void WindowTest::copiesDialogLook() {
     QCOMPARE(list->topLevelItemCount(), int(copies.size()));
     for (std::size_t row = 0; row < copies.size(); ++row) {
         QCOMPARE(list->topLevelItem(int(row))->text(0), QString::fromStdString(copies[row].made));
-        QCOMPARE(list->topLevelItem(int(row))->text(1).split('\n'), linesOf(copies[row].differences));
+        QCOMPARE(list->topLevelItem(int(row))->text(1).split('\n'),
+                 linesOf(copies[row].differences));
     }
     QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(0)});
     QCOMPARE(list->currentItem(), list->topLevelItem(0));
@@ -163,7 +164,8 @@ void WindowTest::showInFolderGivesTheSelectedCopy() {
     QVERIFY(built.showActive());
     QTest::keyClick(built.list, Qt::Key_Down);
     QTest::mouseClick(built.showInFolder, Qt::LeftButton);
-    QCOMPARE(built.seam.shownInFolder, QByteArrayList{QByteArray::fromStdString(copies[1].copy.path)});
+    QCOMPARE(built.seam.shownInFolder,
+             QByteArrayList{QByteArray::fromStdString(copies[1].copy.path)});
     QVERIFY(built.dialog->isVisible());
     // Nothing selected (Ctrl+click on the selected row): nothing to restore or show.
     const QRect row = built.list->visualItemRect(built.list->topLevelItem(1));

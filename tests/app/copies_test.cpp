@@ -140,8 +140,10 @@ void WindowTest::windowMenuGivesTheDialogTheEditorsRows() {
         QCOMPARE(copy.copy.path, rows[i].copy.path);
         QCOMPARE(copy.differences, rows[i].differences);
     }
-    QCOMPARE(QByteArray::fromStdString(given.copies[0].copy.path), QFile::encodeName(wt::safetyCopyOf(path, 2)));
-    QCOMPARE(QByteArray::fromStdString(given.copies[1].copy.path), QFile::encodeName(wt::safetyCopyOf(path, 1)));
+    QCOMPARE(QByteArray::fromStdString(given.copies[0].copy.path),
+             QFile::encodeName(wt::safetyCopyOf(path, 2)));
+    QCOMPARE(QByteArray::fromStdString(given.copies[1].copy.path),
+             QFile::encodeName(wt::safetyCopyOf(path, 1)));
 }
 
 void WindowTest::menuKeysOpenTheWindowMenuOnButtonsAndLists_data() {
@@ -223,8 +225,8 @@ void WindowTest::restoreFromTheWindow() {
     QCOMPARE(w.dialogs.copyDialogs.size(), 1);
     const editor::CopyRow newest = w.dialogs.copyDialogs.constFirst().copies.front();
     QCOMPARE(w.dialogs.questions.size(), 1);
-    QVERIFY2(w.dialogs.questions.constFirst().startsWith("Restore the copy made " + QString::fromStdString(newest.made) +
-                                                          "?"),
+    QVERIFY2(w.dialogs.questions.constFirst().startsWith("Restore the copy made " +
+                                                         QString::fromStdString(newest.made) + "?"),
              qPrintable(w.dialogs.questions.constFirst()));
     QVERIFY(w.dialogs.errors.isEmpty());
     const QByteArray now = wt::readFile(path);

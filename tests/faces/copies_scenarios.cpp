@@ -35,9 +35,10 @@ std::vector<Scenario> copiesScenarios() {
                    typeInto(box(Counter::MatchPlayed), "42"), save(), safetyCopies()},
          .then = {.messages = {kSaved, kSaved},
                   .copyDialogs = 1,
-                  .copyRows = std::vector<std::string>{
-                      "2: Red Renamed: Games Played",
-                      "1: Red Renamed: name, Games Played; Blue Moon: Deathmatch Games Won"}},
+                  .copyRows =
+                      std::vector<std::string>{
+                          "2: Red Renamed: Games Played",
+                          "1: Red Renamed: name, Games Played; Blue Moon: Deathmatch Games Won"}},
          .fileChange = both,
          .copies = {{1}, {2, game}}},
         {.name = "Safety Copies without a file or a copy says so",

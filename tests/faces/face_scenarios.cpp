@@ -248,8 +248,8 @@ class Runner {
                 }
             }
             if (rows != *expected.copyRows) {
-                problem(where, "copies listed " + join(rows) + ", expected " +
-                                   join(*expected.copyRows));
+                problem(where,
+                        "copies listed " + join(rows) + ", expected " + join(*expected.copyRows));
             }
         }
     }
@@ -370,9 +370,9 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         std::vector<Scenario> table;
-        for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
-                           refusalScenarios, failureScenarios, sharingScenarios, watchScenarios,
-                           copiesScenarios}) {
+        for (auto group :
+             {browseScenarios, loadScenarios, saveScenarios, questionScenarios, refusalScenarios,
+              failureScenarios, sharingScenarios, watchScenarios, copiesScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

@@ -280,21 +280,23 @@ TEST(WinSafetyCopies, WithNoFileOpenTheMessageSaysSo) {
 // Three copies, the middle one with three lines, as the editor hands them over.
 editor::CopyRow copy(std::string number, std::string path, std::chrono::system_clock::time_point at,
                      std::vector<std::string> differences) {
-    return {.copy = {.number = {.digits = std::move(number)}, .path = std::move(path), .madeAt = at},
-            .made = teamfile::win32::utf8FromWide(winapp::shownTime(at)),
-            .differences = std::move(differences)};
+    return {
+        .copy = {.number = {.digits = std::move(number)}, .path = std::move(path), .madeAt = at},
+        .made = teamfile::win32::utf8FromWide(winapp::shownTime(at)),
+        .differences = std::move(differences)};
 }
 
 CopyListing sampleListing() {
     const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
-    return {.filePath = L"C:\\Games\\Worms\\Équipes\\WG.WWP",
-            .rows = {copy("3", "C:\\Games\\Worms\\Équipes\\WG.WWP.~3~", at + std::chrono::seconds(20),
-                          {"Same as now"}),
-                     copy("2", "C:\\Games\\Worms\\Équipes\\WG.WWP.~2~", at + std::chrono::seconds(10),
-                          {"Red Squadron: name, Worm 3, Deathmatch rank", "Blue Moon: only in the copy",
-                           "Hidden: Worm 1"}),
-                     copy("1", "C:\\Users\\Player\\Rostermill\\WG.WWP.~1~", at,
-                          {"Cannot compare: the copy is not a team file"})}};
+    return {
+        .filePath = L"C:\\Games\\Worms\\Équipes\\WG.WWP",
+        .rows = {copy("3", "C:\\Games\\Worms\\Équipes\\WG.WWP.~3~", at + std::chrono::seconds(20),
+                      {"Same as now"}),
+                 copy("2", "C:\\Games\\Worms\\Équipes\\WG.WWP.~2~", at + std::chrono::seconds(10),
+                      {"Red Squadron: name, Worm 3, Deathmatch rank", "Blue Moon: only in the copy",
+                       "Hidden: Worm 1"}),
+                 copy("1", "C:\\Users\\Player\\Rostermill\\WG.WWP.~1~", at,
+                      {"Cannot compare: the copy is not a team file"})}};
 }
 
 std::wstring textOf(HWND control) {
@@ -365,7 +367,8 @@ TEST(WinSafetyCopiesDialog, OpensOnTheNewestCopyWithTheListFocused) {
         heading.pszText = text;
         heading.cchTextMax = 128;
         SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading));
-        EXPECT_EQ(std::wstring(text), wide(editor::kCopyColumns.at(static_cast<std::size_t>(column)).heading));
+        EXPECT_EQ(std::wstring(text),
+                  wide(editor::kCopyColumns.at(static_cast<std::size_t>(column)).heading));
     }
     EXPECT_EQ(selectedRow(*d), 0);
     EXPECT_EQ(GetFocus(), list);
@@ -484,7 +487,8 @@ TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
             EXPECT_GT(differ, widthOf(wide(editor::kCopyColumns[1].heading)));
             for (const editor::CopyRow& row : c.listing.rows) {
                 EXPECT_GT(made, widthOf(wide(row.made)));
-                for (const std::string& line : row.differences) EXPECT_GT(differ, widthOf(wide(line)));
+                for (const std::string& line : row.differences)
+                    EXPECT_GT(differ, widthOf(wide(line)));
             }
             RECT listClient;
             GetClientRect(list, &listClient);
