@@ -29,9 +29,9 @@ constexpr int counterBox(int windowIndex) {
 enum class Choices { YesNo, YesNoCancel };
 enum class Answer { Yes, No, Cancel };
 
-// One safety copy of the file open, as the Safety Copies dialog lists it. Every window
-// shows it through kCopyColumns (copies_dialog.h), so a fact of a copy is added here, or to
-// teamfile::Backup, and in that table, and nowhere else.
+// One safety copy of the file open, as the Safety Copies dialog lists it. Both windows show
+// it through kCopyColumns (copies_dialog.h): a new fact of a copy goes into teamfile::Backup
+// or here, and into that table, and no window changes.
 struct CopyRow {
     // Its number, as the companion's `backups` and `restore` name it; where it is, for
     // "Show in Folder"; when it was made.
