@@ -106,7 +106,7 @@ QMessageBox::StandardButton QtDialogs::question(QWidget* parent, const QString& 
 }
 
 std::unique_ptr<SafetyCopiesDialog> QtDialogs::makeSafetyCopiesDialog(
-    QWidget* parent, const QString& filePath, const QList<ListedCopy>& copies,
+    QWidget* parent, const QString& filePath, const std::vector<editor::CopyRow>& copies,
     Dialogs& folders) const {
     auto dialog = std::make_unique<SafetyCopiesDialog>(
         filePath, copies, [&folders](const QByteArray& path) { folders.showInFolder(path); },
@@ -116,7 +116,7 @@ std::unique_ptr<SafetyCopiesDialog> QtDialogs::makeSafetyCopiesDialog(
 }
 
 std::optional<qsizetype> QtDialogs::chooseSafetyCopy(QWidget* parent, const QString& filePath,
-                                                     const QList<ListedCopy>& copies) {
+                                                     const std::vector<editor::CopyRow>& copies) {
     const auto dialog = makeSafetyCopiesDialog(parent, filePath, copies, *this);
     dialog->exec();
     return dialog->chosenRow();

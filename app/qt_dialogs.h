@@ -36,8 +36,8 @@ class Dialogs {
                                                  QMessageBox::StandardButtons buttons) = 0;
     // The Safety Copies dialog: `filePath` in full above `copies`, newest first. The row
     // chosen to restore, or nothing when the dialog was closed.
-    virtual std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
-                                                      const QList<ListedCopy>& copies) = 0;
+    virtual std::optional<qsizetype> chooseSafetyCopy(
+        QWidget* parent, const QString& filePath, const std::vector<editor::CopyRow>& copies) = 0;
     // "Show in Folder": the file manager on the copy's folder, the copy selected. Returns
     // without waiting for it.
     virtual void showInFolder(const QByteArray& path) = 0;
@@ -58,7 +58,7 @@ class QtDialogs final : public Dialogs {
     QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
-                                              const QList<ListedCopy>& copies) override;
+                                              const std::vector<editor::CopyRow>& copies) override;
     void showInFolder(const QByteArray& path) override;
 
     // Built apart from showing them, so their look can be checked without a modal loop.
@@ -72,10 +72,9 @@ class QtDialogs final : public Dialogs {
     std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const QString& text,
                                                  QMessageBox::StandardButtons buttons) const;
     // Its "Show in Folder" goes to `folders`: this object itself when shown for real.
-    std::unique_ptr<SafetyCopiesDialog> makeSafetyCopiesDialog(QWidget* parent,
-                                                               const QString& filePath,
-                                                               const QList<ListedCopy>& copies,
-                                                               Dialogs& folders) const;
+    std::unique_ptr<SafetyCopiesDialog> makeSafetyCopiesDialog(
+        QWidget* parent, const QString& filePath, const std::vector<editor::CopyRow>& copies,
+        Dialogs& folders) const;
 
   private:
     // The boxes differ in their icon and buttons.

@@ -106,16 +106,8 @@ std::string QtFace::timeText(std::chrono::system_clock::time_point when) const {
 }
 
 std::optional<std::size_t> QtFace::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
-    QList<ListedCopy> copies;
-    for (const editor::CopyRow& row : rows) {
-        ListedCopy copy{QString::fromStdString(row.made), {}, QByteArray::fromStdString(row.path)};
-        for (const std::string& line : row.differences) {
-            copy.differences << QString::fromStdString(line);
-        }
-        copies << copy;
-    }
     const auto chosen =
-        dialogs_.chooseSafetyCopy(&form_, shownPath(QByteArray::fromStdString(filePath_)), copies);
+        dialogs_.chooseSafetyCopy(&form_, shownPath(QByteArray::fromStdString(filePath_)), rows);
     if (!chosen) return std::nullopt;
     return static_cast<std::size_t>(*chosen);
 }

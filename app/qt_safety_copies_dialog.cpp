@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -47,13 +48,22 @@ class CopyList final : public QTreeWidget {
         const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
         setHorizontalScrollBarPolicy(policy);
         setVerticalScrollBarPolicy(policy);
+        // A column that takes the room left stretches only into room there is: where the
+        // columns do not fit, each keeps the width of its lines and the list scrolls.
+        for (int column = 0; column < columnCount(); ++column) {
+            const bool takesRoom =
+                editor::kCopyColumns.at(static_cast<std::size_t>(column)).width ==
+                editor::ColumnWidth::WidestTakingRoomLeft;
+            header()->setSectionResizeMode(
+                column, takesRoom && fits ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        }
         QTreeWidget::resizeEvent(event);
     }
 };
 
 }  // namespace
 
-SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, QList<ListedCopy> copies,
+SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, std::vector<editor::CopyRow> copies,
                                        std::function<void(const QByteArray&)> showInFolder,
                                        QWidget* parent)
     : QDialog(parent), copies_(std::move(copies)), showInFolder_(std::move(showInFolder)) {
@@ -69,8 +79,12 @@ SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, QList<ListedCopy
     list_->setObjectName(QStringLiteral("copies"));
     list_->setAccessibleName(caption(editor::kCopiesDialogTitle));
     list_->setAccessibleDescription(filePath);
-    list_->setHeaderLabels(
-        {caption(editor::kCopiesMadeHeading), caption(editor::kCopiesDifferHeading)});
+    QStringList headings;
+    for (const editor::CopyColumn& column : editor::kCopyColumns) {
+        headings << QString::fromUtf8(column.heading.data(),
+                                      static_cast<qsizetype>(column.heading.size()));
+    }
+    list_->setHeaderLabels(headings);
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -79,11 +93,16 @@ SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, QList<ListedCopy
     list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->header()->setStretchLastSection(false);
-    for (const ListedCopy& copy : copies_) {
-        // Line breaks stay line breaks: a row shows every line of what differs.
-        auto* item = new QTreeWidgetItem(
-            list_, {copy.made, copy.differences.join(QLatin1Char('\n'))});
-        for (int column = 0; column < 2; ++column) {
+    for (const editor::CopyRow& copy : copies_) {
+        auto* item = new QTreeWidgetItem(list_);
+        for (int column = 0; column < list_->columnCount(); ++column) {
+            // Line breaks stay line breaks: a row shows every line of every column.
+            QStringList lines;
+            for (const std::string& line :
+                 editor::kCopyColumns.at(static_cast<std::size_t>(column)).lines(copy)) {
+                lines << QString::fromStdString(line);
+            }
+            item->setText(column, lines.join(QLatin1Char('\n')));
             item->setTextAlignment(column, Qt::AlignLeft | Qt::AlignTop);
         }
     }
@@ -109,7 +128,9 @@ SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, QList<ListedCopy
     connect(restore_, &QPushButton::clicked, this, &QDialog::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(show_, &QPushButton::clicked, this, [this] {
-        if (const auto row = selectedRow()) showInFolder_(copies_.at(*row).path);
+        if (const auto row = selectedRow())
+            showInFolder_(
+                QByteArray::fromStdString(copies_.at(static_cast<std::size_t>(*row)).copy.path));
     });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &SafetyCopiesDialog::followSelection);

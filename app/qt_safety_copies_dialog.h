@@ -5,28 +5,22 @@
 
 #include <QByteArray>
 #include <QDialog>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "editor/face.h"
 
 class QPushButton;
 class QTreeWidget;
-
-// One copy as the dialog lists it.
-struct ListedCopy {
-    QString made;             // when it was made, as the window shows times
-    QStringList differences;  // one line each, as the editor words them
-    QByteArray path;          // as the file system holds it, for "Show in Folder"
-};
 
 class SafetyCopiesDialog final : public QDialog {
     Q_OBJECT
 
   public:
     // `showInFolder` is given the selected copy's path; the dialog stays open.
-    SafetyCopiesDialog(const QString& filePath, QList<ListedCopy> copies,
+    SafetyCopiesDialog(const QString& filePath, std::vector<editor::CopyRow> copies,
                        std::function<void(const QByteArray&)> showInFolder, QWidget* parent);
 
     // After Restore (or Enter, or a double-click on a row), the row chosen; nothing when the
@@ -43,7 +37,7 @@ class SafetyCopiesDialog final : public QDialog {
     // allows; called again when the font changes (the window's is given after building).
     void fitToContents();
 
-    QList<ListedCopy> copies_;
+    std::vector<editor::CopyRow> copies_;
     std::function<void(const QByteArray&)> showInFolder_;
     QTreeWidget* list_ = nullptr;
     QPushButton* restore_ = nullptr;

@@ -1,7 +1,13 @@
-// The Safety Copies dialog and the way to it, written down once for both windows.
+// The Safety Copies dialog and the way to it, written down once for both windows: its
+// captions, and its list's columns as one table that each window builds its list from.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "face.h"
 
 namespace editor {
 
@@ -10,10 +16,36 @@ namespace editor {
 inline constexpr std::string_view kSafetyCopiesEntry = "Safety Copies...";
 
 inline constexpr std::string_view kCopiesDialogTitle = "Safety Copies";
-inline constexpr std::string_view kCopiesMadeHeading = "Made";
-inline constexpr std::string_view kCopiesDifferHeading = "What differs from the file now";
 inline constexpr std::string_view kRestoreButton = "Restore";
 inline constexpr std::string_view kShowInFolderButton = "Show in Folder";
 inline constexpr std::string_view kCloseButton = "Close";
+
+// How wide a column of the list is.
+enum class ColumnWidth {
+    Widest,               // as wide as its widest line or its heading
+    WidestTakingRoomLeft  // the same, and any room the list has beyond its columns
+};
+
+// One column of the dialog's list, from the left.
+struct CopyColumn {
+    std::string_view heading;
+    // What it shows of a row, a line each.
+    std::vector<std::string> (*lines)(const CopyRow& row);
+    ColumnWidth width;
+    // Whether a row may give it several lines: a window whose cells show one line joins
+    // them there, and shows them one a line below the list for the row selected.
+    bool manyLines;
+};
+
+inline constexpr std::array kCopyColumns = {
+    CopyColumn{.heading = "Made",
+               .lines = [](const CopyRow& row) { return std::vector<std::string>{row.made}; },
+               .width = ColumnWidth::Widest,
+               .manyLines = false},
+    CopyColumn{.heading = "What differs from the file now",
+               .lines = [](const CopyRow& row) { return row.differences; },
+               .width = ColumnWidth::WidestTakingRoomLeft,
+               .manyLines = true},
+};
 
 }  // namespace editor

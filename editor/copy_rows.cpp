@@ -20,11 +20,12 @@ void sayWhenMade(
     const std::function<std::string(std::chrono::system_clock::time_point)>& timeText) {
     std::map<std::string, int> readings;
     for (CopyRow& row : rows) {
-        row.made = timeText(row.madeAt);
+        row.made = timeText(row.copy.madeAt);
         ++readings[row.made];
     }
     for (CopyRow& row : rows) {
-        if (readings[row.made] > 1) row.made = teamfile::messages::madeAsCopy(row.made, row.number);
+        if (readings[row.made] > 1)
+            row.made = teamfile::messages::madeAsCopy(row.made, row.copy.number.digits);
     }
 }
 
@@ -44,7 +45,7 @@ std::vector<CopyRow> copyRows(
         nowFailure = teamfile::messages::fileNowNotCompared(teamfile::failureText());
     }
     for (auto backup = backups.rbegin(); backup != backups.rend(); ++backup) {
-        CopyRow row{backup->number.digits, backup->path, backup->madeAt, {}, {}};
+        CopyRow row{.copy = *backup};
         if (!now) {
             row.differences = {nowFailure};
         } else {

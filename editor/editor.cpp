@@ -307,7 +307,7 @@ void Editor::safetyCopies() {
         const CopyRow& row = rows.at(*chosen);
         const auto question = messages::restoreCopyMade(row.made);
         if (face_.ask(question, Choices::YesNo) != Answer::Yes) return;
-        restore(path, row.path);
+        restore(path, row.copy.path);
     });
 }
 

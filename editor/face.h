@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "teamfile/backups.h"
 #include "teamfile/fields.h"
 
 namespace editor {
@@ -28,18 +29,20 @@ constexpr int counterBox(int windowIndex) {
 enum class Choices { YesNo, YesNoCancel };
 enum class Answer { Yes, No, Cancel };
 
-// One safety copy of the file open, as the Safety Copies dialog lists it.
+// One safety copy of the file open, as the Safety Copies dialog lists it. Both windows show
+// it through kCopyColumns (copies_dialog.h): a new fact of a copy goes into teamfile::Backup
+// or here, and into that table, and no window changes.
 struct CopyRow {
-    std::string number;  // its number, as the companion's `backups` and `restore` name it
-    std::string path;    // where it is, for "Show in Folder"
-    std::chrono::system_clock::time_point madeAt;
+    // Its number, as the companion's `backups` and `restore` name it; where it is, for
+    // "Show in Folder"; when it was made.
+    teamfile::Backup copy;
     // When it was made, as the dialog shows it: Face::timeText, with the copy's number
     // after it where another row's time reads the same.
-    std::string made;
+    std::string made = {};
     // What differs from the file now, in a player's words: a line per team that differs
     // ("Red Squadron: name, Worm 3, Rank", "Blue Moon: only in the copy"), the one line
     // "Same as now", or the one line saying why the two cannot be compared.
-    std::vector<std::string> differences;
+    std::vector<std::string> differences = {};
 };
 
 class Face {

@@ -104,7 +104,8 @@ std::vector<Backup> listBackups(const std::string& teamFile) {
             // another's file planted under a copy's name is never read, numbered, pruned or
             // taken for the first copy.
             if (!number || !mayBeOurCopy(entry.facts, teamFile)) continue;
-            backups.push_back({*number, place.pathOf(*number), entry.modified});
+            backups.push_back(
+                {.number = *number, .path = place.pathOf(*number), .madeAt = entry.modified});
         }
     }
     std::stable_sort(backups.begin(), backups.end(),

@@ -40,7 +40,7 @@ class ScriptedDialogs final : public Dialogs {
         return QMessageBox::No;
     }
     std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
-                                              const QList<ListedCopy>& copies) override {
+                                              const std::vector<editor::CopyRow>& copies) override {
         const QtDialogs real(applicationTitleFromPath(QApplication::applicationFilePath()));
         const auto dialog = real.makeSafetyCopiesDialog(parent, filePath, copies, *this);
         dialog->show();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/face.h"
+
 namespace editor {
 class TeamFilePlaces;
 }
@@ -18,13 +20,8 @@ namespace winapp {
 // What the Safety Copies dialog shows: the team file open, shown whole, and its copies
 // newest first.
 struct CopyListing {
-    struct Row {
-        std::wstring made;                      // when the copy was made, as shownTime says
-        std::vector<std::wstring> differences;  // a line each, in a player's words
-        std::wstring copyPath;                  // for "Show in Folder"
-    };
     std::wstring filePath;
-    std::vector<Row> rows;
+    std::vector<editor::CopyRow> rows;
 };
 
 class Dialogs {

@@ -138,12 +138,7 @@ std::string Win32Face::timeText(std::chrono::system_clock::time_point when) cons
 }
 
 std::optional<std::size_t> Win32Face::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
-    CopyListing listing{wide(filePath_), {}};
-    for (const editor::CopyRow& row : rows) {
-        CopyListing::Row shown{wide(row.made), {}, wide(row.path)};
-        for (const std::string& line : row.differences) shown.differences.push_back(wide(line));
-        listing.rows.push_back(std::move(shown));
-    }
+    const CopyListing listing{.filePath = wide(filePath_), .rows = rows};
     return dialogs_.chooseSafetyCopy(form_.handle(), listing);
 }
 

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -79,6 +80,13 @@ RECT workAreaAt(POINT at) {
 SafetyCopiesDialog::SafetyCopiesDialog(HWND owner, const CopyListing& listing, Dialogs& dialogs,
                                        bool modal)
     : owner_(owner), listing_(listing), dialogs_(dialogs), modal_(modal) {
+    for (const editor::CopyRow& row : listing_.rows) {
+        std::vector<std::vector<std::wstring>>& cells = cells_.emplace_back();
+        for (const editor::CopyColumn& column : editor::kCopyColumns) {
+            std::vector<std::wstring>& lines = cells.emplace_back();
+            for (const std::string& line : column.lines(row)) lines.push_back(wideFromUtf8(line));
+        }
+    }
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&classes);
 }
@@ -177,7 +185,7 @@ void SafetyCopiesDialog::onCommand(HWND, int id, HWND, UINT code) {
         finish(std::nullopt);
     } else if (id == kShowInFolder && code == BN_CLICKED) {
         if (const auto row = selectedRow()) {
-            dialogs_.showInFolder(dialog_, listing_.rows[*row].copyPath);
+            dialogs_.showInFolder(dialog_, wideFromUtf8(listing_.rows[*row].copy.path));
         } else {
             MessageBeep(MB_OK);
         }
@@ -238,28 +246,26 @@ void SafetyCopiesDialog::buildControls() {
 void SafetyCopiesDialog::fillList() {
     HWND list = part(kList);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    const std::wstring headings[] = {wideFromUtf8(editor::kCopiesMadeHeading),
-                                     wideFromUtf8(editor::kCopiesDifferHeading)};
-    for (int column = 0; column < 2; ++column) {
-        LVCOLUMNW heading{};
-        heading.mask = LVCF_TEXT | LVCF_SUBITEM;
-        heading.pszText = const_cast<wchar_t*>(headings[column].c_str());
-        heading.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
-                     reinterpret_cast<LPARAM>(&heading));
+    for (std::size_t column = 0; column < editor::kCopyColumns.size(); ++column) {
+        const std::wstring heading = wideFromUtf8(editor::kCopyColumns[column].heading);
+        LVCOLUMNW header{};
+        header.mask = LVCF_TEXT | LVCF_SUBITEM;
+        header.pszText = const_cast<wchar_t*>(heading.c_str());
+        header.iSubItem = static_cast<int>(column);
+        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
     }
-    for (std::size_t i = 0; i < listing_.rows.size(); ++i) {
-        const CopyListing::Row& row = listing_.rows[i];
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(i);
-        item.pszText = const_cast<wchar_t*>(row.made.c_str());
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        // Every line in the cell, however narrow; the details area shows them one a line.
-        const std::wstring differences = joined(row.differences, kLineJoin);
-        item.iSubItem = 1;
-        item.pszText = const_cast<wchar_t*>(differences.c_str());
-        SendMessageW(list, LVM_SETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        for (std::size_t column = 0; column < cells_[i].size(); ++column) {
+            // Every line in the cell, however narrow; the details area shows them one a line.
+            const std::wstring text = joined(cells_[i][column], kLineJoin);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(i);
+            item.iSubItem = static_cast<int>(column);
+            item.pszText = const_cast<wchar_t*>(text.c_str());
+            SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW,
+                         column == 0 ? 0 : i, reinterpret_cast<LPARAM>(&item));
+        }
     }
     if (!listing_.rows.empty()) {
         LVITEMW newest{};
@@ -282,23 +288,37 @@ SIZE SafetyCopiesDialog::layout() {
     const int edges = 2 * systemMetric(SM_CXEDGE, dpi_);
     const int lineHeight = static_cast<int>(textExtent(dialog_, font_.get(), L"Ag").cy);
 
-    // The list: each column as wide as its longest line, the heading included.
-    int madeWidth = stringWidth(list, wideFromUtf8(editor::kCopiesMadeHeading));
-    int differWidth = stringWidth(list, wideFromUtf8(editor::kCopiesDifferHeading));
+    // The list: each column as wide as its longest line, the heading included; the lines
+    // the details area shows, one a line, for the row with most.
+    constexpr std::size_t kColumns = editor::kCopyColumns.size();
+    std::array<int, kColumns> widths{};
     std::size_t mostLines = 0;
-    for (const CopyListing::Row& row : listing_.rows) {
-        madeWidth = std::max(madeWidth, stringWidth(list, row.made));
-        for (const std::wstring& line : row.differences) {
-            differWidth = std::max(differWidth, stringWidth(list, line));
-        }
-        mostLines = std::max(mostLines, row.differences.size());
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        widths[column] = stringWidth(list, wideFromUtf8(editor::kCopyColumns[column].heading));
     }
-    madeWidth += scaled(kColumnTextRoom, dpi_);
-    differWidth += scaled(kColumnTextRoom, dpi_);
+    for (const auto& cells : cells_) {
+        std::size_t detailLines = 0;
+        for (std::size_t column = 0; column < kColumns; ++column) {
+            for (const std::wstring& line : cells[column]) {
+                widths[column] = std::max(widths[column], stringWidth(list, line));
+            }
+            if (editor::kCopyColumns[column].manyLines) detailLines += cells[column].size();
+        }
+        mostLines = std::max(mostLines, detailLines);
+    }
+    int columnsWidth = 0;
+    int takingRoom = 0;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        widths[column] += scaled(kColumnTextRoom, dpi_);
+        columnsWidth += widths[column];
+        if (editor::kCopyColumns[column].width == editor::ColumnWidth::WidestTakingRoomLeft) {
+            ++takingRoom;
+        }
+    }
     const int rows = static_cast<int>(listing_.rows.size());
     int rowsShown = std::clamp(rows, kFewestRowsShown, kMostRowsShown);
     const int scrollBar = rows > rowsShown ? systemMetric(SM_CXVSCROLL, dpi_) : 0;
-    int listWidth = madeWidth + differWidth + scrollBar + edges;
+    int listWidth = columnsWidth + scrollBar + edges;
 
     // The path whole, and the edit box's own margins beside it.
     HWND path = part(kPathLine);
@@ -329,8 +349,15 @@ SIZE SafetyCopiesDialog::layout() {
     const RECT area = workAreaAt({(where.left + where.right) / 2, (where.top + where.bottom) / 2});
     const int widest = (area.right - area.left) - (frame.right - frame.left) - 2 * margin;
     const int contentWidth = std::min(std::max({listWidth, pathWidth, buttonsWidth}), widest);
-    // A list wider than its columns gives the room to the differences.
-    differWidth += std::max(0, contentWidth - listWidth);
+    // A list wider than its columns gives the room to those that take it, in equal parts.
+    if (takingRoom > 0) {
+        const int room = std::max(0, contentWidth - listWidth) / takingRoom;
+        for (std::size_t column = 0; column < kColumns; ++column) {
+            if (editor::kCopyColumns[column].width == editor::ColumnWidth::WidestTakingRoomLeft) {
+                widths[column] += room;
+            }
+        }
+    }
     listWidth = contentWidth;
 
     const int pathHeight = lineHeight + scaled(2, dpi_);
@@ -355,8 +382,9 @@ SIZE SafetyCopiesDialog::layout() {
     while (rowsShown > 1 && clientHeight() > tallest) --rowsShown;
     const int listHeight = headerPlace.cy + rowsShown * rowHeight + edges;
 
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, madeWidth);
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, differWidth);
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, column, widths[column]);
+    }
     const auto put = [&](int id, int x, int y, int width, int height) {
         SetWindowPos(part(id), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     };
@@ -392,7 +420,15 @@ void SafetyCopiesDialog::place(POINT at, SIZE size) {
 
 void SafetyCopiesDialog::showDetails() {
     const auto row = selectedRow();
-    const std::wstring lines = row ? joined(listing_.rows[*row].differences, L"\r\n") : L"";
+    std::vector<std::wstring> shown;
+    if (row) {
+        for (std::size_t column = 0; column < editor::kCopyColumns.size(); ++column) {
+            if (!editor::kCopyColumns[column].manyLines) continue;
+            const std::vector<std::wstring>& lines = cells_[*row][column];
+            shown.insert(shown.end(), lines.begin(), lines.end());
+        }
+    }
+    const std::wstring lines = joined(shown, L"\r\n");
     SetWindowTextW(part(kDetails), lines.c_str());
 }
 

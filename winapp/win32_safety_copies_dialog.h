@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "gdi_handles.h"
 #include "win32_dialogs.h"
@@ -69,6 +71,8 @@ class SafetyCopiesDialog {
 
     HWND owner_;
     CopyListing listing_;
+    // What each row shows in each column of editor::kCopyColumns, a line each.
+    std::vector<std::vector<std::vector<std::wstring>>> cells_;
     Dialogs& dialogs_;
     bool modal_;
     HWND dialog_ = nullptr;

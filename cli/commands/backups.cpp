@@ -1,9 +1,12 @@
 // `backups FILE`: the safety copies of FILE, oldest first.
 #include "teamfile/backups.h"
 
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "cli/commands/commands.h"
 #include "cli/output_text.h"
@@ -22,20 +25,60 @@ std::string madeAtText(std::chrono::system_clock::time_point when) {
     return text;
 }
 
+// A column of the output, from the left: the line printed and the help both come from here.
+struct Column {
+    std::string_view name;  // as the help names it
+    std::string_view says;  // what it holds, for the help
+    std::string (*text)(const teamfile::Backup& copy);
+};
+
+constexpr std::array kColumns = {
+    Column{.name = "N",
+           .says = "the copy's number, as restore and diff take it",
+           .text = [](const teamfile::Backup& copy) { return copy.number.digits; }},
+    Column{.name = "TIME",
+           .says = "when it was made, in local time, to the second",
+           .text = [](const teamfile::Backup& copy) { return madeAtText(copy.madeAt); }},
+    Column{.name = "PATH",
+           .says = "where it is, control characters escaped as in names",
+           .text = [](const teamfile::Backup& copy) { return pathField(copy.path); }},
+};
+
 int backups(const Arguments& arguments, Context& context) {
     requireFile(context, arguments.operands[0]);
-    for (const teamfile::Backup& b : teamfile::listBackups(arguments.operands[0])) {
-        context.out << b.number.digits << '\t' << madeAtText(b.madeAt) << '\t' << pathField(b.path)
-                    << '\n';
+    for (const teamfile::Backup& copy : teamfile::listBackups(arguments.operands[0])) {
+        for (std::size_t i = 0; i < kColumns.size(); ++i) {
+            context.out << (i > 0 ? "\t" : "") << kColumns[i].text(copy);
+        }
+        context.out << '\n';
     }
     return exit_code::kDone;
+}
+
+std::vector<std::string> backupsHelp() {
+    std::string names;
+    std::string says;
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        if (i > 0) {
+            names += "<TAB>";
+            says += i + 1 < kColumns.size() ? "; " : "; and ";
+        }
+        names += kColumns[i].name;
+        says += std::string(kColumns[i].name) + ", " + std::string(kColumns[i].says);
+    }
+    return {"backups prints the safety copies of FILE, oldest first, one line each: " + names +
+            ": " + says + "."};
 }
 
 }  // namespace
 
 const Command& backupsCommand() {
-    static const Command command{
-        .name = "backups", .operands = "FILE", .minOperands = 1, .maxOperands = 1, .run = backups};
+    static const Command command{.name = "backups",
+                                 .operands = "FILE",
+                                 .minOperands = 1,
+                                 .maxOperands = 1,
+                                 .run = backups,
+                                 .help = backupsHelp()};
     return command;
 }
 

@@ -1,6 +1,9 @@
 // `list FILE [N...|all] [--json]`: each team's number, position and name.
+#include <array>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/commands/commands.h"
@@ -13,6 +16,33 @@ namespace cli {
 
 namespace {
 
+// One team as a line shows it.
+struct Listed {
+    int number;
+    std::int32_t position;
+    std::string name;  // as the window lists it
+};
+
+// The line's columns, from the left, and the JSON object's keys in the same order: both
+// outputs come from here.
+struct Column {
+    std::string_view key;
+    std::string (*text)(const Listed& team);
+    std::string (*json)(const Listed& team);
+};
+
+constexpr std::array kColumns = {
+    Column{.key = "team",
+           .text = [](const Listed& team) { return std::to_string(team.number); },
+           .json = [](const Listed& team) { return std::to_string(team.number); }},
+    Column{.key = "position",
+           .text = [](const Listed& team) { return std::to_string(team.position); },
+           .json = [](const Listed& team) { return std::to_string(team.position); }},
+    Column{.key = "name",
+           .text = [](const Listed& team) { return teamfile::escapedText(team.name); },
+           .json = [](const Listed& team) { return jsonString(team.name); }},
+};
+
 int list(const Arguments& arguments, Context& context) {
     const std::string& path = arguments.operands[0];
     const TeamChoice choice = teamChoice(arguments.operands);
@@ -23,15 +53,19 @@ int list(const Arguments& arguments, Context& context) {
     if (json) context.out << '[';
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const int n = numbers[i];
-        const std::string name = shownName(teams.names[static_cast<std::size_t>(n - 1)]);
-        if (json) {
-            context.out << (i > 0 ? ", " : "") << "{\"team\": " << n
-                        << ", \"position\": " << positionOf(teams, n)
-                        << ", \"name\": " << jsonString(name) << '}';
-        } else {
-            context.out << n << '\t' << positionOf(teams, n) << '\t' << teamfile::escapedText(name)
-                        << '\n';
+        const Listed team{.number = n,
+                          .position = positionOf(teams, n),
+                          .name = shownName(teams.names[static_cast<std::size_t>(n - 1)])};
+        if (json) context.out << (i > 0 ? ", " : "") << '{';
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            if (json) {
+                context.out << (c > 0 ? ", " : "") << jsonString(std::string(kColumns[c].key))
+                            << ": " << kColumns[c].json(team);
+            } else {
+                context.out << (c > 0 ? "\t" : "") << kColumns[c].text(team);
+            }
         }
+        context.out << (json ? "}" : "\n");
     }
     if (json) context.out << "]\n";
     return exit_code::kDone;

@@ -16,21 +16,35 @@
 #include "window_fixture.h"
 #include "window_test.h"
 
-Q_DECLARE_METATYPE(ListedCopy)
+using Copies = std::vector<editor::CopyRow>;
+Q_DECLARE_METATYPE(Copies)
 
 namespace {
 
 const QString kFilePath = QStringLiteral("/home/someone/games/teams/WG.WWP");
 
 // Three copies, newest first; the newest differs in two teams, one line each.
-QList<ListedCopy> threeCopies() {
+editor::CopyRow copy(const char* number, const char* made, std::vector<std::string> differences) {
+    return {.copy = {.number = {.digits = number},
+                     .path = kFilePath.toStdString() + ".~" + number + "~",
+                     .madeAt = {}},
+            .made = made,
+            .differences = std::move(differences)};
+}
+
+Copies threeCopies() {
     return {
-        {"5/3/24 10:00:07 PM",
-         {"Red Squadron: name, Worm 3, Games Played, Rank", "Blue Moon: only in the copy"},
-         kFilePath.toUtf8() + ".~3~"},
-        {"5/3/24 9:59:58 PM", {"Same as now"}, kFilePath.toUtf8() + ".~2~"},
-        {"5/1/24 8:15:00 AM", {"Green Giants: Worm 8"}, kFilePath.toUtf8() + ".~1~"},
+        copy("3", "5/3/24 10:00:07 PM",
+             {"Red Squadron: name, Worm 3, Games Played, Rank", "Blue Moon: only in the copy"}),
+        copy("2", "5/3/24 9:59:58 PM", {"Same as now"}),
+        copy("1", "5/1/24 8:15:00 AM", {"Green Giants: Worm 8"}),
     };
+}
+
+QStringList linesOf(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines) out << QString::fromStdString(line);
+    return out;
 }
 
 struct BuiltDialog {
@@ -41,7 +55,7 @@ struct BuiltDialog {
     QPushButton* showInFolder = nullptr;
     QPushButton* close = nullptr;
 
-    explicit BuiltDialog(const QList<ListedCopy>& copies, QWidget* parent = nullptr)
+    explicit BuiltDialog(const Copies& copies, QWidget* parent = nullptr)
         : dialog(QtDialogs(QStringLiteral("Rostermill"))
                      .makeSafetyCopiesDialog(parent, kFilePath, copies, seam)) {
         list = dialog->findChild<QTreeWidget*>(QStringLiteral("copies"));
@@ -61,7 +75,7 @@ struct BuiltDialog {
 }  // namespace
 
 void WindowTest::copiesDialogLook() {
-    const QList<ListedCopy> copies = threeCopies();
+    const Copies copies = threeCopies();
     BuiltDialog built(copies);
     QVERIFY(built.whole());
     SafetyCopiesDialog& dialog = *built.dialog;
@@ -74,10 +88,11 @@ void WindowTest::copiesDialogLook() {
     QTreeWidget* list = built.list;
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("Made"));
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("What differs from the file now"));
-    QCOMPARE(list->topLevelItemCount(), copies.size());
-    for (int row = 0; row < copies.size(); ++row) {
-        QCOMPARE(list->topLevelItem(row)->text(0), copies[row].made);
-        QCOMPARE(list->topLevelItem(row)->text(1).split('\n'), copies[row].differences);
+    QCOMPARE(list->topLevelItemCount(), int(copies.size()));
+    for (std::size_t row = 0; row < copies.size(); ++row) {
+        QCOMPARE(list->topLevelItem(int(row))->text(0), QString::fromStdString(copies[row].made));
+        QCOMPARE(list->topLevelItem(int(row))->text(1).split('\n'),
+                 linesOf(copies[row].differences));
     }
     QCOMPARE(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(0)});
     QCOMPARE(list->currentItem(), list->topLevelItem(0));
@@ -143,13 +158,14 @@ void WindowTest::copiesDialogAnswers() {
 
 // The copy selected goes to the seam, never to a file manager in a test; the dialog stays.
 void WindowTest::showInFolderGivesTheSelectedCopy() {
-    const QList<ListedCopy> copies = threeCopies();
+    const Copies copies = threeCopies();
     BuiltDialog built(copies);
     QVERIFY(built.whole());
     QVERIFY(built.showActive());
     QTest::keyClick(built.list, Qt::Key_Down);
     QTest::mouseClick(built.showInFolder, Qt::LeftButton);
-    QCOMPARE(built.seam.shownInFolder, QByteArrayList{copies[1].path});
+    QCOMPARE(built.seam.shownInFolder,
+             QByteArrayList{QByteArray::fromStdString(copies[1].copy.path)});
     QVERIFY(built.dialog->isVisible());
     // Nothing selected (Ctrl+click on the selected row): nothing to restore or show.
     const QRect row = built.list->visualItemRect(built.list->topLevelItem(1));
@@ -161,28 +177,29 @@ void WindowTest::showInFolderGivesTheSelectedCopy() {
 }
 
 void WindowTest::copiesDialogFitsItsLongestLine_data() {
-    QTest::addColumn<QList<ListedCopy>>("copies");
+    QTest::addColumn<Copies>("copies");
 
     QTest::newRow("three copies") << threeCopies();
-    QList<ListedCopy> longLine = threeCopies();
+    Copies longLine = threeCopies();
     longLine[2].differences = {
         "Red Squadron: name, Worm 1, Worm 2, Worm 3, Worm 4, Worm 5, Worm 6, Worm 7, Worm 8, "
         "Games Played, Worms Killed, Games Won, Games Lost, Worms Killed, Worms Lost, Rank",
         "Blue Moon: only in the copy", "Green Giants: only in the file now"};
     QTest::newRow("a long line and three lines") << longLine;
     // More lines than any screen holds: the dialog stops at the screen's work area.
-    QList<ListedCopy> many;
+    Copies many;
     for (int n = 60; n >= 1; --n) {
-        many << ListedCopy{QStringLiteral("5/3/24 10:%1:00 PM").arg(n),
-                           {"Red Squadron: Worm 3", "Blue Moon: Rank", "Green Giants: Worm 8"},
-                           kFilePath.toUtf8() + ".~" + QByteArray::number(n) + "~"};
+        const std::string number = std::to_string(n);
+        const std::string made = "5/3/24 10:" + number + ":00 PM";
+        many.push_back(copy(number.c_str(), made.c_str(),
+                            {"Red Squadron: Worm 3", "Blue Moon: Rank", "Green Giants: Worm 8"}));
     }
     QTest::newRow("more than the screen holds") << many;
 }
 
 // Run at 100% and again, through CTest, at 200% (QT_SCALE_FACTOR=2), in the window's font.
 void WindowTest::copiesDialogFitsItsLongestLine() {
-    QFETCH(QList<ListedCopy>, copies);
+    QFETCH(Copies, copies);
 
     wt::Window w;
     const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
@@ -218,13 +235,14 @@ void WindowTest::copiesDialogFitsItsLongestLine() {
     const QHeaderView* header = list->header();
     int longestMade = 0;
     int longestLine = 0;
-    for (int row = 0; row < copies.size(); ++row) {
-        longestMade = std::max(longestMade, metrics.horizontalAdvance(copies[row].made));
-        for (const QString& line : copies[row].differences) {
+    for (std::size_t row = 0; row < copies.size(); ++row) {
+        longestMade = std::max(longestMade,
+                               metrics.horizontalAdvance(QString::fromStdString(copies[row].made)));
+        for (const QString& line : linesOf(copies[row].differences)) {
             longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
         }
-        const int rowHeight = list->visualItemRect(list->topLevelItem(row)).height();
-        QVERIFY2(rowHeight >= copies[row].differences.size() * metrics.height(),
+        const int rowHeight = list->visualItemRect(list->topLevelItem(int(row))).height();
+        QVERIFY2(rowHeight >= int(copies[row].differences.size()) * metrics.height(),
                  qPrintable(QString("row %1: %2 pixels").arg(row).arg(rowHeight)));
     }
     QVERIFY(header->sectionSize(0) > longestMade);

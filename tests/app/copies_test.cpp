@@ -133,18 +133,17 @@ void WindowTest::windowMenuGivesTheDialogTheEditorsRows() {
     const std::vector<editor::CopyRow> rows = editor::copyRows(
         file, path.toStdString(), [](auto when) { return shownTime(when).toStdString(); });
     QCOMPARE(rows.size(), std::size_t{2});
-    QCOMPARE(given.copies.size(), qsizetype(rows.size()));
+    QCOMPARE(given.copies.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ListedCopy& copy = given.copies[qsizetype(i)];
-        QCOMPARE(copy.made, QString::fromStdString(rows[i].made));
-        QCOMPARE(copy.path, QByteArray::fromStdString(rows[i].path));
-        QStringList lines;
-        for (const std::string& line : rows[i].differences) lines << QString::fromStdString(line);
-        QCOMPARE(copy.differences, lines);
+        const editor::CopyRow& copy = given.copies[i];
+        QCOMPARE(copy.made, rows[i].made);
+        QCOMPARE(copy.copy.path, rows[i].copy.path);
+        QCOMPARE(copy.differences, rows[i].differences);
     }
-    // Newest first: the copy made by the second save, then the first.
-    QCOMPARE(given.copies[0].path, QFile::encodeName(wt::safetyCopyOf(path, 2)));
-    QCOMPARE(given.copies[1].path, QFile::encodeName(wt::safetyCopyOf(path, 1)));
+    QCOMPARE(QByteArray::fromStdString(given.copies[0].copy.path),
+             QFile::encodeName(wt::safetyCopyOf(path, 2)));
+    QCOMPARE(QByteArray::fromStdString(given.copies[1].copy.path),
+             QFile::encodeName(wt::safetyCopyOf(path, 1)));
 }
 
 void WindowTest::menuKeysOpenTheWindowMenuOnButtonsAndLists_data() {
@@ -224,10 +223,10 @@ void WindowTest::restoreFromTheWindow() {
     QTest::keyClick(menu, Qt::Key_Return);
 
     QCOMPARE(w.dialogs.copyDialogs.size(), 1);
-    const ListedCopy newest = w.dialogs.copyDialogs.constFirst().copies.constFirst();
+    const editor::CopyRow newest = w.dialogs.copyDialogs.constFirst().copies.front();
     QCOMPARE(w.dialogs.questions.size(), 1);
-    QVERIFY2(w.dialogs.questions.constFirst().startsWith("Restore the copy made " + newest.made +
-                                                          "?"),
+    QVERIFY2(w.dialogs.questions.constFirst().startsWith("Restore the copy made " +
+                                                         QString::fromStdString(newest.made) + "?"),
              qPrintable(w.dialogs.questions.constFirst()));
     QVERIFY(w.dialogs.errors.isEmpty());
     const QByteArray now = wt::readFile(path);

@@ -32,6 +32,14 @@ class QtDriver final : public faces::Driver {
     void save() override { w_.save(); }
     // The handler the watch's settled change runs, as its timer runs it.
     void noticeFileChange() override { w_.form.teamFileChanged(); }
+    // The window's menu entry, as the right-click menu's action runs it.
+    void openSafetyCopies(std::optional<std::size_t> row) override {
+        w_.dialogs.copyAnswers.push_back(row ? std::optional<qsizetype>(qsizetype(*row))
+                                             : std::nullopt);
+        w_.form.safetyCopiesClick();
+        // An answer the editor did not ask for (no dialog shown) is not left for the next.
+        w_.dialogs.copyAnswers.clear();
+    }
     void answerNextQuestion(editor::Answer answer) override {
         w_.dialogs.questionAnswers.push_back(answer == editor::Answer::Yes  ? QMessageBox::Yes
                                              : answer == editor::Answer::No ? QMessageBox::No
@@ -48,8 +56,20 @@ class QtDriver final : public faces::Driver {
     std::string path() const override {
         return w_.form.editFile->accessibleDescription().toStdString();
     }
-    std::vector<std::string> messages() const override { return strings(w_.dialogs.shown); }
+    // The Safety Copies dialog is reported by copyDialogs, as the other faces report it.
+    std::vector<std::string> messages() const override {
+        std::vector<std::string> out;
+        for (const QString& s : w_.dialogs.shown) {
+            if (!s.startsWith(QStringLiteral("safety copies: "))) out.push_back(s.toStdString());
+        }
+        return out;
+    }
     int fileDialogs() const override { return w_.dialogs.chooseCalls; }
+    std::vector<std::vector<editor::CopyRow>> copyDialogs() const override {
+        std::vector<std::vector<editor::CopyRow>> out;
+        for (const auto& shown : w_.dialogs.copyDialogs) out.push_back(shown.copies);
+        return out;
+    }
     rmtest::FaultyFile& fileAccess() override { return *w_.file; }
     const editor::Editor& decisions() const override { return WindowTest::decisions(w_.form); }
 

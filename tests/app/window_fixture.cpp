@@ -46,7 +46,7 @@ QMessageBox::StandardButton FakeDialogs::question(QWidget*, const QString& text,
 }
 
 std::optional<qsizetype> FakeDialogs::chooseSafetyCopy(QWidget*, const QString& filePath,
-                                                       const QList<ListedCopy>& copies) {
+                                                       const std::vector<editor::CopyRow>& copies) {
     copyDialogs.append({filePath, copies});
     shown << QStringLiteral("safety copies: ") + filePath;
     if (copyAnswers.empty()) return std::nullopt;

@@ -41,7 +41,7 @@ class FakeDialogs final : public Dialogs {
     // What each Safety Copies dialog was given.
     struct CopiesShown {
         QString filePath;
-        QList<ListedCopy> copies;
+        std::vector<editor::CopyRow> copies;
     };
     QList<CopiesShown> copyDialogs;
     QByteArrayList shownInFolder;  // every path "Show in Folder" was given
@@ -56,7 +56,7 @@ class FakeDialogs final : public Dialogs {
     QMessageBox::StandardButton question(QWidget* parent, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
-                                              const QList<ListedCopy>& copies) override;
+                                              const std::vector<editor::CopyRow>& copies) override;
     void showInFolder(const QByteArray& path) override { shownInFolder << path; }
 
     bool nothingShown() const { return shown.isEmpty(); }

@@ -34,7 +34,7 @@ const std::vector<std::string> kTeams = {"Red Squadron", "Blue Moon", "Hidden"};
 
 std::vector<std::string> numbersOf(const std::vector<editor::CopyRow>& rows) {
     std::vector<std::string> numbers;
-    for (const auto& row : rows) numbers.push_back(row.number);
+    for (const auto& row : rows) numbers.push_back(row.copy.number.digits);
     return numbers;
 }
 
@@ -147,15 +147,15 @@ TEST_F(SafetyCopiesDialog, ListsEveryCopyNewestFirstWithWhatDiffersFromNow) {
         {"Red Two: name, Worm 3, Games Played, Rank", "Blue Moon: Deathmatch Worms Lost"},
     };
     for (std::size_t i = 0; i < rows.size() && i < said.size(); ++i) {
-        SCOPED_TRACE("copy " + rows[i].number);
+        SCOPED_TRACE("copy " + rows[i].copy.number.digits);
         EXPECT_EQ(rows[i].differences, said[i]);
     }
-    EXPECT_EQ(rows[3].path, ownCopy);
-    EXPECT_EQ(rows[5].path, copyOf(path_, "1"));
+    EXPECT_EQ(rows[3].copy.path, ownCopy);
+    EXPECT_EQ(rows[5].copy.path, copyOf(path_, "1"));
     // The copies this run made carry the time they were made.
     for (const auto* row : {&rows[4], &rows[5]}) {
-        EXPECT_GE(row->madeAt, started_ - std::chrono::seconds(2));
-        EXPECT_LE(row->madeAt, std::chrono::system_clock::now() + std::chrono::seconds(2));
+        EXPECT_GE(row->copy.madeAt, started_ - std::chrono::seconds(2));
+        EXPECT_LE(row->copy.madeAt, std::chrono::system_clock::now() + std::chrono::seconds(2));
     }
     // Closed without a choice: nothing asked, written or copied.
     EXPECT_TRUE(face_.shown.empty());
@@ -211,7 +211,7 @@ TEST_F(SafetyCopiesDialog, RestoresTheCopyChosenAndShowsTheTeamChosenAsRestored)
     editor_.safetyCopies();
 
     ASSERT_EQ(face_.copyDialogs.size(), 1u);
-    ASSERT_EQ(rowsShown().at(1).number, "1");
+    ASSERT_EQ(rowsShown().at(1).copy.number.digits, "1");
     EXPECT_EQ(face_.shown,
               std::vector<std::string>{"question: Restore the copy made " + rowsShown()[1].made +
                                        "? The file as it is now is kept as a safety copy too. "
@@ -308,7 +308,7 @@ TEST_F(SafetyCopiesDialog, CopyDifferingOnlyWhereNoFieldShowsSaysSo) {
         c.change(copy, 0);
         rmtest::writeFile(copyOf(path_, "3"), copy.bytes);
         editor_.safetyCopies();
-        ASSERT_EQ(rowsShown().at(0).number, "3");
+        ASSERT_EQ(rowsShown().at(0).copy.number.digits, "3");
         EXPECT_EQ(rowsShown()[0].differences,
                   std::vector<std::string>{"Same teams; other bytes of the file differ"});
     }
@@ -324,7 +324,7 @@ TEST_F(SafetyCopiesDialog, NamesWithControlCharactersAreSaidEscaped) {
     renamed.setName(0, 0, "\x1b]0;Red\x07\nTwo");
     rmtest::writeFile(path_, renamed.bytes);
     editor_.safetyCopies();
-    ASSERT_EQ(rowsShown().back().number, "1");
+    ASSERT_EQ(rowsShown().back().copy.number.digits, "1");
     EXPECT_EQ(rowsShown().back().differences,
               std::vector<std::string>{"\\x1b]0;Red\\x07\\nTwo: name"});
 }
@@ -340,14 +340,14 @@ TEST_F(SafetyCopiesDialog, RowsWhoseTimesReadTheSameSayTheirNumbers) {
     ASSERT_EQ(rows.size(), 3u);
     std::vector<std::string> made;
     for (const auto& row : rows) {
-        EXPECT_EQ(row.made.rfind(text(row.madeAt), 0), 0u) << row.made;
+        EXPECT_EQ(row.made.rfind(text(row.copy.madeAt), 0), 0u) << row.made;
         made.push_back(row.made);
     }
     // Copy 3 was written last, by the test, and reads apart from the others.
-    EXPECT_EQ(made[0], text(rows[0].madeAt));
+    EXPECT_EQ(made[0], text(rows[0].copy.madeAt));
 
     const auto sameMinute = [&](std::chrono::system_clock::time_point when) {
-        return when == rows[0].madeAt ? std::string("18:05") : std::string("18:04");
+        return when == rows[0].copy.madeAt ? std::string("18:05") : std::string("18:04");
     };
     made.clear();
     for (const auto& row : editor::copyRows(file_, path_, sameMinute)) made.push_back(row.made);

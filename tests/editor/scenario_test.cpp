@@ -31,6 +31,10 @@ class EditorDriver final : public faces::Driver {
     void save() override { editor_.save(); }
     void answerNextQuestion(editor::Answer answer) override { face_.answers.push_back(answer); }
     void noticeFileChange() override { editor_.fileChanged(); }
+    void openSafetyCopies(std::optional<std::size_t> row) override {
+        face_.copyChoice = row;
+        editor_.safetyCopies();
+    }
 
     std::vector<std::string> teamList() const override { return face_.teams; }
     int teamSelection() const override { return face_.team; }
@@ -48,6 +52,9 @@ class EditorDriver final : public faces::Driver {
         return shown;
     }
     int fileDialogs() const override { return face_.dialogs; }
+    std::vector<std::vector<editor::CopyRow>> copyDialogs() const override {
+        return face_.copyDialogs;
+    }
     rmtest::FaultyFile& fileAccess() override { return file_; }
     const editor::Editor& decisions() const override { return editor_; }
 

@@ -144,6 +144,10 @@ class Runner {
             case Kind::Check:
                 check(*step.expected, where);
                 break;
+            case Kind::SafetyCopies:
+                d.openSafetyCopies(step.number < 0 ? std::nullopt
+                                                   : std::optional<std::size_t>(step.number));
+                break;
         }
     }
 
@@ -182,9 +186,14 @@ class Runner {
         const std::vector<std::string> now = d.messages();
         shown.insert(shown.end(), now.begin(), now.end());
         std::vector<std::string> messages;
+        const std::vector<std::vector<editor::CopyRow>> dialogs = d.copyDialogs();
         for (std::string m : expected.messages) {
             if (const auto at = m.find("{file}"); at != std::string::npos) {
                 m.replace(at, 6, file_);
+            }
+            if (const auto at = m.find("{made "); at != std::string::npos) {
+                const auto end = m.find('}', at);
+                m.replace(at, end + 1 - at, madeAsListed(dialogs, m.substr(at + 6, end - at - 6)));
             }
             messages.push_back(m);
         }
@@ -225,6 +234,35 @@ class Runner {
         compare(where, "bytes written", d.fileAccess().bytesWritten() - writtenAtMark_,
                 expected.bytesWritten);
         compare(where, "open dialogs", d.fileDialogs() - dialogsAtMark_, expected.fileDialogs);
+        compare(where, "Safety Copies dialogs", static_cast<int>(dialogs.size()),
+                expected.copyDialogs);
+        if (expected.copyRows) {
+            std::vector<std::string> rows;
+            if (!dialogs.empty()) {
+                for (const editor::CopyRow& row : dialogs.back()) {
+                    std::string shown = row.copy.number.digits + ":";
+                    for (std::size_t i = 0; i < row.differences.size(); ++i) {
+                        shown += (i ? "; " : " ") + row.differences[i];
+                    }
+                    rows.push_back(shown);
+                }
+            }
+            if (rows != *expected.copyRows) {
+                problem(where,
+                        "copies listed " + join(rows) + ", expected " + join(*expected.copyRows));
+            }
+        }
+    }
+
+    // When copy `number` was made, as the last Safety Copies dialog listing it said.
+    static std::string madeAsListed(const std::vector<std::vector<editor::CopyRow>>& dialogs,
+                                    const std::string& number) {
+        for (auto dialog = dialogs.rbegin(); dialog != dialogs.rend(); ++dialog) {
+            for (const editor::CopyRow& row : *dialog) {
+                if (row.copy.number.digits == number) return row.made;
+            }
+        }
+        return "(copy " + number + " was never listed)";
     }
 
     // The team table: every team of the file up to the table's size, at its position, and
@@ -332,8 +370,9 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         std::vector<Scenario> table;
-        for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
-                           refusalScenarios, failureScenarios, sharingScenarios, watchScenarios}) {
+        for (auto group :
+             {browseScenarios, loadScenarios, saveScenarios, questionScenarios, refusalScenarios,
+              failureScenarios, sharingScenarios, watchScenarios, copiesScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

@@ -7,6 +7,7 @@
 // from any of them writes the same bytes.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,9 @@ class Driver {
     // The window's watch on its file reports a change, as it does once a burst of writes
     // to the file or its folder has settled.
     virtual void noticeFileChange() = 0;
+    // "Safety Copies..." from the window's menu; its dialog, where it is shown, restores
+    // row `row` (from the top), or is closed where nothing is given.
+    virtual void openSafetyCopies(std::optional<std::size_t> row) = 0;
 
     virtual std::vector<std::string> teamList() const = 0;
     virtual int teamSelection() const = 0;  // -1: none
@@ -52,6 +56,8 @@ class Driver {
     virtual std::vector<std::string> messages() const = 0;
     // How often the open dialog has been opened.
     virtual int fileDialogs() const = 0;
+    // The rows each Safety Copies dialog shown so far was given, in order.
+    virtual std::vector<std::vector<editor::CopyRow>> copyDialogs() const = 0;
 
     // The file access the face was given, to count its calls and make them fail.
     virtual rmtest::FaultyFile& fileAccess() = 0;
@@ -63,7 +69,8 @@ class Driver {
 // only where the scenario is about it.
 struct State {
     // Every message shown so far, in order, over every run; "{file}" stands for the path
-    // of the scenario's WG.WWP.
+    // of the scenario's WG.WWP, "{made N}" for when copy N was made as the last Safety
+    // Copies dialog's row said it.
     std::vector<std::string> messages = {};
     std::optional<std::vector<std::string>> teamList = {};
     std::optional<int> teamSelection = {};               // -1: none
@@ -77,6 +84,11 @@ struct State {
     std::optional<int> opens = {};         // of the team file
     std::optional<int> bytesWritten = {};  // into the team file through the file access
     std::optional<int> fileDialogs = {};
+    // How many Safety Copies dialogs were shown, from the start of the run.
+    std::optional<int> copyDialogs = {};
+    // The last Safety Copies dialog's rows from the top, each "N: LINE; LINE": the copy's
+    // number and what differs from the file now.
+    std::optional<std::vector<std::string>> copyRows = {};
 };
 
 struct Step {
@@ -99,6 +111,7 @@ struct Step {
         Restart,       // the program is closed and started again
         Check,         // `expected` holds here
         Answer,        // `number`: the editor::Answer the next question box gets
+        SafetyCopies,  // "Safety Copies...", restoring row `number` from the top; -1 closes
     };
     Kind kind;
     int number = 0;

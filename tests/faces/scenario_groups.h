@@ -19,6 +19,7 @@ std::vector<Scenario> refusalScenarios();  // refusal_scenarios.cpp
 std::vector<Scenario> failureScenarios();  // failure_scenarios.cpp
 std::vector<Scenario> sharingScenarios();  // sharing_scenarios.cpp
 std::vector<Scenario> watchScenarios();    // watch_scenarios.cpp
+std::vector<Scenario> copiesScenarios();   // copies_scenarios.cpp
 
 namespace steps {
 
@@ -48,6 +49,10 @@ inline Step save() {
 // The answer the next question box gets.
 inline Step answer(editor::Answer given) {
     return {Step::Answer, static_cast<int>(given)};
+}
+// "Safety Copies...", its dialog restoring row `row` from the top, or closed (-1).
+inline Step safetyCopies(int row = -1) {
+    return {Step::SafetyCopies, row};
 }
 // Another program writes the file; the window has not noticed it (yet).
 inline Step otherWriter(Change change) {

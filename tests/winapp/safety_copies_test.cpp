@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,9 +241,9 @@ TEST(WinSafetyCopies, EveryWayReachesTheDialogSeam) {
         const CopyListing& listing = w.dialogs.copyListings[0];
         EXPECT_EQ(listing.filePath, wide(path));
         ASSERT_EQ(listing.rows.size(), 2u);
-        EXPECT_EQ(listing.rows[0].copyPath, wide(rmtest::copyOf(path, "2")));
-        EXPECT_EQ(listing.rows[1].copyPath, wide(rmtest::copyOf(path, "1")));
-        EXPECT_EQ(listing.rows[0].differences, (std::vector<std::wstring>{L"Blue Three: name"}));
+        EXPECT_EQ(listing.rows[0].copy.path, rmtest::copyOf(path, "2"));
+        EXPECT_EQ(listing.rows[1].copy.path, rmtest::copyOf(path, "1"));
+        EXPECT_EQ(listing.rows[0].differences, (std::vector<std::string>{"Blue Three: name"}));
         EXPECT_FALSE(listing.rows[0].made.empty());
         EXPECT_TRUE(w.dialogs.shown.empty()) << "closed: nothing asked";
     }
@@ -277,17 +278,25 @@ TEST(WinSafetyCopies, WithNoFileOpenTheMessageSaysSo) {
 // --- The real dialog ----------------------------------------------------------------------
 
 // Three copies, the middle one with three lines, as the editor hands them over.
+editor::CopyRow copy(std::string number, std::string path, std::chrono::system_clock::time_point at,
+                     std::vector<std::string> differences) {
+    return {
+        .copy = {.number = {.digits = std::move(number)}, .path = std::move(path), .madeAt = at},
+        .made = teamfile::win32::utf8FromWide(winapp::shownTime(at)),
+        .differences = std::move(differences)};
+}
+
 CopyListing sampleListing() {
     const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
-    return {L"C:\\Games\\Worms\\Équipes\\WG.WWP",
-            {{winapp::shownTime(at + std::chrono::seconds(20)), {L"Same as now"},
-              L"C:\\Games\\Worms\\Équipes\\WG.WWP.~3~"},
-             {winapp::shownTime(at + std::chrono::seconds(10)),
-              {L"Red Squadron: name, Worm 3, Deathmatch rank", L"Blue Moon: only in the copy",
-               L"Hidden: Worm 1"},
-              L"C:\\Games\\Worms\\Équipes\\WG.WWP.~2~"},
-             {winapp::shownTime(at), {L"Cannot compare: the copy is not a team file"},
-              L"C:\\Users\\Player\\Rostermill\\WG.WWP.~1~"}}};
+    return {
+        .filePath = L"C:\\Games\\Worms\\Équipes\\WG.WWP",
+        .rows = {copy("3", "C:\\Games\\Worms\\Équipes\\WG.WWP.~3~", at + std::chrono::seconds(20),
+                      {"Same as now"}),
+                 copy("2", "C:\\Games\\Worms\\Équipes\\WG.WWP.~2~", at + std::chrono::seconds(10),
+                      {"Red Squadron: name, Worm 3, Deathmatch rank", "Blue Moon: only in the copy",
+                       "Hidden: Worm 1"}),
+                 copy("1", "C:\\Users\\Player\\Rostermill\\WG.WWP.~1~", at,
+                      {"Cannot compare: the copy is not a team file"})}};
 }
 
 std::wstring textOf(HWND control) {
@@ -344,12 +353,12 @@ TEST(WinSafetyCopiesDialog, OpensOnTheNewestCopyWithTheListFocused) {
     EXPECT_EQ(textOf(d->part(SafetyCopiesDialog::kPathLine)), listing.filePath);
     const HWND list = d->part(SafetyCopiesDialog::kList);
     ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
-    EXPECT_EQ(cell(list, 0, 0), listing.rows[0].made);
+    EXPECT_EQ(cell(list, 0, 0), wide(listing.rows[0].made));
     EXPECT_EQ(cell(list, 0, 1), L"Same as now");
-    EXPECT_EQ(cell(list, 1, 0), listing.rows[1].made);
+    EXPECT_EQ(cell(list, 1, 0), wide(listing.rows[1].made));
     EXPECT_EQ(cell(list, 1, 1),
               L"Red Squadron: name, Worm 3, Deathmatch rank; Blue Moon: only in the copy; Hidden: Worm 1");
-    EXPECT_EQ(cell(list, 2, 0), listing.rows[2].made);
+    EXPECT_EQ(cell(list, 2, 0), wide(listing.rows[2].made));
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     for (int column = 0; column < 2; ++column) {
         wchar_t text[128] = {};
@@ -358,8 +367,8 @@ TEST(WinSafetyCopiesDialog, OpensOnTheNewestCopyWithTheListFocused) {
         heading.pszText = text;
         heading.cchTextMax = 128;
         SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&heading));
-        EXPECT_EQ(std::wstring(text), wide(column == 0 ? editor::kCopiesMadeHeading
-                                                        : editor::kCopiesDifferHeading));
+        EXPECT_EQ(std::wstring(text),
+                  wide(editor::kCopyColumns.at(static_cast<std::size_t>(column)).heading));
     }
     EXPECT_EQ(selectedRow(*d), 0);
     EXPECT_EQ(GetFocus(), list);
@@ -437,7 +446,7 @@ TEST(WinSafetyCopiesDialog, ShowInFolderGivesTheSeamTheChosenCopy) {
     SendMessageW(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&third));
     SendMessageW(d->part(SafetyCopiesDialog::kShowInFolder), BM_CLICK, 0, 0);
     pumpDialog(d->handle());
-    EXPECT_EQ(w.dialogs.foldersShown, (std::vector<std::wstring>{listing.rows[2].copyPath}));
+    EXPECT_EQ(w.dialogs.foldersShown, (std::vector<std::wstring>{wide(listing.rows[2].copy.path)}));
     EXPECT_FALSE(d->finished());
     EXPECT_TRUE(IsWindowVisible(d->handle()));
 }
@@ -448,7 +457,7 @@ TEST(WinSafetyCopiesDialog, ShowInFolderGivesTheSeamTheChosenCopy) {
 TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
     wwt::Window w;
     CopyListing tooWide = sampleListing();
-    tooWide.rows[1].differences.push_back(std::wstring(400, L'W'));
+    tooWide.rows[1].differences.push_back(std::string(400, 'W'));
     struct Case {
         const char* name;
         CopyListing listing;
@@ -474,11 +483,12 @@ TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
             };
             const int made = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
             const int differ = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
-            EXPECT_GT(made, widthOf(wide(editor::kCopiesMadeHeading)));
-            EXPECT_GT(differ, widthOf(wide(editor::kCopiesDifferHeading)));
-            for (const CopyListing::Row& row : c.listing.rows) {
-                EXPECT_GT(made, widthOf(row.made));
-                for (const std::wstring& line : row.differences) EXPECT_GT(differ, widthOf(line));
+            EXPECT_GT(made, widthOf(wide(editor::kCopyColumns[0].heading)));
+            EXPECT_GT(differ, widthOf(wide(editor::kCopyColumns[1].heading)));
+            for (const editor::CopyRow& row : c.listing.rows) {
+                EXPECT_GT(made, widthOf(wide(row.made)));
+                for (const std::string& line : row.differences)
+                    EXPECT_GT(differ, widthOf(wide(line)));
             }
             RECT listClient;
             GetClientRect(list, &listClient);

@@ -170,6 +170,21 @@ void Window::noticeFileChange() {
     pump(&form);
 }
 
+// The system menu's entry, as a click on it sends it.
+void Window::openSafetyCopies(std::optional<std::size_t> row) {
+    dialogs.copyChoices.push_back(row);
+    SendMessageW(form.handle(), WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0);
+    pump(&form);
+    // An answer the editor did not ask for (no dialog shown) is not left for the next.
+    dialogs.copyChoices.clear();
+}
+
+std::vector<std::vector<editor::CopyRow>> Window::copyDialogs() const {
+    std::vector<std::vector<editor::CopyRow>> out;
+    for (const winapp::CopyListing& listing : dialogs.copyListings) out.push_back(listing.rows);
+    return out;
+}
+
 void Window::answerNextQuestion(editor::Answer answer) {
     dialogs.questionAnswers.push_back(answer == editor::Answer::Yes  ? IDYES
                                       : answer == editor::Answer::No ? IDNO

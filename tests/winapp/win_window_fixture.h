@@ -104,6 +104,7 @@ class Window final : public faces::Driver {
     void save() override;
     void answerNextQuestion(editor::Answer answer) override;
     void noticeFileChange() override;
+    void openSafetyCopies(std::optional<std::size_t> row) override;
     std::vector<std::string> teamList() const override;
     int teamSelection() const override { return selection(editor::Control::cmbTeam); }
     std::string boxText(int box) const override;
@@ -112,6 +113,7 @@ class Window final : public faces::Driver {
     std::string path() const override;
     std::vector<std::string> messages() const override { return dialogs.shown; }
     int fileDialogs() const override { return dialogs.chooseCalls; }
+    std::vector<std::vector<editor::CopyRow>> copyDialogs() const override;
     rmtest::FaultyFile& fileAccess() override { return *file; }
     const editor::Editor& decisions() const override { return form.decisions(); }
 
