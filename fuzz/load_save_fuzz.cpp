@@ -80,12 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto anyPosition = input.ConsumeIntegralInRange<std::int32_t>(0, 1 << 16);
     teamfile::TeamEdits edits;
     for (auto& name : edits.names) name = input.ConsumeRandomLengthString(16);
-    for (auto& text : edits.counterTexts) text = input.ConsumeRandomLengthString(9);
+    // Any text, any number, or mostly one a save accepts: random texts alone are hardly
+    // ever numbers, and a save with a counter that is none writes nothing.
+    for (auto& text : edits.counterTexts) {
+        switch (input.ConsumeIntegralInRange(0, 3)) {
+            case 0: text = input.ConsumeRandomLengthString(9); break;
+            case 1: text = std::to_string(input.ConsumeIntegral<std::int32_t>()); break;
+            default:
+                text = std::to_string(
+                    input.ConsumeIntegralInRange<std::int32_t>(0, teamfile::kCounterLimit - 1));
+        }
+    }
     edits.rankPosition = input.ConsumeIntegralInRange<int>(-1, 19);
     teamfile::FieldSet changed;
     for (auto& name : changed.names) name = input.ConsumeBool();
     for (auto& counter : changed.counters) counter = input.ConsumeBool();
     changed.rank = input.ConsumeBool();
+    // As the window checks (every counter) or as the companion does (those it was given).
+    const bool checkEveryCounter = input.ConsumeBool();
     // Values a save accepts, for the round trip: the names above, counters in range, a rank.
     teamfile::TeamEdits accepted;
     accepted.names = edits.names;
@@ -114,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.teamPosition = team;
         request.edits = edits;
         request.changed = changed;
+        request.checkEveryCounter = checkEveryCounter;
         // The team the save is to find there, so the writes are reached.
         request.loadedNames = namesAt(original, team);
         request.teamPositions = positions.found;
