@@ -276,8 +276,6 @@ Recording record(const std::string& folder, const std::function<void()>& action)
     return run;
 }
 
-// Judges every state a power cut during the run may leave, fails for each one judged wrong
-// (the first few are named) and tells how many there were.
 void judgeEveryCrashState(const std::string& runName, const Recording& run, const Judge& judge) {
     const std::size_t n = run.operations.size();
     std::set<Contents> distinct;
