@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     teamfile::TeamEdits accepted;
     accepted.names = edits.names;
     for (auto& text : accepted.counterTexts) {
-        text = std::to_string(input.ConsumeIntegralInRange<std::int32_t>(0, teamfile::kCounterLimit - 1));
+        text = std::to_string(
+            input.ConsumeIntegralInRange<std::int32_t>(0, teamfile::kCounterLimit - 1));
     }
     accepted.rankPosition = input.ConsumeIntegralInRange<int>(0, teamfile::kRankCount - 1);
     const std::vector<teamfile::Byte> original = input.ConsumeRemainingBytes<teamfile::Byte>();
