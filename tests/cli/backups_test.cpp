@@ -9,9 +9,6 @@
 namespace {
 
 using clitest::CliTest;
-using clitest::sampleFile;
-using rmtest::Bytes;
-using rmtest::TeamFile;
 
 #ifndef _WIN32
 // A folder name with a tab or a line end would forge a column or a line of the listing.

@@ -10,9 +10,7 @@
 namespace {
 
 using clitest::CliTest;
-using clitest::sampleFile;
 using rmtest::Bytes;
-using rmtest::TeamFile;
 
 TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
     EXPECT_EQ(run({"backups", "FILE"}), 0);

@@ -9,9 +9,6 @@
 namespace {
 
 using clitest::CliTest;
-using clitest::sampleFile;
-using rmtest::Bytes;
-using rmtest::TeamFile;
 
 TEST_F(CliTest, ShowPrintsEveryFieldAsTheWindowLoadsIt) {
     EXPECT_EQ(run({"show", "FILE", "1"}), 0);
