@@ -1,18 +1,21 @@
 // Load and save on an arbitrary file, at an arbitrary team position, with arbitrary field
 // texts and an arbitrary choice of changed fields: a save refuses (writing nothing) or
 // changes only bytes of the fields named as changed, never grows the file, never breaks
-// another scanned team's marker, and a save after a load with nothing changed writes
+// another scanned team's marker. A team loaded and saved with new values in every field
+// reads back as those values, and a save after that load with nothing changed writes
 // nothing at all.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "memory_file.h"
 #include "teamfile/integer_text.h"
 #include "teamfile/load.h"
+#include "teamfile/messages.h"
 #include "teamfile/save.h"
 #include "teamfile/scan.h"
 #include "teamfile/shown_team.h"
@@ -77,12 +80,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto anyPosition = input.ConsumeIntegralInRange<std::int32_t>(0, 1 << 16);
     teamfile::TeamEdits edits;
     for (auto& name : edits.names) name = input.ConsumeRandomLengthString(16);
-    for (auto& text : edits.counterTexts) text = input.ConsumeRandomLengthString(9);
+    // Any text, any number, or mostly one a save accepts: random texts alone are hardly
+    // ever numbers, and a save with a counter that is none writes nothing.
+    for (auto& text : edits.counterTexts) {
+        switch (input.ConsumeIntegralInRange(0, 3)) {
+            case 0: text = input.ConsumeRandomLengthString(9); break;
+            case 1: text = std::to_string(input.ConsumeIntegral<std::int32_t>()); break;
+            default:
+                text = std::to_string(
+                    input.ConsumeIntegralInRange<std::int32_t>(0, teamfile::kCounterLimit - 1));
+        }
+    }
     edits.rankPosition = input.ConsumeIntegralInRange<int>(-1, 19);
     teamfile::FieldSet changed;
     for (auto& name : changed.names) name = input.ConsumeBool();
     for (auto& counter : changed.counters) counter = input.ConsumeBool();
     changed.rank = input.ConsumeBool();
+    // As the window checks (every counter) or as the companion does (those it was given).
+    const bool checkEveryCounter = input.ConsumeBool();
+    // Values a save accepts, for the round trip: the names above, counters in range, a rank.
+    teamfile::TeamEdits accepted;
+    accepted.names = edits.names;
+    for (auto& text : accepted.counterTexts) {
+        text = std::to_string(
+            input.ConsumeIntegralInRange<std::int32_t>(0, teamfile::kCounterLimit - 1));
+    }
+    accepted.rankPosition = input.ConsumeIntegralInRange<int>(0, teamfile::kRankCount - 1);
     const std::vector<teamfile::Byte> original = input.ConsumeRemainingBytes<teamfile::Byte>();
 
     Positions positions;
@@ -104,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.teamPosition = team;
         request.edits = edits;
         request.changed = changed;
+        request.checkEveryCounter = checkEveryCounter;
         // The team the save is to find there, so the writes are reached.
         request.loadedNames = namesAt(original, team);
         request.teamPositions = positions.found;
@@ -127,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!file.isOpen());
     }
 
-    // A load, then a save of exactly what it showed.
+    // A load, then a save of new values into every field, read back by a second load.
     {
         fuzzing::MemoryFile file(original);
         fuzzing::MemoryGuards guards;
@@ -137,18 +161,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const teamfile::IoError&) {
             return 0;  // a record cut short cannot be shown whole
         }
+        teamfile::FieldSet everyField;
+        everyField.names.fill(true);
+        everyField.counters.fill(true);
+        everyField.rank = true;
         teamfile::SaveRequest request;
         request.path = "team file";
         request.teamPosition = team;
-        request.edits = shown.edits;
-        request.changed = teamfile::changedFields(shown.edits, shown.edits);
+        request.edits = accepted;
+        request.changed = everyField;
         request.loadedNames = shown.edits.names;
-        // Saved or refused, not a byte may change.
-        try {
-            static_cast<void>(teamfile::saveTeam(file, guards, request));
-        } catch (const std::runtime_error&) {
+        request.teamPositions = positions.found;
+        // In a file that holds the team loaded, whole, the one refusal left is a record
+        // reaching into another team's marker; no failure can come from memory.
+        const teamfile::SaveResult result = teamfile::saveTeam(file, guards, request);
+        if (!result.saved) {
+            require(result.message == teamfile::messages::kOverlapsAnotherTeam);
+            require(file.bytes() == original);
+            return 0;
         }
-        require(file.bytes() == original);
+        const std::vector<teamfile::Byte> written = file.bytes();
+        require(written.size() == original.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (written[i] != original[i]) {
+                require(insideAChangedField(static_cast<std::int64_t>(i), team, everyField));
+            }
+        }
+
+        // A name keeps what fits in its field, up to its first zero byte.
+        teamfile::TeamEdits expected = accepted;
+        for (auto& name : expected.names) {
+            name = name.substr(0, std::min(name.find('\0'), std::size_t{teamfile::kNameSize}));
+        }
+        teamfile::ShownTeam reread;
+        require(teamfile::loadTeam(file, "team file", team, reread).loaded);
+        require(reread.edits == expected);
+
+        // Saved again as loaded, nothing changed: not a byte may change.
+        request.edits = reread.edits;
+        request.changed = teamfile::changedFields(reread.edits, reread.edits);
+        request.loadedNames = reread.edits.names;
+        require(teamfile::saveTeam(file, guards, request).saved);
+        require(file.bytes() == written);
     }
     return 0;
 }

@@ -28,7 +28,6 @@
 #include "sample_file.h"
 #include "support/test_support.h"
 #include "teamfile/layout.h"
-#include "teamfile/messages.h"
 
 namespace {
 
@@ -538,10 +537,12 @@ TEST_F(HostileProcessTest, SetWhileTheFileIsReplacedByRenameNeverSplitsOrLosesIt
             // The file keeps its generation's name: said where the system tells it, else
             // said to be kept under another name (Linux tells a name only while the
             // descriptor's own name leads to it).
-            using teamfile::messages::replacedWhileSaving;
-            using teamfile::messages::withFullStop;
-            const std::string where = withFullStop(replacedWhileSaving(changed.front())) + "\n";
-            const std::string unnamed = withFullStop(replacedWhileSaving("")) + "\n";
+            const std::string replacedSaying =
+                "The team file was replaced by another file while saving; the team file holds "
+                "none of the changes, which went into the file ";
+            const std::string where = replacedSaying + "now named " + changed.front() + ".\n";
+            const std::string unnamed =
+                replacedSaying + "it was, still kept under another name.\n";
             EXPECT_TRUE(o.err.ends_with(where) || o.err.ends_with(unnamed)) << o.err;
             ++replaced;
         } else {
@@ -783,10 +784,10 @@ TEST_F(GameSavingDuringRestore, WithoutASwapASaveBetweenTheStepsIsKeptAsideAndSa
     ASSERT_TRUE(r.copies.contains("WG.WWP.~3~")) << "the game's save is lost";
     EXPECT_EQ(r.copies.at("WG.WWP.~2~"), old);
     EXPECT_EQ(r.copies.at("WG.WWP.~3~"), save);
-    EXPECT_EQ(r.outcome.err,
-              teamfile::messages::withFullStop(teamfile::messages::otherSaveKeptAside(
-                  path_, rmtest::copyOf(path_, "3"), rmtest::copyOf(path_, "2"))) +
-                  "\n");
+    EXPECT_EQ(r.outcome.err, "Another program saved " + path_ +
+                                 " during the restore: what it saved is in " +
+                                 rmtest::copyOf(path_, "3") + ", not in " +
+                                 rmtest::copyOf(path_, "2") + ".\n");
 }
 
 // A copy rewritten again and again while restore reads it (cut to nothing, then written

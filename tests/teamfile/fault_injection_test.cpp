@@ -15,7 +15,6 @@
 #include "teamfile/io_error.h"
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/load.h"
-#include "teamfile/messages.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
 #include "teamfile/save.h"
@@ -301,7 +300,13 @@ struct SaveCase {
     // the path holds afterwards (nothing when it is gone).
     std::optional<std::string> savedInto;
     std::optional<Bytes> atPath;
+    // What the message says after kReplacedWhileSaving, written out: where the fields went.
+    std::string says = {};
 };
+
+constexpr const char* kReplacedWhileSaving =
+    "The team file was replaced by another file while saving; the team file holds none of the "
+    "changes";
 
 TEST_F(FaultInjection, SaveWritesEveryFieldIntoTheFileItOpenedAndSaysWhereItWent) {
     const Bytes replacement = rmtest::pattern(record_.bytes.size(), 99);
@@ -323,9 +328,11 @@ TEST_F(FaultInjection, SaveWritesEveryFieldIntoTheFileItOpenedAndSaysWhereItWent
     const SaveCase cases[] = {
         {"made read-only before worm 3", 4, readOnly, std::nullopt, std::nullopt},
         {"folder moved before the second counter", 11, folderMoved, moved + "/WG.WWP",
-         std::nullopt},
-        {"removed before the first counter", 10, removed, "", std::nullopt},
-        {"replaced by a rename before the rank", 16, replaced, old, replacement},
+         std::nullopt, ", which went into the file now named " + moved + "/WG.WWP"},
+        {"removed before the first counter", 10, removed, "", std::nullopt,
+         ", and the file they went into is gone"},
+        {"replaced by a rename before the rank", 16, replaced, old, replacement,
+         ", which went into the file now named " + old},
     };
     Bytes saved = savedUpTo(9, 6);
     saved[record_.positions[0] + kRankAt] = 18;
@@ -346,7 +353,7 @@ TEST_F(FaultInjection, SaveWritesEveryFieldIntoTheFileItOpenedAndSaysWhereItWent
             EXPECT_EQ(readFile(path_), saved);
         } else {
             const auto into = c.savedInto->empty() ? std::nullopt : c.savedInto;
-            EXPECT_EQ(message, teamfile::messages::replacedWhileSaving(into));
+            EXPECT_EQ(message, kReplacedWhileSaving + c.says);
             if (into) {
                 EXPECT_EQ(readFile(*into), saved);
             }

@@ -35,9 +35,7 @@ std::wstring wide(std::string_view text) {
 // The shared sample browsed and Blue Moon chosen, then two saves in this run: a safety copy
 // before each. The file as it was before the second save.
 rmtest::Bytes savedTwice(const rmtest::TempDir& dir, wwt::Window& w) {
-    for (const auto& s : faces::scenarios()) {
-        if (s.name == "choosing a team shows it") faces::run(s, w, dir.path());
-    }
+    wwt::runScenario("choosing a team shows it", w, dir.path());
     const std::string path = faces::inFolder(dir.path(), "WG.WWP");
     w.type(0, "Blue Two");
     w.save();

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "teamfile/messages.h"
 #include "teamfile/win32/wide_text.h"
 #include "win_window_fixture.h"
 
@@ -61,9 +60,10 @@ TEST(VirtualStore, WindowOpensThePerUserCopyWhereThereIsOne) {
         way.open(w, installed);
         EXPECT_EQ(w.teamList(), std::vector<std::string>{"Played"}) << way.name;
         EXPECT_EQ(w.path(), store) << way.name;
-        EXPECT_EQ(w.dialogs.shown, std::vector<std::string>{
-                                       "information: " +
-                                       teamfile::messages::usingPerUserCopy(store, installed)})
+        EXPECT_EQ(w.dialogs.shown,
+                  std::vector<std::string>{"information: Using the per-user copy " + store +
+                                           " in place of " + installed +
+                                           ": the game reads and writes that one."})
             << way.name;
     }
 }

@@ -1,6 +1,9 @@
 #include "win_window_fixture.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "teamfile/win32/wide_text.h"
 
@@ -228,6 +231,19 @@ std::optional<std::string> Window::rankText() const {
 
 std::string Window::path() const {
     return form.filePath();
+}
+
+void runScenario(const std::string& name, Window& window, const std::string& folder) {
+    const auto& all = faces::scenarios();
+    const auto scenario = std::find_if(all.begin(), all.end(),
+                                       [&](const faces::Scenario& s) { return s.name == name; });
+    if (scenario == all.end()) {
+        ADD_FAILURE() << "no shared scenario is called \"" << name << "\"";
+        return;
+    }
+    for (const std::string& problem : faces::run(*scenario, window, folder)) {
+        ADD_FAILURE() << name << ": " << problem;
+    }
 }
 
 }  // namespace wwt

@@ -121,4 +121,9 @@ class Window final : public faces::Driver {
     void chooseWithKeys(editor::Control list, int entry);
 };
 
+// Runs the shared scenario of that name on `window`, the start of a test of the window's
+// own: the test fails for each thing that went otherwise than the scenario expects, and when
+// no scenario has the name.
+void runScenario(const std::string& name, Window& window, const std::string& folder);
+
 }  // namespace wwt

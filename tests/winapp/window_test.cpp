@@ -39,12 +39,7 @@ std::wstring wide(std::string_view text) {
 std::string sampleFile(const rmtest::TempDir& dir, wwt::Window& window) {
     // The shared scenarios' sample: browse it and the first team is ready to choose.
     const std::string path = faces::inFolder(dir.path(), "WG.WWP");
-    for (const auto& s : faces::scenarios()) {
-        if (s.name == "choosing a team shows it") {
-            faces::run(s, window, dir.path());
-            break;
-        }
-    }
+    wwt::runScenario("choosing a team shows it", window, dir.path());
     window.dialogs.shown.clear();
     return path;
 }
