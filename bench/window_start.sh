@@ -20,6 +20,7 @@ read -r -u "$displayfd" display
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-programs=("empty=$build/bench/empty_window" "window=$build/app/rostermill $work/WG.WWP")
+programs=("empty=$build/bench/empty_window" "one-label=$build/bench/empty_window --label"
+          "window=$build/app/rostermill $work/WG.WWP")
 for extra in "$@"; do programs+=("$extra $work/WG.WWP"); done
 "$build/bench/window_start" "$runs" "${programs[@]}"
