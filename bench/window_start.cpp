@@ -125,8 +125,7 @@ int main(int argc, char* argv[]) {
     const bool close = argc > 1 && std::strcmp(argv[1], "--close") == 0;
     const int first = close ? 2 : 1;
     if (argc < first + 2 || std::atoi(argv[first]) < 1) {
-        std::fprintf(stderr,
-                     "usage: window_start [--close] RUNS NAME=COMMAND [NAME=COMMAND...]\n");
+        std::fprintf(stderr, "usage: window_start [--close] RUNS NAME=COMMAND [NAME=COMMAND...]\n");
         return 64;
     }
     const int runs = std::atoi(argv[first]);
@@ -166,8 +165,8 @@ int main(int argc, char* argv[]) {
                     *std::max_element(p.ms.begin(), p.ms.end()));
     }
     if (close) {
-        std::printf("\n%-16s %10s %10s %10s   (ms from the close request to the end)\n",
-                    "program", "median", "lowest", "highest");
+        std::printf("\n%-16s %10s %10s %10s   (ms from the close request to the end)\n", "program",
+                    "median", "lowest", "highest");
         for (const Program& p : programs) {
             std::printf("%-16s %10.1f %10.1f %10.1f\n", p.name.c_str(), median(p.closeMs),
                         *std::min_element(p.closeMs.begin(), p.closeMs.end()),
