@@ -446,6 +446,17 @@ TEST(TeamFileSearch, FindsTheTeamFilesOfADriveSteamAndTheVirtualStore) {
                                         at("Local/VirtualStore/Program Files (x86)/Game/WG.WWP")}))
         << "links made: " << linked.made();
     EXPECT_EQ(found.folders.size(), found.files.size());
+
+    // Time up, or a stop asked for: nothing listed.
+    std::stop_source asked;
+    asked.request_stop();
+    const SearchLimits stopped[] = {{.time = std::chrono::milliseconds(0)},
+                                    {.stop = asked.get_token()}};
+    for (const SearchLimits& limits : stopped) {
+        const auto cut = findTeamFiles(start, limits);
+        EXPECT_EQ(cut.entriesListed, 0u);
+        EXPECT_TRUE(cut.files.empty());
+    }
 }
 
 #endif
