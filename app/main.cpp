@@ -12,7 +12,6 @@
 #include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
-#include "teamfile/team_file_search.h"
 
 namespace {
 
@@ -48,8 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
     // The open dialog's places are searched while the window starts and is used.
-    editor::TeamFilePlaces places(
-        [] { return teamfile::findTeamFiles(teamfile::searchStartOfThisUser()).folders; });
+    editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()), &places);
 
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),

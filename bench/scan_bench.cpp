@@ -18,12 +18,14 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "teamfile/load.h"
 #include "teamfile/marker_finder.h"
+#include "teamfile/page_block.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
 #include "teamfile/save.h"
@@ -117,7 +119,7 @@ int fastScan(const std::string& path) {
 // The floor: read the file in blocks and touch every byte, nothing else.
 std::uint64_t readFloor(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::vector<Byte> block(kReadBlock);
+    teamfile::PageBlock block(kReadBlock);
     std::uint64_t fold = 0;
     std::int64_t at = 0;
     for (;;) {
@@ -126,7 +128,7 @@ std::uint64_t readFloor(const std::string& path) {
         at += n;
         for (ssize_t i = 0; i + 8 <= n; i += 8) {
             std::uint64_t w;
-            std::memcpy(&w, &block[static_cast<std::size_t>(i)], 8);
+            std::memcpy(&w, block.data() + i, 8);
             fold ^= w;
         }
     }
@@ -163,11 +165,14 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Reads the file in the scan's blocks; with a search, looks for markers in each block as
-// the scan does, without one it only reads (the plain cost of getting the bytes).
-int readAndSearch(const std::string& path, std::optional<teamfile::MarkerFinder::Search> search) {
+// Reads the file in the scan's blocks, placed `offset` bytes past a page's start; with a
+// search, looks for markers in each block as the scan does, without one it only reads (the
+// plain cost of getting the bytes).
+int readAndSearch(const std::string& path, std::optional<teamfile::MarkerFinder::Search> search,
+                  std::size_t offset = 0) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::vector<Byte> block(kReadBlock);
+    teamfile::PageBlock pages(kReadBlock + teamfile::PageBlock::kPageSize);
+    const std::span<Byte> block(pages.data() + offset, kReadBlock);
     std::optional<teamfile::MarkerFinder> finder;
     if (search) finder.emplace(*search);
     int found = 0;
@@ -194,9 +199,13 @@ void compareSearches(const std::string& path, int runs) {
     struct Candidate {
         const char* name;
         std::optional<Search> search;
+        std::size_t offset = 0;
     };
     const Candidate candidates[] = {
         {"read only (floor)", std::nullopt},
+        // Where a std::vector of this size starts: the kernel's copy is slower there on
+        // some processors.
+        {"read only, 16 B into page", std::nullopt, 16},
         {"vector (AVX-512/AVX2)", Search::Fastest},
         {"memchr, then compare", Search::Portable},
     };
@@ -205,18 +214,21 @@ void compareSearches(const std::string& path, int runs) {
     for (int r = 0; r < runs; ++r) {
         for (std::size_t c = 0; c < std::size(candidates); ++c) {
             const double cpuBefore = cpuSeconds();
-            walls[c].push_back(secondsOf([&] { found[c] = readAndSearch(path, candidates[c].search); }));
+            const Candidate& candidate = candidates[c];
+            walls[c].push_back(secondsOf([&] {
+                found[c] = readAndSearch(path, candidate.search, candidate.offset);
+            }));
             cpus[c].push_back(cpuSeconds() - cpuBefore);
         }
     }
     std::printf("\nThe searches on %s: read in 256 KiB blocks and searched, %d runs in turns, "
                 "medians\n", path.c_str(), runs);
-    std::printf("%-24s %10s %10s %10s %8s\n", "search", "wall ms", "cpu ms", "GB/s", "markers");
+    std::printf("%-26s %10s %10s %10s %8s\n", "search", "wall ms", "cpu ms", "GB/s", "markers");
     struct stat st {};
     ::stat(path.c_str(), &st);
     for (std::size_t c = 0; c < std::size(candidates); ++c) {
         const double wall = median(walls[c]);
-        std::printf("%-24s %10.1f %10.1f %10.2f %8d\n", candidates[c].name, wall * 1e3,
+        std::printf("%-26s %10.1f %10.1f %10.2f %8d\n", candidates[c].name, wall * 1e3,
                     median(cpus[c]) * 1e3, static_cast<double>(st.st_size) / wall / 1e9, found[c]);
     }
 }

@@ -1,7 +1,8 @@
 #include "file_digest.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "teamfile/page_block.h"
 
 namespace editor {
 
@@ -17,7 +18,7 @@ FileDigest digestOf(teamfile::FileAccess& file, const std::string& path) {
     file.open(path, teamfile::Access::kReadWrite);
     teamfile::CloseOnExit closer(file);
     FileDigest digest;
-    std::vector<teamfile::Byte> block(std::size_t{64} << 10);
+    teamfile::PageBlock block(std::size_t{64} << 10);
     std::int64_t read = 0;
     while (read < teamfile::kLargestOffset) {
         const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(

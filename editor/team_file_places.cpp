@@ -1,32 +1,57 @@
 #include "team_file_places.h"
 
-#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
+
+#include "teamfile/team_file_search.h"
 
 namespace editor {
 
-TeamFilePlaces::TeamFilePlaces(Search search)
-    : running_(std::async(std::launch::async, std::move(search))) {}
+// What the search's thread and the window share; whichever lets go last frees it.
+struct TeamFilePlaces::Running {
+    std::mutex mutex;
+    std::condition_variable ended;
+    // Set once, when the search has ended.
+    std::optional<std::vector<std::string>> folders;
+};
+
+TeamFilePlaces::TeamFilePlaces(Search search) : running_(std::make_shared<Running>()) {
+    std::thread([running = running_, search = std::move(search), stop = stop_.get_token()] {
+        std::vector<std::string> folders;
+        try {
+            folders = search(stop);
+        } catch (...) {
+            folders.clear();  // a search that failed leaves the dialog as it was
+        }
+        const std::lock_guard lock(running->mutex);
+        running->folders = std::move(folders);
+        running->ended.notify_all();
+    }).detach();
+}
 
 TeamFilePlaces::~TeamFilePlaces() {
-    waitForSearch();
+    stop_.request_stop();
 }
 
 void TeamFilePlaces::waitForSearch() {
-    if (running_.valid()) running_.wait();
+    std::unique_lock lock(running_->mutex);
+    running_->ended.wait(lock, [&] { return running_->folders.has_value(); });
 }
 
 const std::vector<std::string>& TeamFilePlaces::folders() {
-    if (running_.valid() && running_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        try {
-            found_ = running_.get();
-        } catch (const std::exception&) {
-            found_.clear();  // a search that failed leaves the dialog as it was
-        }
-    }
+    const std::lock_guard lock(running_->mutex);
+    if (running_->folders) found_ = *running_->folders;
     return found_;
+}
+
+std::vector<std::string> teamFileFoldersOfThisUser(std::stop_token stop) {
+    return teamfile::findTeamFiles(teamfile::searchStartOfThisUser(), {.stop = std::move(stop)})
+        .folders;
 }
 
 std::string dialogStartName(const std::string& name, const std::vector<std::string>& found,

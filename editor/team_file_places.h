@@ -1,9 +1,11 @@
 // The folders where team files were found, for the open dialog's places: searched on a
-// thread of its own from the window's start, so neither the start nor Browse waits for it.
+// thread of its own from the window's start, so neither the start, nor Browse, nor the
+// window's close waits for it.
 #pragma once
 
 #include <functional>
-#include <future>
+#include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +16,15 @@ namespace editor {
 
 class TeamFilePlaces {
   public:
-    // The folders holding a team file, in the order the dialog lists them.
-    using Search = std::function<std::vector<std::string>()>;
+    // The folders holding a team file, in the order the dialog lists them; `stop` is
+    // asked for when no one wants them any more.
+    using Search = std::function<std::vector<std::string>(std::stop_token stop)>;
 
     // Starts `search` at once on a thread of its own.
     explicit TeamFilePlaces(Search search);
-    // Waits for a search still running: it is bounded, well under a second.
+    // Asks a search still running to stop and leaves it to end on its own: a folder on a
+    // network mount that no longer answers can hold a system call up for minutes. The
+    // thread owns all it touches, so it may outlive this and the window.
     ~TeamFilePlaces();
     TeamFilePlaces(const TeamFilePlaces&) = delete;
     TeamFilePlaces& operator=(const TeamFilePlaces&) = delete;
@@ -32,9 +37,14 @@ class TeamFilePlaces {
     const std::vector<std::string>& folders();
 
   private:
-    std::future<std::vector<std::string>> running_;
+    struct Running;
+    std::shared_ptr<Running> running_;
+    std::stop_source stop_;
     std::vector<std::string> found_;
 };
+
+// The search both windows start: the folders of this user's team files (team_file_search.h).
+std::vector<std::string> teamFileFoldersOfThisUser(std::stop_token stop);
 
 // The name the open dialog starts with: `name` itself when it names a folder (the file
 // open now, or the one last chosen); a bare name goes into the first folder found.

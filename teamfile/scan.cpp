@@ -6,6 +6,7 @@
 #include "teamfile/io_error.h"
 #include "teamfile/marker_finder.h"
 #include "teamfile/messages.h"
+#include "teamfile/page_block.h"
 
 namespace teamfile {
 
@@ -43,7 +44,7 @@ void scanTeamFile(FileAccess& file, const std::string& path, ScanReceiver& recei
     receiver.scanStarted();
 
     // Read in large blocks: one request per byte would cost a system call per byte.
-    std::vector<Byte> block(kBlockSize);
+    PageBlock block(kBlockSize);
     std::vector<std::int32_t> positions;
     MarkerFinder finder;
     const auto record = [&](std::int64_t position) {

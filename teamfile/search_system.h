@@ -32,6 +32,15 @@ struct Identity {
     std::uint64_t index = 0;
     bool operator==(const Identity&) const = default;
 };
+// For the sets that keep each file and folder once: a search finds 100,000 files in a home
+// of many Steam libraries, and checking each against every other would take minutes.
+struct IdentityHash {
+    std::size_t operator()(const Identity& identity) const {
+        // The files of one volume differ in their index alone, often numbered in steps: a
+        // sum keeps such steps apart in the set's buckets.
+        return static_cast<std::size_t>(identity.index + identity.volume * 0x9E3779B97F4A7C15);
+    }
+};
 // Links followed; nothing when `path` is no regular file (a folder, a device, missing).
 std::optional<Identity> regularFileIdentity(const std::string& path);
 // Links followed; nothing when `path` is no folder.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
+#include <unordered_set>
 #include <utility>
 
 #include "teamfile/search_system.h"
@@ -18,33 +20,45 @@ using search_system::Identity;
 // What to look for in a folder: the team file in it, and shapes below it. A step's pattern
 // is a literal name, which may span folders ("AppData/Local/VirtualStore") and is taken as
 // written, or a pattern with '*' for any characters, matched against the folder's entries
-// in any letter case.
+// in any letter case. All constant and never destroyed: a search a closed window left
+// running may still walk them while the process ends.
+struct Shape;
+struct Step {
+    std::string_view pattern;
+    const Shape* shape;
+};
 struct Shape {
-    struct Step {
-        std::string_view pattern;
-        const Shape* shape;
-    };
     bool teamFileHere = false;
-    std::vector<Step> below;
+    std::span<const Step> below = {};
 };
 
-const Shape kTeamFileHere{.teamFileHere = true, .below = {}};
+constexpr Shape kTeamFileHere{.teamFileHere = true};
 // A game's folder: the team file in it or one level deeper.
-const Shape kGameFolder{.teamFileHere = true, .below = {{"*", &kTeamFileHere}}};
+constexpr Step kGameFolderSteps[] = {{"*", &kTeamFileHere}};
+constexpr Shape kGameFolder{.teamFileHere = true, .below = kGameFolderSteps};
 // A drive, Steam's common folder or a Program Files folder: games' folders.
-const Shape kFolderOfGames{.below = {{"*", &kGameFolder}}};
+constexpr Step kFolderOfGamesSteps[] = {{"*", &kGameFolder}};
+constexpr Shape kFolderOfGames{.below = kFolderOfGamesSteps};
 // Program Files and Program Files (x86) as the VirtualStore mirrors them.
-const Shape kVirtualStore{.below = {{"Program Files*", &kFolderOfGames}}};
-const Shape kUserProfile{.below = {{"AppData/Local/VirtualStore", &kVirtualStore}}};
-const Shape kUsers{.below = {{"*", &kUserProfile}}};
+constexpr Step kVirtualStoreSteps[] = {{"Program Files*", &kFolderOfGames}};
+constexpr Shape kVirtualStore{.below = kVirtualStoreSteps};
+constexpr Step kUserProfileSteps[] = {{"AppData/Local/VirtualStore", &kVirtualStore}};
+constexpr Shape kUserProfile{.below = kUserProfileSteps};
+constexpr Step kUsersSteps[] = {{"*", &kUserProfile}};
+constexpr Shape kUsers{.below = kUsersSteps};
 // A Wine prefix: its drive C and its users' VirtualStore.
-const Shape kPrefix{.below = {{"drive_c", &kFolderOfGames}, {"drive_c/users", &kUsers}}};
-const Shape kFolderOfPrefixes{.below = {{"*", &kPrefix}}};
-const Shape kProtonPrefix{.below = {{"pfx", &kPrefix}}};
-const Shape kProtonPrefixes{.below = {{"*", &kProtonPrefix}}};
+constexpr Step kPrefixSteps[] = {{"drive_c", &kFolderOfGames}, {"drive_c/users", &kUsers}};
+constexpr Shape kPrefix{.below = kPrefixSteps};
+constexpr Step kFolderOfPrefixesSteps[] = {{"*", &kPrefix}};
+constexpr Shape kFolderOfPrefixes{.below = kFolderOfPrefixesSteps};
+constexpr Step kProtonPrefixSteps[] = {{"pfx", &kPrefix}};
+constexpr Shape kProtonPrefix{.below = kProtonPrefixSteps};
+constexpr Step kProtonPrefixesSteps[] = {{"*", &kProtonPrefix}};
+constexpr Shape kProtonPrefixes{.below = kProtonPrefixesSteps};
 // A Steam library: its games' folders and a Proton prefix per game.
-const Shape kSteamLibrary{
-    .below = {{"steamapps/common", &kFolderOfGames}, {"steamapps/compatdata", &kProtonPrefixes}}};
+constexpr Step kSteamLibrarySteps[] = {{"steamapps/common", &kFolderOfGames},
+                                       {"steamapps/compatdata", &kProtonPrefixes}};
+constexpr Shape kSteamLibrary{.below = kSteamLibrarySteps};
 
 // How a Steam folder names its other libraries.
 constexpr std::string_view kLibraryFolders = "steamapps/libraryfolders.vdf";
@@ -101,7 +115,8 @@ struct Place {
 
 class Search {
   public:
-    Search(paths::PathStyle style, const SearchLimits& limits) : style_(style), limits_(limits) {}
+    Search(paths::PathStyle style, const SearchLimits& limits)
+        : style_(style), limits_(limits), deadline_(Clock::now() + limits.time) {}
 
     void place(const Place& p) {
         if (p.steamFolder) {
@@ -109,6 +124,7 @@ class Search {
             const auto text = search_system::smallTextFile(below(p.folder, kLibraryFolders, style_),
                                                            kLibraryFoldersMostBytes);
             for (const std::string& folder : steamLibraryFolders(text.value_or(""))) {
+                if (over()) return;
                 library(folder);
             }
         } else {
@@ -133,28 +149,27 @@ class Search {
     // A folder reached twice (~/.steam/steam is a link to ~/.local/share/Steam, and a Steam
     // folder names itself as a library) is searched the first time only.
     void searchOnce(const std::string& folder, const Shape& shape) {
+        if (over()) return;
         const auto identity = search_system::folderIdentity(folder);
         if (!identity) return;
-        const std::pair<Identity, const Shape*> key{*identity, &shape};
-        if (std::ranges::find(searched_, key) != searched_.end()) return;
-        searched_.push_back(key);
+        if (!searched_.insert({*identity, &shape}).second) return;
         std::vector<Candidate> candidates;
         walk(folder, shape, candidates);
         std::ranges::sort(candidates, {}, &Candidate::path);
         for (auto& [path, file] : candidates) {
-            if (std::ranges::find(files_, file) != files_.end()) continue;
-            files_.push_back(file);
+            if (!files_.insert(file).second) continue;
             std::string holder = paths::folderOf(path, style_);
-            if (std::ranges::find(found_.folders, holder) == found_.folders.end()) {
-                found_.folders.push_back(std::move(holder));
-            }
+            if (folders_.insert(holder).second) found_.folders.push_back(std::move(holder));
             found_.files.push_back(std::move(path));
         }
     }
 
+    // Time is up, or the one who waits has asked us to stop.
+    bool over() const { return limits_.stop.stop_requested() || Clock::now() >= deadline_; }
+
     void walk(const std::string& folder, const Shape& shape, std::vector<Candidate>& candidates) {
         bool listed = shape.teamFileHere;
-        for (const Shape::Step& step : shape.below) {
+        for (const Step& step : shape.below) {
             if (isLiteral(step.pattern)) {
                 walk(below(folder, step.pattern, style_), *step.shape, candidates);
             } else {
@@ -162,11 +177,12 @@ class Search {
             }
         }
         const std::size_t left = limits_.entriesInAll - found_.entriesListed;
-        if (!listed || left == 0) return;
+        if (!listed || left == 0 || over()) return;
         const auto entries =
             search_system::listFolder(folder, std::min(limits_.entriesPerFolder, left));
         found_.entriesListed += entries.size();
         for (const search_system::Entry& entry : entries) {
+            if (over()) return;
             const std::string path = paths::joined(folder, entry.name, style_);
             if (shape.teamFileHere && nameMatches(kTeamFileName, entry.name)) {
                 if (const auto file = search_system::regularFileIdentity(path)) {
@@ -174,7 +190,7 @@ class Search {
                 }
             }
             if (!entry.mayBeFolder) continue;
-            for (const Shape::Step& step : shape.below) {
+            for (const Step& step : shape.below) {
                 if (!isLiteral(step.pattern) && nameMatches(step.pattern, entry.name)) {
                     walk(path, *step.shape, candidates);
                 }
@@ -182,10 +198,26 @@ class Search {
         }
     }
 
+    using Clock = std::chrono::steady_clock;
+
+    // A folder searched, and for which shape.
+    struct Searched {
+        Identity folder;
+        const Shape* shape;
+        bool operator==(const Searched&) const = default;
+    };
+    struct SearchedHash {
+        std::size_t operator()(const Searched& s) const {
+            return search_system::IdentityHash{}(s.folder) ^ std::hash<const Shape*>{}(s.shape);
+        }
+    };
+
     paths::PathStyle style_;
     SearchLimits limits_;
-    std::vector<std::pair<Identity, const Shape*>> searched_;
-    std::vector<Identity> files_;
+    Clock::time_point deadline_;
+    std::unordered_set<Searched, SearchedHash> searched_;
+    std::unordered_set<Identity, search_system::IdentityHash> files_;
+    std::unordered_set<std::string> folders_;
     TeamFilesFound found_;
 };
 

@@ -1,11 +1,14 @@
 // Finds the game's team files where games and their Windows prefixes are kept, so that a
 // player need not know where the game put its WG.WWP. Each place is searched to a fixed
-// depth only, and the whole search stops after a fixed number of folder entries, so it
-// stays well under a second on a full home folder.
+// depth only, and the whole search stops after a fixed number of folder entries or a fixed
+// time, whichever comes first, so a home of thousands of games or a slow disk cannot hold
+// it up for long.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +39,16 @@ struct SearchStart {
 // From this process's environment (and on Windows the registry and the drives).
 SearchStart searchStartOfThisUser();
 
-// How much the search lists before it stops: entries of one folder, and in all.
+// How much the search lists before it stops: entries of one folder, and in all; how long
+// it may take; and a stop asked for from outside (a window closing). Time and stop are
+// looked at between two entries and two libraries, so a single system call that hangs (a
+// network mount gone away) still holds the search up; whoever must not wait leaves it
+// running (editor/team_file_places.h).
 struct SearchLimits {
     std::size_t entriesPerFolder = 5000;
     std::size_t entriesInAll = 200000;
+    std::chrono::milliseconds time = std::chrono::seconds(3);
+    std::stop_token stop = {};
 };
 
 struct TeamFilesFound {

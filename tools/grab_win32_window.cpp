@@ -14,14 +14,15 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Unit1.h"
 #include "com_objects.h"
 #include "editor/team_file_places.h"
-#include "teamfile/team_file_search.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
@@ -234,8 +235,8 @@ int wmain(int argc, wchar_t* argv[]) {
     ScriptedDialogs dialogs(words.size() > 1 ? words[1] : L"");
     dialogs.copiesPicture = words[0];
     // Browse gets the system's dialog, started where the program's own search says.
-    editor::TeamFilePlaces places([browse] {
-        return browse ? teamfile::findTeamFiles(teamfile::searchStartOfThisUser()).folders
+    editor::TeamFilePlaces places([browse](std::stop_token stop) {
+        return browse ? editor::teamFileFoldersOfThisUser(std::move(stop))
                       : std::vector<std::string>{};
     });
     places.waitForSearch();

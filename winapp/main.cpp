@@ -11,7 +11,6 @@
 #include "Unit1.h"
 #include "editor/team_file_places.h"
 #include "teamfile/failure_text.h"
-#include "teamfile/team_file_search.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 #include "teamfile/win32/win32_guards.h"
@@ -39,8 +38,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     // The folders holding a team file, found while the window starts, for the open dialog.
-    editor::TeamFilePlaces places(
-        [] { return teamfile::findTeamFiles(teamfile::searchStartOfThisUser()).folders; });
+    editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
     winapp::SystemDialogs dialogs(winapp::applicationTitle(), &places);
 
     // Nothing or one team file, as "Open with" and a drop onto the program's icon give it.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,7 @@ using Folders = std::vector<std::string>;
 TEST(TeamFilePlacesTest, NoneUntilTheSearchEndsThenWhatItFound) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    editor::TeamFilePlaces places([released] {
+    editor::TeamFilePlaces places([released](std::stop_token) {
         released.wait();
         return Folders{"/home/ann/.wine/drive_c/Game"};
     });
@@ -30,9 +33,31 @@ TEST(TeamFilePlacesTest, NoneUntilTheSearchEndsThenWhatItFound) {
 }
 
 TEST(TeamFilePlacesTest, AFailedSearchFindsNothing) {
-    editor::TeamFilePlaces places([]() -> Folders { throw std::runtime_error("unreadable"); });
+    editor::TeamFilePlaces places(
+        [](std::stop_token) -> Folders { throw std::runtime_error("unreadable"); });
     places.waitForSearch();
     EXPECT_TRUE(places.folders().empty());
+}
+
+// A search held up, as by a network mount that no longer answers: the window closes at
+// once, and the search is told it may stop.
+TEST(TeamFilePlacesTest, ClosingAsksTheSearchToStopWithoutWaitingForIt) {
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    auto stopSeen = std::make_shared<std::promise<bool>>();
+    std::future<bool> seen = stopSeen->get_future();
+    auto closed = std::async(std::launch::async, [&] {
+        editor::TeamFilePlaces places([released, stopSeen](std::stop_token stop) {
+            released.wait();
+            stopSeen->set_value(stop.stop_requested());
+            return Folders{};
+        });
+    });
+    const bool closedAtOnce = closed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release->set_value();  // either way, let the search end
+    closed.wait();
+    EXPECT_TRUE(closedAtOnce) << "the close waited for the search";
+    EXPECT_TRUE(seen.get()) << "the search was not asked to stop";
 }
 
 struct StartCase {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,29 @@ TEST(ScanBlocks, TableHoldsTwoHundredFiftyTeams) {
         }
         EXPECT_EQ(scanBytes(b), expected);
     }
+}
+
+// The kernel's copy of a read runs several times slower on some processors into memory a
+// few bytes past a page's start: every block the scan reads (and hands on as it read it)
+// starts on a page.
+TEST(ScanBlocks, ReadsIntoBlocksStartingOnAPage) {
+    struct PlaceReceiver final : teamfile::ScanReceiver {
+        void scanStarted() override {}
+        void markerFound(std::int32_t) override {}
+        void teamListed(const std::string&) override {}
+        void bytesScanned(const Byte* data, std::size_t) override {
+            pageOffsets.push_back(reinterpret_cast<std::uintptr_t>(data) % 4096);
+        }
+        std::vector<std::uintptr_t> pageOffsets;
+    };
+    TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    writeFile(path, pattern(3 * kBlock + 100, 5));
+    SystemFile file;
+    PlaceReceiver receiver;
+    teamfile::scanTeamFile(file, path, receiver);
+    ASSERT_FALSE(receiver.pageOffsets.empty());
+    EXPECT_EQ(receiver.pageOffsets, std::vector<std::uintptr_t>(receiver.pageOffsets.size(), 0));
 }
 
 TEST(ScanFiles, EachScanReportsOnlyItsOwnFile) {

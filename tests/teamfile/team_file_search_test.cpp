@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <iostream>
+#include <set>
+#include <stop_token>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "support/symbolic_link.h"
+#include "teamfile/search_system.h"
 #include "support/test_support.h"
 
 #ifndef _WIN32
@@ -301,6 +306,54 @@ TEST_F(MadeUpHome, StopsListingAtItsBounds) {
     EXPECT_LT(inAll.files.size(), static_cast<std::size_t>(kGames));
 }
 
+// Besides its entries, a search is stopped by its time running out and by a stop asked for
+// (a window closing), both looked at before the first folder is listed.
+TEST_F(MadeUpHome, StopsWhenItsTimeIsUpOrWhenAskedTo) {
+    make({kTeamFile, kSteam + "/common/G/WG.WWP"});
+    make({kTeamFile, ".wine/drive_c/G/WG.WWP"});
+    ASSERT_EQ(findTeamFiles(start()).files.size(), 2u);
+    std::stop_source asked;
+    asked.request_stop();
+    const SearchLimits stopped[] = {{.time = std::chrono::milliseconds(0)},
+                                    {.stop = asked.get_token()}};
+    for (const SearchLimits& limits : stopped) {
+        const auto found = findTeamFiles(start(), limits);
+        EXPECT_EQ(found.entriesListed, 0u);
+        EXPECT_TRUE(found.files.empty());
+    }
+}
+
+// The shape of a home with many Steam libraries, each game holding a team file, smaller:
+// libraryfolders.vdf names each library three times and one is reached through a link too,
+// yet each library is listed once and each file and folder given once.
+TEST_F(MadeUpHome, ManyLibrariesOfManyGamesEachListedOnce) {
+    constexpr int kLibraries = 4;
+    constexpr int kGames = 100;
+    std::string vdf = "\"libraryfolders\" {\n";
+    for (int round = 0; round < 3; ++round) {
+        for (int l = 0; l < kLibraries; ++l) {
+            vdf += "\"" + std::to_string(round * kLibraries + l) + "\" { \"path\" \"HOME/Library" +
+                   std::to_string(l) + "\" }\n";
+        }
+    }
+    vdf += "\"99\" { \"path\" \"HOME/Linked\" } }\n";
+    make({Item::kText, kSteam + "/libraryfolders.vdf", vdf});
+    make({kLink, "Linked", "Library0"});
+    for (int l = 0; l < kLibraries; ++l) {
+        for (int g = 0; g < kGames; ++g) {
+            make({kTeamFile, "Library" + std::to_string(l) + "/steamapps/common/Game" +
+                                 std::to_string(g) + "/WG.WWP"});
+        }
+    }
+    const auto found = findTeamFiles(start());
+    EXPECT_EQ(found.files.size(), static_cast<std::size_t>(kLibraries * kGames));
+    EXPECT_EQ(found.folders.size(), found.files.size());
+    // Each library's common folder, and the one entry of each game's folder.
+    EXPECT_EQ(found.entriesListed, static_cast<std::size_t>(kLibraries * kGames * 2));
+    const std::set<std::string> distinct(found.files.begin(), found.files.end());
+    EXPECT_EQ(distinct.size(), found.files.size());
+}
+
 // A home as full as a player's: 20 000 files in some 400 folders, Steam's common folder
 // with 200 games and a prefix's system folder past the bound of one folder. The time is
 // reported, not asserted: it depends on the machine and its load.
@@ -393,8 +446,51 @@ TEST(TeamFileSearch, FindsTheTeamFilesOfADriveSteamAndTheVirtualStore) {
                                         at("Local/VirtualStore/Program Files (x86)/Game/WG.WWP")}))
         << "links made: " << linked.made();
     EXPECT_EQ(found.folders.size(), found.files.size());
+
+    // Time up, or a stop asked for: nothing listed.
+    std::stop_source asked;
+    asked.request_stop();
+    const SearchLimits stopped[] = {{.time = std::chrono::milliseconds(0)},
+                                    {.stop = asked.get_token()}};
+    for (const SearchLimits& limits : stopped) {
+        const auto cut = findTeamFiles(start, limits);
+        EXPECT_EQ(cut.entriesListed, 0u);
+        EXPECT_TRUE(cut.files.empty());
+    }
 }
 
 #endif
+
+// The search keeps each file and folder once in hash sets: a hash that sent many files to
+// one bucket would check each against every other there, as a list does, and a home of
+// 100,000 team files would take minutes. Here a lookup meets few others on average.
+TEST(IdentityHash, SpreadsTheFilesOfOneVolumeOverTheBuckets) {
+    using teamfile::search_system::Identity;
+    struct Numbering {
+        const char* name;
+        std::uint64_t first;
+        std::uint64_t step;
+    };
+    const Numbering numberings[] = {
+        {"inodes one after another", 1000000, 1},
+        {"inodes of folders spread over groups", 1 << 20, 8193},
+        // A file index with a sequence number in its top 16 bits, as NTFS gives.
+        {"file indexes with a sequence number", std::uint64_t{3} << 48, 1},
+    };
+    for (const Numbering& numbering : numberings) {
+        SCOPED_TRACE(numbering.name);
+        std::unordered_set<Identity, teamfile::search_system::IdentityHash> files;
+        for (std::uint64_t n = 0; n < 100000; ++n) {
+            files.insert({0x10303, numbering.first + n * numbering.step});
+        }
+        // Looking each file up compares it with every file of its bucket.
+        double comparisons = 0;
+        for (std::size_t b = 0; b < files.bucket_count(); ++b) {
+            const auto inBucket = static_cast<double>(files.bucket_size(b));
+            comparisons += inBucket * inBucket;
+        }
+        EXPECT_LE(comparisons / static_cast<double>(files.size()), 3.0);
+    }
+}
 
 }  // namespace
