@@ -17,9 +17,9 @@
 #include "qt_face.h"
 #include "qt_file_watch.h"
 #include "table_widgets.h"
-#include "teamfile/file_access.h"
-#include "teamfile/file_guards.h"
-#include "teamfile/layout.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/access/file_guards.h"
+#include "teamfile/format/layout.h"
 
 class QCloseEvent;
 class QComboBox;

@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "teamfile/load.h"
-#include "teamfile/marker_finder.h"
-#include "teamfile/page_block.h"
+#include "teamfile/operations/load.h"
+#include "teamfile/format/marker_finder.h"
+#include "teamfile/access/page_block.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
-#include "teamfile/save.h"
-#include "teamfile/scan.h"
-#include "teamfile/shown_team.h"
+#include "teamfile/operations/save.h"
+#include "teamfile/operations/scan.h"
+#include "teamfile/operations/shown_team.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "cli/json_reader.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
-#include "teamfile/escaped_text.h"
-#include "teamfile/failure_text.h"
-#include "teamfile/integer_text.h"
-#include "teamfile/messages.h"
-#include "teamfile/save.h"
-#include "teamfile/windows1252.h"
+#include "teamfile/format/escaped_text.h"
+#include "teamfile/text/failure_text.h"
+#include "teamfile/text/integer_text.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/operations/save.h"
+#include "teamfile/format/windows1252.h"
 
 namespace cli {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "teamfile/fields.h"
+#include "teamfile/format/fields.h"
 
 namespace cli {
 

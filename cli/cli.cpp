@@ -16,9 +16,9 @@
 #include "cli/output_text.h"
 #include "cli/teams.h"
 #include "rostermill_version.h"
-#include "teamfile/failure_text.h"
-#include "teamfile/layout.h"
-#include "teamfile/user_error.h"
+#include "teamfile/text/failure_text.h"
+#include "teamfile/format/layout.h"
+#include "teamfile/text/user_error.h"
 
 namespace cli {
 

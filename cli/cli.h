@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "teamfile/file_access.h"
-#include "teamfile/file_guards.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/access/file_guards.h"
 
 namespace cli {
 

@@ -12,8 +12,8 @@
 
 #include "cli/arguments.h"
 #include "cli/option.h"
-#include "teamfile/file_access.h"
-#include "teamfile/file_guards.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/access/file_guards.h"
 
 namespace cli {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "cli/team_choice.h"
-#include "teamfile/fields.h"
-#include "teamfile/layout.h"
+#include "teamfile/format/fields.h"
+#include "teamfile/format/layout.h"
 
 namespace cli {
 

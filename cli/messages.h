@@ -1,5 +1,5 @@
 // The companion's own texts: what it says that the window never does. Texts shared with
-// the window are in teamfile/messages.h.
+// the window are in teamfile/text/messages.h.
 #pragma once
 
 #include <optional>
@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "cli/option.h"
-#include "teamfile/backups.h"
-#include "teamfile/fields.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/format/fields.h"
 
 namespace cli::messages {
 

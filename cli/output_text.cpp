@@ -6,9 +6,9 @@
 
 #include "cli/messages.h"
 #include "cli/platform.h"
-#include "teamfile/escaped_text.h"
-#include "teamfile/layout.h"
-#include "teamfile/windows1252.h"
+#include "teamfile/format/escaped_text.h"
+#include "teamfile/format/layout.h"
+#include "teamfile/format/windows1252.h"
 
 namespace cli {
 

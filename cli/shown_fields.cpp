@@ -1,8 +1,8 @@
 #include "cli/shown_fields.h"
 
 #include "cli/output_text.h"
-#include "teamfile/escaped_text.h"
-#include "teamfile/windows1252.h"
+#include "teamfile/format/escaped_text.h"
+#include "teamfile/format/windows1252.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "teamfile/shown_team.h"
+#include "teamfile/operations/shown_team.h"
 
 namespace cli {
 

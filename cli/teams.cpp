@@ -5,8 +5,8 @@
 #include "cli/messages.h"
 #include "cli/output_text.h"
 #include "cli/platform.h"
-#include "teamfile/load.h"
-#include "teamfile/messages.h"
+#include "teamfile/operations/load.h"
+#include "teamfile/text/messages.h"
 
 namespace cli {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "teamfile/scan.h"
-#include "teamfile/shown_team.h"
+#include "teamfile/operations/scan.h"
+#include "teamfile/operations/shown_team.h"
 
 namespace cli {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "face.h"
-#include "teamfile/fields.h"
-#include "teamfile/team_file_search.h"
+#include "teamfile/format/fields.h"
+#include "teamfile/search/team_file_search.h"
 
 namespace editor {
 

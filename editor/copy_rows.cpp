@@ -3,11 +3,11 @@
 #include <map>
 #include <optional>
 
-#include "teamfile/backups.h"
-#include "teamfile/failure_text.h"
-#include "teamfile/messages.h"
-#include "teamfile/team_changes.h"
-#include "teamfile/user_error.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/text/failure_text.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/operations/team_changes.h"
+#include "teamfile/text/user_error.h"
 
 namespace editor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "face.h"
-#include "teamfile/file_access.h"
+#include "teamfile/access/file_access.h"
 
 namespace editor {
 

@@ -1,12 +1,12 @@
 #include "editor.h"
 
 #include "copy_rows.h"
-#include "teamfile/failure_text.h"
-#include "teamfile/messages.h"
-#include "teamfile/restore.h"
-#include "teamfile/safety_copy.h"
-#include "teamfile/user_error.h"
-#include "teamfile/windows1252.h"
+#include "teamfile/text/failure_text.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/operations/restore.h"
+#include "teamfile/copies/safety_copy.h"
+#include "teamfile/text/user_error.h"
+#include "teamfile/format/windows1252.h"
 
 namespace editor {
 

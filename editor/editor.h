@@ -14,12 +14,12 @@
 
 #include "face.h"
 #include "file_digest.h"
-#include "teamfile/file_access.h"
-#include "teamfile/file_guards.h"
-#include "teamfile/load.h"
-#include "teamfile/save.h"
-#include "teamfile/scan.h"
-#include "teamfile/shown_team.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/access/file_guards.h"
+#include "teamfile/operations/load.h"
+#include "teamfile/operations/save.h"
+#include "teamfile/operations/scan.h"
+#include "teamfile/operations/shown_team.h"
 
 namespace editor {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "teamfile/backups.h"
-#include "teamfile/fields.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/format/fields.h"
 
 namespace editor {
 

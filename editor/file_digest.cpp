@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "teamfile/page_block.h"
+#include "teamfile/access/page_block.h"
 
 namespace editor {
 

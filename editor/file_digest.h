@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "teamfile/file_access.h"
+#include "teamfile/access/file_access.h"
 
 namespace editor {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 
 namespace editor {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "teamfile/team_file_search.h"
+#include "teamfile/search/team_file_search.h"
 
 namespace editor {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 
 namespace editor {
 

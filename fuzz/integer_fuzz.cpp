@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "teamfile/integer_text.h"
+#include "teamfile/text/integer_text.h"
 
 namespace {
 

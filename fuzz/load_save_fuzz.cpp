@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "memory_file.h"
-#include "teamfile/integer_text.h"
-#include "teamfile/load.h"
-#include "teamfile/messages.h"
-#include "teamfile/save.h"
-#include "teamfile/scan.h"
-#include "teamfile/shown_team.h"
+#include "teamfile/text/integer_text.h"
+#include "teamfile/operations/load.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/operations/save.h"
+#include "teamfile/operations/scan.h"
+#include "teamfile/operations/shown_team.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "teamfile/fields.h"
-#include "teamfile/layout.h"
+#include "teamfile/format/fields.h"
+#include "teamfile/format/layout.h"
 
 namespace {
 

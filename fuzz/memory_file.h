@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "teamfile/file_access.h"
-#include "teamfile/file_guards.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/access/file_guards.h"
 #include "teamfile/posix/errno_error.h"
 
 namespace fuzzing {

@@ -4,7 +4,7 @@
 
 #include "memory_file.h"
 #include "support/test_support.h"
-#include "teamfile/scan.h"
+#include "teamfile/operations/scan.h"
 
 namespace {
 

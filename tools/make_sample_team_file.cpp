@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "teamfile/layout.h"
+#include "teamfile/format/layout.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "resources/resource_ids.h"
 #include "table_controls.h"
 #include "teamfile/win32/wide_text.h"
-#include "teamfile/windows1252.h"
+#include "teamfile/format/windows1252.h"
 
 TForm1* Form1 = nullptr;
 

@@ -9,7 +9,7 @@
 #include "editor/path_elision.h"
 #include "editor/screen_fit.h"
 #include "resources/resource_ids.h"
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace winapp {

@@ -10,7 +10,7 @@
 
 #include "Unit1.h"
 #include "editor/team_file_places.h"
-#include "teamfile/failure_text.h"
+#include "teamfile/text/failure_text.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_file.h"
 #include "teamfile/win32/win32_guards.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "teamfile/failure_text.h"
+#include "teamfile/text/failure_text.h"
 
 namespace winapp {
 

@@ -6,7 +6,7 @@
 
 #include "com_objects.h"
 #include "editor/team_file_places.h"
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace winapp {

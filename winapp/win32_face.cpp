@@ -7,7 +7,7 @@
 #include "Unit1.h"
 #include "control_styles.h"
 #include "editor/controls.h"
-#include "teamfile/messages.h"
+#include "teamfile/text/messages.h"
 #include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
 #include "win32_dialogs.h"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <thread>
 
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 

@@ -1,5 +1,5 @@
 // `backups FILE`: the safety copies of FILE, oldest first.
-#include "teamfile/backups.h"
+#include "teamfile/copies/backups.h"
 
 #include <array>
 #include <chrono>

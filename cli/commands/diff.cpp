@@ -12,11 +12,11 @@
 #include "cli/shown_fields.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
-#include "teamfile/backups.h"
-#include "teamfile/failure_text.h"
-#include "teamfile/fields.h"
-#include "teamfile/team_changes.h"
-#include "teamfile/user_error.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/text/failure_text.h"
+#include "teamfile/format/fields.h"
+#include "teamfile/operations/team_changes.h"
+#include "teamfile/text/user_error.h"
 
 namespace cli {
 

@@ -6,7 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
-#include "teamfile/team_file_search.h"
+#include "teamfile/search/team_file_search.h"
 
 namespace cli {
 

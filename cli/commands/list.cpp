@@ -10,7 +10,7 @@
 #include "cli/output_text.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
-#include "teamfile/escaped_text.h"
+#include "teamfile/format/escaped_text.h"
 
 namespace cli {
 

@@ -1,5 +1,5 @@
 // `restore FILE [N] [--force]`: a safety copy put back into FILE, the newest unless N.
-#include "teamfile/restore.h"
+#include "teamfile/operations/restore.h"
 
 #include <optional>
 #include <ostream>
@@ -8,8 +8,8 @@
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/teams.h"
-#include "teamfile/backups.h"
-#include "teamfile/messages.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/text/messages.h"
 
 namespace cli {
 

@@ -13,14 +13,14 @@
 #include "cli/output_text.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
-#include "teamfile/backups.h"
-#include "teamfile/fields.h"
-#include "teamfile/file_access.h"
-#include "teamfile/file_guards.h"
-#include "teamfile/integer_text.h"
-#include "teamfile/layout.h"
-#include "teamfile/safety_copy.h"
-#include "teamfile/save.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/format/fields.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/access/file_guards.h"
+#include "teamfile/text/integer_text.h"
+#include "teamfile/format/layout.h"
+#include "teamfile/copies/safety_copy.h"
+#include "teamfile/operations/save.h"
 
 namespace cli {
 

@@ -9,8 +9,8 @@
 #include "cli/shown_fields.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
-#include "teamfile/fields.h"
-#include "teamfile/shown_team.h"
+#include "teamfile/format/fields.h"
+#include "teamfile/operations/shown_team.h"
 
 namespace cli {
 

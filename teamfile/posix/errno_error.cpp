@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "teamfile/messages.h"
-#include "teamfile/paths.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/access/paths.h"
 
 namespace teamfile {
 

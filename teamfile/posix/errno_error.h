@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 
 namespace teamfile {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "teamfile/layout.h"
+#include "teamfile/format/layout.h"
 
 namespace teamfile {
 

@@ -1,7 +1,7 @@
 // Making a new copy on POSIX: mkstemp, an open-file-description lock held while it is
 // written, the interrupting signals' clean-up, fsync, a rename that never replaces, and the
 // swap of two names that puts a file in another's place.
-#include "teamfile/system_files.h"
+#include "teamfile/access/system_files.h"
 
 #include <fcntl.h>
 #include <limits.h>

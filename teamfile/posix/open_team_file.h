@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "teamfile/file_access.h"
+#include "teamfile/access/file_access.h"
 
 namespace teamfile {
 

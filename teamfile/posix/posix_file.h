@@ -2,7 +2,7 @@
 // nothing buffered, so every field written has reached the system before the next step.
 #pragma once
 
-#include "teamfile/file_access.h"
+#include "teamfile/access/file_access.h"
 
 namespace teamfile {
 

@@ -2,7 +2,7 @@
 // own, and held signals are remembered by handlers and raised again when the hold ends.
 #pragma once
 
-#include "teamfile/file_guards.h"
+#include "teamfile/access/file_guards.h"
 
 namespace teamfile {
 

@@ -1,6 +1,6 @@
 // The search's folder listings and file identities on POSIX: readdir's entry kinds spare a
 // stat per file, and the device and inode tell one file from another.
-#include "teamfile/search_system.h"
+#include "teamfile/search/search_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "teamfile/file_state.h"
+#include "teamfile/access/file_state.h"
 
 namespace teamfile {
 

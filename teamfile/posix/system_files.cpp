@@ -1,6 +1,6 @@
 // The safety copy's system calls on POSIX but the making of a new copy (new_copy.cpp):
 // descriptors, open-file-description locks, folder listings.
-#include "teamfile/system_files.h"
+#include "teamfile/access/system_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/posix/file_events.h"
 #include "teamfile/posix/stat_state.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "teamfile/paths.h"
-#include "teamfile/system_files.h"
+#include "teamfile/access/paths.h"
+#include "teamfile/access/system_files.h"
 
 namespace teamfile::system_files {
 

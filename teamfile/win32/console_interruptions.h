@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "teamfile/file_guards.h"
+#include "teamfile/access/file_guards.h"
 
 namespace teamfile::win32 {
 

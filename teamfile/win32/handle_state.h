@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "teamfile/file_state.h"
+#include "teamfile/access/file_state.h"
 
 namespace teamfile {
 

@@ -1,7 +1,7 @@
 // Making a new copy on Windows: a temporary file made with CREATE_NEW and held without
 // sharing while it is written, the console handler's clean-up, FlushFileBuffers, a rename
 // through that handle that never replaces, ReplaceFileW.
-#include "teamfile/system_files.h"
+#include "teamfile/access/system_files.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // The search's folder listings and file identities on Windows: FindFirstFileExW's basic
 // information gives each entry's attributes without opening it, and the volume serial
 // number and file index tell one file from another.
-#include "teamfile/search_system.h"
+#include "teamfile/search/search_system.h"
 
 #include <windows.h>
 
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 

@@ -1,6 +1,6 @@
 // The safety copy's system calls on Windows but the making of a new copy (new_copy.cpp):
 // wide-character handles, folder listings.
-#include "teamfile/system_files.h"
+#include "teamfile/access/system_files.h"
 
 #include <windows.h>
 // After windows.h, which they need.
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 #include "teamfile/win32/handle_state.h"
 #include "teamfile/win32/system_files_common.h"
 #include "teamfile/win32/unique_handle.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 
 namespace teamfile::system_files {
 

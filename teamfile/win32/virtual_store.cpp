@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace teamfile::win32 {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 
 namespace teamfile::win32 {
 

@@ -2,7 +2,7 @@
 // request per byte read or per field written, nothing buffered.
 #pragma once
 
-#include "teamfile/file_access.h"
+#include "teamfile/access/file_access.h"
 #include "teamfile/win32/unique_handle.h"
 
 namespace teamfile {

@@ -2,7 +2,7 @@
 // interruptions are the console's Ctrl-C, Ctrl-Break and close.
 #pragma once
 
-#include "teamfile/file_guards.h"
+#include "teamfile/access/file_guards.h"
 
 namespace teamfile {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "editor/editor.h"
-#include "teamfile/fields.h"
+#include "teamfile/format/fields.h"
 #include "window_fixture.h"
 #include "window_test.h"
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "editor/controls.h"
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 
 namespace wt {
 

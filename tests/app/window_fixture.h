@@ -16,8 +16,8 @@
 #include "qt_file_watch.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
-#include "teamfile/file_access.h"
-#include "teamfile/layout.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/format/layout.h"
 
 class QComboBox;
 class QLineEdit;

@@ -15,11 +15,11 @@
 #include "cli/output_text.h"
 #include "cli_fixture.h"
 #include "rostermill_version.h"
-#include "teamfile/file_guards.h"
-#include "teamfile/io_error.h"
-#include "teamfile/layout.h"
-#include "teamfile/safety_copy.h"
-#include "teamfile/save.h"
+#include "teamfile/access/file_guards.h"
+#include "teamfile/access/io_error.h"
+#include "teamfile/format/layout.h"
+#include "teamfile/copies/safety_copy.h"
+#include "teamfile/operations/save.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "companion_run.h"
 #include "sample_file.h"
 #include "support/unshown_bytes.h"
-#include "teamfile/backups.h"
+#include "teamfile/copies/backups.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "companion_process.h"
 #include "sample_file.h"
 #include "support/test_support.h"
-#include "teamfile/layout.h"
+#include "teamfile/format/layout.h"
 
 namespace {
 

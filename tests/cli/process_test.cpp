@@ -21,8 +21,8 @@
 #include "companion_process.h"
 #include "sample_file.h"
 #include "support/test_support.h"
-#include "teamfile/layout.h"
-#include "teamfile/messages.h"
+#include "teamfile/format/layout.h"
+#include "teamfile/text/messages.h"
 
 namespace {
 

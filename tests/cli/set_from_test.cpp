@@ -5,7 +5,7 @@
 
 #include "companion_run.h"
 #include "sample_file.h"
-#include "teamfile/backups.h"
+#include "teamfile/copies/backups.h"
 
 namespace {
 

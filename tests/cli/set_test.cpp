@@ -9,8 +9,8 @@
 
 #include "cli/changes.h"
 #include "cli_fixture.h"
-#include "teamfile/backups.h"
-#include "teamfile/layout.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/format/layout.h"
 
 namespace {
 

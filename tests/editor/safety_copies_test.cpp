@@ -17,10 +17,10 @@
 #include "support/system_file.h"
 #include "support/test_support.h"
 #include "support/unshown_bytes.h"
-#include "teamfile/backups.h"
-#include "teamfile/file_guards.h"
-#include "teamfile/io_error.h"
-#include "teamfile/system_files.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/access/file_guards.h"
+#include "teamfile/access/io_error.h"
+#include "teamfile/access/system_files.h"
 
 namespace {
 

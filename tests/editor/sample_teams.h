@@ -9,7 +9,7 @@
 
 #include "editor/face.h"
 #include "support/test_support.h"
-#include "teamfile/layout.h"
+#include "teamfile/format/layout.h"
 
 namespace edt {
 

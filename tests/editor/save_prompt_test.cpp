@@ -13,7 +13,7 @@
 #include "sample_teams.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 
 namespace {
 

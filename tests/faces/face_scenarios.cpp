@@ -7,8 +7,8 @@
 
 #include "scenario_groups.h"
 #include "team_files.h"
-#include "teamfile/io_error.h"
-#include "teamfile/scan.h"
+#include "teamfile/access/io_error.h"
+#include "teamfile/operations/scan.h"
 
 namespace faces {
 

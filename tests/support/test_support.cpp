@@ -1,7 +1,7 @@
 #include "test_support.h"
 
 #include "support/system_file.h"
-#include "teamfile/shown_team.h"
+#include "teamfile/operations/shown_team.h"
 
 #ifdef _WIN32
 #include <windows.h>

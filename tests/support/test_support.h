@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "support/files.h"
-#include "teamfile/file_access.h"
-#include "teamfile/io_error.h"
-#include "teamfile/layout.h"
-#include "teamfile/load.h"
-#include "teamfile/scan.h"
+#include "teamfile/access/file_access.h"
+#include "teamfile/access/io_error.h"
+#include "teamfile/format/layout.h"
+#include "teamfile/operations/load.h"
+#include "teamfile/operations/scan.h"
 
 namespace rmtest {
 

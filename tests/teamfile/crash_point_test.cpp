@@ -10,12 +10,12 @@
 
 #include "support/crash_points.h"
 #include "support/test_support.h"
-#include "teamfile/backups.h"
+#include "teamfile/copies/backups.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
-#include "teamfile/restore.h"
-#include "teamfile/safety_copy.h"
-#include "teamfile/save.h"
+#include "teamfile/operations/restore.h"
+#include "teamfile/copies/safety_copy.h"
+#include "teamfile/operations/save.h"
 
 namespace {
 

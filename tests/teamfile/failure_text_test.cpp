@@ -1,15 +1,15 @@
 // One text for any failure, as every front end shows it.
-#include "teamfile/failure_text.h"
+#include "teamfile/text/failure_text.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
-#include "teamfile/integer_text.h"
-#include "teamfile/io_error.h"
-#include "teamfile/safety_copy.h"
-#include "teamfile/save.h"
+#include "teamfile/text/integer_text.h"
+#include "teamfile/access/io_error.h"
+#include "teamfile/copies/safety_copy.h"
+#include "teamfile/operations/save.h"
 
 namespace {
 

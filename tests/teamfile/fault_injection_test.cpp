@@ -12,13 +12,13 @@
 #include <functional>
 #include <string>
 
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/posix/errno_error.h"
-#include "teamfile/load.h"
+#include "teamfile/operations/load.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
-#include "teamfile/save.h"
-#include "teamfile/system_files.h"
+#include "teamfile/operations/save.h"
+#include "teamfile/access/system_files.h"
 #include "support/test_support.h"
 
 namespace {

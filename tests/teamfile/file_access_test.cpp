@@ -15,7 +15,7 @@
 
 #include "support/system_file.h"
 #include "support/test_support.h"
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 
 namespace {
 

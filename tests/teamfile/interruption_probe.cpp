@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "support/files.h"
-#include "teamfile/safety_copy.h"
+#include "teamfile/copies/safety_copy.h"
 #include "teamfile/win32/win32_guards.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The record's codecs: counters, names and the rank byte.
-#include "teamfile/layout.h"
+#include "teamfile/format/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // loadTeam: what the window is shown, in which order, and how far a failing load gets.
-#include "teamfile/load.h"
+#include "teamfile/operations/load.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
 

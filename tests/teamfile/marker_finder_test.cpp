@@ -1,6 +1,6 @@
 // MarkerFinder must report the same markers however the stream is cut into blocks, with
 // the vector search and the plain one alike.
-#include "teamfile/marker_finder.h"
+#include "teamfile/format/marker_finder.h"
 
 #include <gtest/gtest.h>
 

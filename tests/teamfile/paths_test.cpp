@@ -1,6 +1,6 @@
 // The path rules of both separator styles, on every platform: the Windows ones are
 // checked on Linux as well, where no Windows build runs.
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 
 #include <gtest/gtest.h>
 

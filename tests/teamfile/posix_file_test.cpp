@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/posix/errno_error.h"
 #include "teamfile/posix/posix_guards.h"
 

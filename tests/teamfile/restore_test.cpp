@@ -1,6 +1,6 @@
 // Putting a safety copy back: in one step, refusing copies that hold no team, all or nothing,
 // and always with a copy of what it replaces, named in every message.
-#include "teamfile/restore.h"
+#include "teamfile/operations/restore.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@
 
 #include "support/system_file.h"
 #include "support/test_support.h"
-#include "teamfile/backups.h"
-#include "teamfile/io_error.h"
-#include "teamfile/system_files.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/access/io_error.h"
+#include "teamfile/access/system_files.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The safety copy taken before a run first writes into a team file: where it goes, how it
 // is numbered, that it never takes another file's place, and what is left when a copy is
 // cut short.
-#include "teamfile/safety_copy.h"
+#include "teamfile/copies/safety_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,10 @@
 #include "support/symbolic_link.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
-#include "teamfile/backups.h"
-#include "teamfile/restore.h"
-#include "teamfile/save.h"
-#include "teamfile/system_files.h"
+#include "teamfile/copies/backups.h"
+#include "teamfile/operations/restore.h"
+#include "teamfile/operations/save.h"
+#include "teamfile/access/system_files.h"
 
 namespace {
 

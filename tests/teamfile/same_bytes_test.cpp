@@ -1,6 +1,6 @@
 // sameBytes: two files compared block by block, with reads that stop short of what was
 // asked, across the block boundaries a file of more than one block meets.
-#include "teamfile/same_bytes.h"
+#include "teamfile/copies/same_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // saveTeam: the order of its checks, that a refusal writes nothing, and that a save writes
 // exactly the fields the user changed since the load, whatever the file holds by now.
-#include "teamfile/save.h"
+#include "teamfile/operations/save.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "teamfile/integer_text.h"
-#include "teamfile/io_error.h"
-#include "teamfile/load.h"
-#include "teamfile/shown_team.h"
-#include "teamfile/system_files.h"
+#include "teamfile/text/integer_text.h"
+#include "teamfile/access/io_error.h"
+#include "teamfile/operations/load.h"
+#include "teamfile/operations/shown_team.h"
+#include "teamfile/access/system_files.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
 

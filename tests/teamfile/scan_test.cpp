@@ -1,6 +1,6 @@
 // scanTeamFile: which markers are reported, which teams are listed, and what a failure
 // leaves behind.
-#include "teamfile/scan.h"
+#include "teamfile/operations/scan.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
 

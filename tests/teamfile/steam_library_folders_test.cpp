@@ -1,6 +1,6 @@
 // The Steam libraries named in libraryfolders.vdf: both layouts Steam has written, and
 // text a user may have edited by hand.
-#include "teamfile/steam_library_folders.h"
+#include "teamfile/search/steam_library_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Two states of a team file compared team by team, and said in a player's words: each
 // field by its own name, in window order, teams matched by their place in the file.
-#include "teamfile/team_changes.h"
+#include "teamfile/operations/team_changes.h"
 
 #include <gtest/gtest.h>
 

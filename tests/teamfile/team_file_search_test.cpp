@@ -2,7 +2,7 @@
 // prefix keeps its team file in, and the decoys around them (a folder under the team
 // file's name, links that loop or lead to one file twice, folders that cannot be listed,
 // trees deeper than the search goes).
-#include "teamfile/team_file_search.h"
+#include "teamfile/search/team_file_search.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "support/symbolic_link.h"
-#include "teamfile/search_system.h"
+#include "teamfile/search/search_system.h"
 #include "support/test_support.h"
 
 #ifndef _WIN32

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "teamfile/integer_text.h"
-#include "teamfile/messages.h"
-#include "teamfile/windows1252.h"
+#include "teamfile/text/integer_text.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/format/windows1252.h"
 
 namespace {
 

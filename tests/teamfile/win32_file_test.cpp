@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "teamfile/io_error.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/win32/win32_error.h"

@@ -13,9 +13,9 @@
 #include "control_styles.h"
 #include "dpi.h"
 #include "drop_data.h"
-#include "teamfile/paths.h"
+#include "teamfile/access/paths.h"
 #include "teamfile/win32/wide_text.h"
-#include "teamfile/windows1252.h"
+#include "teamfile/format/windows1252.h"
 #include "win32_shown_time.h"
 #include "win_window_fixture.h"
 

@@ -1,0 +1,126 @@
+#include "teamfile/search/steam_library_folders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace teamfile {
+
+namespace {
+
+// One word of the text: a string (quoted or bare), or a brace.
+struct Token {
+    enum Kind { kString, kOpen, kClose } kind;
+    std::string text;
+};
+
+class Tokens {
+  public:
+    explicit Tokens(std::string_view text) : text_(text) {}
+
+    // The next key, value or brace; nothing at the end of the text.
+    std::optional<Token> next() {
+        for (;;) {
+            skipSpaceAndComments();
+            if (at_ >= text_.size()) return std::nullopt;
+            const char c = text_[at_];
+            if (c == '[') {
+                // A condition such as [$WIN32] after a value: not a word of the data.
+                const auto end = text_.find(']', at_);
+                at_ = end == std::string_view::npos ? text_.size() : end + 1;
+                continue;
+            }
+            if (c == '{' || c == '}') {
+                ++at_;
+                return Token{c == '{' ? Token::kOpen : Token::kClose, {}};
+            }
+            return Token{Token::kString, c == '"' ? quoted() : bare()};
+        }
+    }
+
+  private:
+    void skipSpaceAndComments() {
+        while (at_ < text_.size()) {
+            if (std::isspace(static_cast<unsigned char>(text_[at_]))) {
+                ++at_;
+            } else if (text_.substr(at_, 2) == "//") {
+                const auto end = text_.find('\n', at_);
+                at_ = end == std::string_view::npos ? text_.size() : end + 1;
+            } else {
+                return;
+            }
+        }
+    }
+
+    // From the opening quote to the closing one, or to the end of an unfinished text.
+    std::string quoted() {
+        std::string value;
+        for (++at_; at_ < text_.size() && text_[at_] != '"'; ++at_) {
+            const char c = text_[at_];
+            const char after = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+            if (c == '\\' && (after == '\\' || after == '"')) {
+                value += after;
+                ++at_;
+            } else if (c == '\\' && (after == 'n' || after == 't')) {
+                value += after == 'n' ? '\n' : '\t';
+                ++at_;
+            } else {
+                // A lone backslash, as in a hand-written "D:\Games", stands for itself.
+                value += c;
+            }
+        }
+        ++at_;
+        return value;
+    }
+
+    std::string bare() {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_])) &&
+               text_[at_] != '"' && text_[at_] != '{' && text_[at_] != '}') {
+            ++at_;
+        }
+        return std::string(text_.substr(start, at_ - start));
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool isNumber(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::vector<std::string> steamLibraryFolders(std::string_view vdfText) {
+    std::vector<std::string> folders;
+    Tokens tokens(vdfText);
+    int depth = 0;  // blocks open around the next key
+    std::optional<std::string> key;
+    while (const auto token = tokens.next()) {
+        if (token->kind == Token::kOpen) {
+            ++depth;
+            key.reset();
+        } else if (token->kind == Token::kClose) {
+            // A stray closing brace ends nothing that was not open.
+            depth = std::max(depth - 1, 0);
+            key.reset();
+        } else if (!key) {
+            key = token->text;
+        } else {
+            const bool named = sameLetters(*key, "path") || (depth == 1 && isNumber(*key));
+            if (named && !token->text.empty()) folders.push_back(token->text);
+            key.reset();
+        }
+    }
+    return folders;
+}
+
+}  // namespace teamfile
