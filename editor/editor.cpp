@@ -4,7 +4,6 @@
 #include "teamfile/failure_text.h"
 #include "teamfile/messages.h"
 #include "teamfile/restore.h"
-#include "teamfile/safety_copy.h"
 #include "teamfile/user_error.h"
 #include "teamfile/windows1252.h"
 
@@ -259,12 +258,6 @@ bool Editor::saveEntry(int entry) {
         request.loadedNames = loaded_->names;
     }
     request.teamPositions.assign(teamPos_.begin() + 1, teamPos_.begin() + 1 + teamCount_);
-    // Every save that writes makes its own copy: the newest holds the file as it was
-    // right before this save.
-    teamfile::SafetyCopies copies;
-    request.beforeFirstWrite = [&](const teamfile::FileState&) {
-        return copies.beforeFirstWrite(request.path);
-    };
     const auto result = teamfile::saveTeam(file_, guards_, request);
     if (result.saved) {
         // What was saved now stands in the file as the user saw it loaded.

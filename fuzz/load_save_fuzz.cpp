@@ -107,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The team the save is to find there, so the writes are reached.
         request.loadedNames = namesAt(original, team);
         request.teamPositions = positions.found;
+        request.safetyCopy = false;  // the file is in memory only
         bool saved = false;
         try {
             saved = teamfile::saveTeam(file, guards, request).saved;
@@ -143,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.edits = shown.edits;
         request.changed = teamfile::changedFields(shown.edits, shown.edits);
         request.loadedNames = shown.edits.names;
+        request.safetyCopy = false;
         // Saved or refused, not a byte may change.
         try {
             static_cast<void>(teamfile::saveTeam(file, guards, request));

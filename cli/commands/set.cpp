@@ -19,7 +19,6 @@
 #include "teamfile/file_guards.h"
 #include "teamfile/integer_text.h"
 #include "teamfile/layout.h"
-#include "teamfile/safety_copy.h"
 #include "teamfile/save.h"
 
 namespace cli {
@@ -98,12 +97,7 @@ int set(const Arguments& arguments, Context& context) {
     request.checkEveryCounter = false;
     request.teamPositions = teams.positions;
     request.heldLock = lock.get();
-    teamfile::SafetyCopies copies;
-    if (backup) {
-        request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return copies.beforeFirstWrite(path);
-        };
-    }
+    request.safetyCopy = backup;
 
     const auto result = teamfile::saveTeam(context.file, context.guards, request);
     if (!result.saved) throw Refusal(result.message);
