@@ -7,8 +7,9 @@
 // SaveResult with nothing written, said as information. Once a field has been asked to be
 // written, the file holds part of the save, so whatever stops it is a failure, raised as a
 // FileError whose message says what the file now holds; the window shows an error and the
-// companion ends with its failure status. Failures of the system (IoError, a safety copy
-// that cannot be made) are raised wherever they happen.
+// companion ends with its failure status. Failures of the system or of our own processes
+// (IoError, FileBusyError, a safety copy that cannot be made) are raised wherever they
+// happen, so each of those is always a failure too.
 #pragma once
 
 #include <array>

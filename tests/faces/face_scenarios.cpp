@@ -117,8 +117,9 @@ class Runner {
                 if (step.kind == Kind::GameWrites) d.noticeFileChange();
                 break;
             case Kind::WriterAfterWrite:
-                d.fileAccess().afterWrite(d.fileAccess().calls(rmtest::FaultyFile::kWrite) + step.number,
-                                          [this, change = step.change] { otherWrite(change); });
+                d.fileAccess().afterWrite(
+                    d.fileAccess().calls(rmtest::FaultyFile::kWrite) + step.number,
+                    [this, change = step.change] { otherWrite(change); });
                 break;
             case Kind::WriterAtReopens: {
                 auto left = std::make_shared<int>(step.number);

@@ -122,8 +122,8 @@ std::vector<Scenario> changedDuringTheSave() {
     };
     std::vector<Scenario> out;
     out.push_back({.name = "a save of a file the game writes each time it is copied",
-                   .steps = {browse(), choose(1), typeInto(0, "Changed"), writerAtReopens(3, append),
-                             mark(), save()},
+                   .steps = {browse(), choose(1), typeInto(0, "Changed"),
+                             writerAtReopens(3, append), mark(), save()},
                    .then = {.messages = {kChangedSinceScan}, .bytesWritten = 0},
                    .fileChange = times(3),
                    .copies = {{1}, {2, times(1)}, {3, times(2)}},

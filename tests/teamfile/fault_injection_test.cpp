@@ -139,15 +139,16 @@ class FaultInjection : public ::testing::Test {
     }
 
     // The same save with a safety copy, after which `hook` runs.
-    teamfile::SaveResult saveCopying(teamfile::FileAccess& file, const std::function<void()>& hook) {
+    teamfile::SaveResult saveCopying(teamfile::FileAccess& file,
+                                     const std::function<void()>& hook) {
         teamfile::SaveRequest r = allChangedRequest();
         r.safetyCopy = true;
         return teamfile::saveTeam(file, guards_, r, [&](const std::string& path) {
             // A copy of the file as it stands, made first: the hook may leave no room for it.
             const std::string copy = path + " copied";
             writeFile(copy, readFile(path));
-            const teamfile::SafetyCopies::Judged copied{copy, *teamfile::system_files::stateOf(path),
-                                                        copy};
+            const teamfile::SafetyCopies::Judged copied{
+                copy, *teamfile::system_files::stateOf(path), copy};
             hook();
             return copied;
         });

@@ -803,10 +803,10 @@ TEST_F(SafetyCopies, KilledCopysTemporaryFileIsRemovedByTheNextCopy) {
 }
 #endif
 
-// What every save does unless asked for no copy, with a SafetyCopies of its own: a save
-// with nothing to write makes no copy; every other makes one holding the file as it was right before
-// it, so the newest copy is always the state before the last save, and the first copy and
-// the kNewestCopiesKept newest stay.
+// What every save does unless asked for none, with a SafetyCopies of its own: a save with
+// nothing to write makes no copy; every other makes one holding the file as it was right
+// before it, so the newest copy is always the state before the last save, and the first
+// copy and the kNewestCopiesKept newest stay.
 TEST_F(SafetyCopies, EverySaveKeepsTheFileFromBeforeIt) {
     const std::string path = dir_.file("WG.WWP");
     rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);

@@ -95,7 +95,8 @@ class SaveTest : public ::testing::Test {
 
     // As the window asks after loading shownEdits(): the boxes that differ are written.
     // Without a safety copy, unless the test saves it with saveCopying.
-    teamfile::SaveRequest request(const TeamEdits& edits, std::optional<std::int32_t> position) const {
+    teamfile::SaveRequest request(const TeamEdits& edits,
+                                  std::optional<std::int32_t> position) const {
         teamfile::SaveRequest r;
         r.path = path_;
         r.teamPosition = position;
@@ -107,16 +108,12 @@ class SaveTest : public ::testing::Test {
     }
 
     // Saves `r` with a safety copy, made by copyNow() right after `beforeCopy` runs.
-    SaveResult saveCopying(teamfile::SaveRequest r, const std::function<void()>& beforeCopy,
-                           teamfile::FileAccess& file) {
+    SaveResult saveCopying(teamfile::SaveRequest r, const std::function<void()>& beforeCopy) {
         r.safetyCopy = true;
-        return teamfile::saveTeam(file, guards_, r, [&](const std::string&) {
+        return teamfile::saveTeam(file_, guards_, r, [&](const std::string&) {
             beforeCopy();
             return copyNow();
         });
-    }
-    SaveResult saveCopying(teamfile::SaveRequest r, const std::function<void()>& beforeCopy) {
-        return saveCopying(std::move(r), beforeCopy, file_);
     }
 
     // The file as it stands now, copied as a safety copy holds it (not among the numbered
@@ -609,8 +606,9 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
             static_cast<void>(teamfile::saveTeam(file, guards_, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const teamfile::FileChangedError& e) {
-            EXPECT_EQ(e.what(), kChangedWhileSaving + ", after these changes were written into it: " +
-                                    c.written + ". The other changes were not written");
+            EXPECT_EQ(e.what(), kChangedWhileSaving +
+                                    ", after these changes were written into it: " + c.written +
+                                    ". The other changes were not written");
         }
         EXPECT_EQ(readFile(path_), c.expected);
         EXPECT_FALSE(inner.isOpen());
@@ -716,13 +714,16 @@ TEST_F(SaveTest, AChangedFileEndsTheSaveOneWayForEachMoment) {
         now[p - 1] = 0x01;
         writeFile(path_, now);
     };
+    // The file put aside first: Windows renames nothing over a file the lock holds open.
     const auto replaceByRename = [this] {
         writeFile(dir_.file("next"), record_.bytes);
+        rmtest::renameFile(path_, dir_.file("old"));
         rmtest::renameFile(dir_.file("next"), path_);
     };
     const std::string refused = "refused: "s + kChanged;
     const std::string failed = "failed: " + kChangedWhileSaving;
-    const std::string copyHolds = ". " + dir_.file("copied") + " holds the file as it was before the save";
+    const std::string copyHolds =
+        ". " + dir_.file("copied") + " holds the file as it was before the save";
     const auto cutIntoTheName = [this, p] {
         rmtest::resizeFile(path_, static_cast<std::int64_t>(p + 5));
     };
@@ -796,6 +797,7 @@ TEST_F(SaveTest, AChangedFileEndsTheSaveOneWayForEachMoment) {
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(file.calls(FaultyFile::kWrite), c.writes);
         EXPECT_FALSE(inner.isOpen());
+        static_cast<void>(rmtest::removeFile(dir_.file("old")));
     }
 }
 
