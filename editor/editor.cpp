@@ -311,7 +311,8 @@ void Editor::restore(const std::string& path, const std::string& copyPath) {
     }
     const auto result = teamfile::restoreBackup(file_, guards_, path, copyPath, false);
     if (!result.restored) {
-        face_.information(messages::restoreRefused(result.refusal));
+        face_.information(result.refusedTheCopy ? messages::restoreRefused(result.refusal)
+                                                : result.refusal);
         return;
     }
     // Another program's save that the switch could not keep as its copy, and where it went.

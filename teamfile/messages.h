@@ -81,7 +81,7 @@ inline constexpr std::string_view kNotOurCopy =
 std::string safetyCopyEmpty(const std::string& copyPath);
 std::string safetyCopyHoldsNoTeam(const std::string& copyPath);
 // The team file kept changing, or another file took its place, between the restore's copy
-// of it and its first write: nothing was written.
+// of it and its first write: refused, nothing written.
 inline constexpr std::string_view kChangedWhileRestoring =
     "The team file changed while the restore was copying it; nothing was restored. Try again "
     "when the game has finished saving.";

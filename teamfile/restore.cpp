@@ -235,7 +235,9 @@ RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::str
     }
     if (!whole) {
         auto inPlace = restoreInPlace(file, guards, *lock, path, copyPath, bytes);
-        if (!inPlace) throw RestoreError(std::string(messages::kChangedWhileRestoring));
+        if (!inPlace) {
+            return {false, std::string(messages::kChangedWhileRestoring), {}, {}, false};
+        }
         whole = Replacement{std::move(*inPlace), {}};
     }
     pruneBackups(path, {whole->before, copyPath});

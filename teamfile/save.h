@@ -9,7 +9,7 @@
 // FileError whose message says what the file now holds; the window shows an error and the
 // companion ends with its failure status. Failures of the system or of our own processes
 // (IoError, FileBusyError, a safety copy that cannot be made) are raised wherever they
-// happen, so each of those is always a failure too.
+// happen, so each of those is always a failure too. A restore keeps to the same rule.
 #pragma once
 
 #include <array>

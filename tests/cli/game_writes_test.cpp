@@ -1,5 +1,5 @@
-// `set` against a game that writes the team file while the save is under way: the exit
-// status says whether the file holds part of the save.
+// `set` and `restore` against a game that writes the team file while they are under way:
+// the exit status says whether the file holds part of what they wrote.
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +87,35 @@ TEST(SetWhileTheGameWrites, EndsRefusedOrFailedByWhetherTheFileWasWritten) {
         EXPECT_EQ(rmtest::readFile(path), c.after);
         EXPECT_FALSE(real.isOpen());
     }
+}
+
+// A restore in place (the file has a second name) that finds the file changed after each
+// of its copies writes nothing: refused, status 1, as a save before its first field.
+TEST(RestoreWhileTheGameWrites, EndsRefusedWhenNothingWasWritten) {
+    rmtest::TempDir folder;
+    const std::string path = folder.file("WG.WWP");
+    const Bytes before = clitest::sampleFile().bytes;
+    rmtest::writeFile(path + ".~1~", before);
+    Bytes now = before;
+    now.push_back(0x42);
+    rmtest::writeFile(path, now);
+    rmtest::linkFile(path, folder.file("second name"));
+    rmtest::SystemFile real;
+    FaultyFile file(real);
+    // The first opening checks the file; each after it follows one of the restore's copies.
+    file.beforeOpensFrom(2, [&] {
+        now.push_back(0x43);
+        rmtest::writeFile(path, now);
+    });
+    rmtest::SystemGuards guards;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::run({"restore", path, "1"}, out, err, file, guards), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "rostermill-cli: The team file changed while the restore was copying it; nothing "
+              "was restored. Try again when the game has finished saving.\n");
+    EXPECT_EQ(rmtest::readFile(path), now);
+    EXPECT_FALSE(real.isOpen());
 }
 
 }  // namespace
