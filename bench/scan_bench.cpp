@@ -372,6 +372,7 @@ int main(int argc, char* argv[]) {
     request.changed.emplace();
     request.changed->names[0] = true;
     request.changed->counters[0] = true;
+    request.safetyCopy = false;  // the write itself, as `set --no-backup` makes it
     int flip = 0;
     // Every save changes the team name and one counter, so it really writes.
     const double saveS = medianOf(4 * runs, [&] {

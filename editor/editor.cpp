@@ -4,7 +4,6 @@
 #include "teamfile/text/failure_text.h"
 #include "teamfile/text/messages.h"
 #include "teamfile/operations/restore.h"
-#include "teamfile/copies/safety_copy.h"
 #include "teamfile/text/user_error.h"
 #include "teamfile/format/windows1252.h"
 
@@ -259,12 +258,6 @@ bool Editor::saveEntry(int entry) {
         request.loadedNames = loaded_->names;
     }
     request.teamPositions.assign(teamPos_.begin() + 1, teamPos_.begin() + 1 + teamCount_);
-    // Every save that writes makes its own copy: the newest holds the file as it was
-    // right before this save.
-    teamfile::SafetyCopies copies;
-    request.beforeFirstWrite = [&](const teamfile::FileState&) {
-        return copies.beforeFirstWrite(request.path);
-    };
     const auto result = teamfile::saveTeam(file_, guards_, request);
     if (result.saved) {
         // What was saved now stands in the file as the user saw it loaded.
@@ -318,7 +311,8 @@ void Editor::restore(const std::string& path, const std::string& copyPath) {
     }
     const auto result = teamfile::restoreBackup(file_, guards_, path, copyPath, false);
     if (!result.restored) {
-        face_.information(messages::restoreRefused(result.refusal));
+        face_.information(result.refusedTheCopy ? messages::restoreRefused(result.refusal)
+                                                : result.refusal);
         return;
     }
     // Another program's save that the switch could not keep as its copy, and where it went.

@@ -131,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The team the save is to find there, so the writes are reached.
         request.loadedNames = namesAt(original, team);
         request.teamPositions = positions.found;
+        request.safetyCopy = false;  // the file is in memory only
         bool saved = false;
         try {
             saved = teamfile::saveTeam(file, guards, request).saved;
@@ -172,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         request.changed = everyField;
         request.loadedNames = shown.edits.names;
         request.teamPositions = positions.found;
+        request.safetyCopy = false;
         // In a file that holds the team loaded, whole, the one refusal left is a record
         // reaching into another team's marker; no failure can come from memory.
         const teamfile::SaveResult result = teamfile::saveTeam(file, guards, request);

@@ -30,7 +30,11 @@ int restore(const Arguments& arguments, Context& context) {
     if (!chosen) throw Refusal(messages::noSafetyCopy(wanted));
     const auto result = teamfile::restoreBackup(context.file, context.guards, path, chosen->path,
                                                 arguments.has(kForceOption.name));
-    if (!result.restored) throw Refusal(messages::notRestored(result.refusal, kForceOption.name));
+    if (!result.restored) {
+        throw Refusal(result.refusedTheCopy
+                          ? messages::notRestored(result.refusal, kForceOption.name)
+                          : result.refusal);
+    }
     context.out << messages::restored(chosen->path, result.before) << '\n';
     if (!result.notice.empty()) {
         context.err << teamfile::messages::withFullStop(result.notice) << '\n';

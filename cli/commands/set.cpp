@@ -19,7 +19,6 @@
 #include "teamfile/access/file_guards.h"
 #include "teamfile/text/integer_text.h"
 #include "teamfile/format/layout.h"
-#include "teamfile/copies/safety_copy.h"
 #include "teamfile/operations/save.h"
 
 namespace cli {
@@ -98,12 +97,7 @@ int set(const Arguments& arguments, Context& context) {
     request.checkEveryCounter = false;
     request.teamPositions = teams.positions;
     request.heldLock = lock.get();
-    teamfile::SafetyCopies copies;
-    if (backup) {
-        request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return copies.beforeFirstWrite(path);
-        };
-    }
+    request.safetyCopy = backup;
 
     const auto result = teamfile::saveTeam(context.file, context.guards, request);
     if (!result.saved) throw Refusal(result.message);

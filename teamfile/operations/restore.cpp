@@ -243,7 +243,9 @@ RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::str
         }
         const FileLock& held = relocked ? *relocked : *lock;
         auto inPlace = restoreInPlace(file, guards, held, path, copyPath, bytes);
-        if (!inPlace) throw RestoreError(std::string(messages::kChangedWhileRestoring));
+        if (!inPlace) {
+            return {false, std::string(messages::kChangedWhileRestoring), {}, {}, false};
+        }
         whole = Replacement{std::move(*inPlace), {}};
     }
     pruneBackups(path, {whole->before, copyPath});

@@ -15,11 +15,13 @@ struct [[nodiscard]] RestoreResult {
     std::string refusal;  // why nothing was restored
     std::string before;   // the copy that holds the file as it was before the restore
     std::string notice;   // what else the player must know: another program's save it met
+    // The refusal is of the copy's contents, which the player may insist on restoring;
+    // else the refusal says all there is (the file kept changing while it was copied).
+    bool refusedTheCopy = true;
 };
 
 // A restore that failed part-way: the message says what became of the file and names the
-// copy that holds its state before the restore. Also one that wrote nothing, the file
-// changing each time it was copied: the message says so.
+// copy that holds its state before the restore.
 class RestoreError : public UserError {
   public:
     using UserError::UserError;
@@ -35,7 +37,8 @@ class RestoreError : public UserError {
 // written and flushed, both held through `guards`. A copy that cannot be read raises
 // SafetyCopyError naming it. Written in place, the file must be the one its new copy
 // holds, byte for byte, when it is opened to be written; one that another program keeps
-// changing, or that another file replaces, raises RestoreError with nothing written.
+// changing, or that another file replaces, is refused with nothing written, as a save
+// refuses a file changed before its first write.
 RestoreResult restoreBackup(FileAccess& file, FileGuards& guards, const std::string& path,
                             const std::string& copyPath, bool force);
 

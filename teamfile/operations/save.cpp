@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "teamfile/format/fields.h"
 #include "teamfile/text/integer_text.h"
 #include "teamfile/text/messages.h"
 
@@ -25,16 +26,18 @@ std::optional<SaveResult> checkCounters(const SaveRequest& request) {
     return std::nullopt;
 }
 
-// One field to write: where it lies after the team position and its bytes.
+// One field to write: which row of kFields it is, and its bytes.
 struct FieldWrite {
-    std::int32_t offset;
+    std::size_t field;
     std::vector<Byte> bytes;
-    int nameField = -1;  // the name field it is, if it is one
+
+    std::int32_t offset() const { return kFields[field].offset; }
+    bool isName() const { return field < std::size_t{kNameFieldCount}; }
 };
 
 template <std::size_t N>
-FieldWrite fieldWrite(std::int32_t offset, const std::array<Byte, N>& bytes, int nameField = -1) {
-    return {offset, std::vector<Byte>(bytes.begin(), bytes.end()), nameField};
+FieldWrite fieldWrite(std::size_t field, const std::array<Byte, N>& bytes) {
+    return {field, std::vector<Byte>(bytes.begin(), bytes.end())};
 }
 
 using Names = std::array<std::string, kNameFieldCount>;
@@ -74,12 +77,12 @@ std::vector<FieldWrite> fieldsToWrite(const TeamEdits& edits, const FieldSet& ch
     std::vector<FieldWrite> fields;
     for (int n = 0; n < kNameFieldCount; ++n) {
         const auto i = static_cast<std::size_t>(n);
-        if (changed.names[i]) fields.push_back(fieldWrite(nameOffset(n), encodeName(edits.names[i]), n));
+        if (changed.names[i]) fields.push_back(fieldWrite(i, encodeName(edits.names[i])));
     }
     for (Counter counter : kCountersInWindowOrder) {
         const std::size_t i = windowIndex(counter);
         if (changed.counters[i]) {
-            fields.push_back(fieldWrite(counterOffset(counter),
+            fields.push_back(fieldWrite(kNameFieldCount + i,
                                         encodeCounter(textToInteger(edits.counterTexts[i]))));
         }
     }
@@ -87,7 +90,7 @@ std::vector<FieldWrite> fieldsToWrite(const TeamEdits& edits, const FieldSet& ch
     // it would turn that byte into the first rank.
     if (changed.rank && edits.rankPosition >= 0) {
         fields.push_back(fieldWrite(
-            kRankOffset, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)}));
+            kFields.size() - 1, std::array<Byte, 1>{rankByteFromPosition(edits.rankPosition)}));
     }
     return fields;
 }
@@ -100,7 +103,7 @@ bool touchesAnotherMarker(const std::vector<FieldWrite>& fields, std::int64_t ba
         if (other == base) continue;
         const std::int64_t markerStart = std::int64_t{other} - kMarkerSize;
         for (const FieldWrite& field : fields) {
-            const std::int64_t start = base + field.offset;
+            const std::int64_t start = base + field.offset();
             const auto end = start + static_cast<std::int64_t>(field.bytes.size());
             if (start < other && markerStart < end) return true;
         }
@@ -108,30 +111,38 @@ bool touchesAnotherMarker(const std::vector<FieldWrite>& fields, std::int64_t ba
     return false;
 }
 
-// Writes one field into the file, which must still hold the team loaded: whole, behind
-// its marker, with the names the load showed and this save has written so far, kept in
-// `names`. The check and the write are two calls, so a writer may cut the file short
-// between them; our field then lands past the new end and is cut back off, the file ending
-// where the field starts.
-void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field, Names& names) {
-    const std::int64_t checkedSize = file.size();
-    if (checkedSize < base + kRecordSize || !markerPrecedes(file, base) ||
-        !holdsTeam(file, base, names)) {
-        throw FileChangedError();
+// The file, as it is before a field is written, still holds the team loaded: whole,
+// behind its marker, with the names the load showed and this save has written so far.
+// Its size then, or nothing when it does not.
+std::optional<std::int64_t> sizeHoldingTheTeam(FileAccess& file, std::int64_t base,
+                                               const Names& names) {
+    const std::int64_t size = file.size();
+    if (size < base + kRecordSize || !markerPrecedes(file, base) || !holdsTeam(file, base, names)) {
+        return std::nullopt;
     }
-    const std::int64_t start = base + field.offset;
+    return size;
+}
+
+// Writes one field into a file of `checkedSize` bytes found to hold the team, and keeps
+// the names written in `names`. The check and the write are two calls, so a writer may cut
+// the file short between them; our field then lands past the new end and is cut back off,
+// the file ending where the field starts, and false says so.
+bool writeField(FileAccess& file, std::int64_t base, std::int64_t checkedSize,
+                const FieldWrite& field, Names& names) {
+    const std::int64_t start = base + field.offset();
     const std::int64_t end = start + static_cast<std::int64_t>(field.bytes.size());
     file.seek(start);
     file.write(field.bytes.data(), field.bytes.size());
     if (const std::int64_t size = file.size(); size < checkedSize && size == end) {
         file.truncate(start);
-        throw FileChangedError();
+        return false;
     }
-    if (field.nameField >= 0) {
+    if (field.isName()) {
         const std::string_view written(reinterpret_cast<const char*>(field.bytes.data()),
                                        field.bytes.size());
-        names[static_cast<std::size_t>(field.nameField)] = nameUpToFirstZero(written);
+        names[field.field] = nameUpToFirstZero(written);
     }
+    return true;
 }
 
 // Has the safety copy made right before the first write, and the file reopened: the file
@@ -139,18 +150,20 @@ void writeField(FileAccess& file, std::int64_t base, const FieldWrite& field, Na
 // another program between the copy and the reopening is copied again, so the state we
 // write over is always in a copy; another file in the path's place by then is not ours to
 // write. The handle is closed meanwhile, so no more than one handle to the team file is
-// ever open, also while the copy reads the whole file.
-void copyBeforeWriting(FileAccess& file, const SaveRequest& request, const FileLock& lock) {
+// ever open, also while the copy reads the whole file. The copy that holds the file as
+// opened, or nothing when the file kept changing or another took its place: nothing is
+// written then.
+std::optional<std::string> copyBeforeWriting(FileAccess& file, const std::string& path,
+                                             const FileLock& lock, const MakeSafetyCopy& makeCopy) {
     constexpr int kTries = 3;
-    for (int tries = 1;; ++tries) {
-        const FileState opened = file.state();
+    for (int tries = 1; tries <= kTries; ++tries) {
         file.close();
-        const SafetyCopies::Judged copied = request.beforeFirstWrite(opened);
-        file.open(request.path);
-        if (!lock.covers(file.state())) throw FileChangedError();
-        if (holdsCopiedState(file, copied)) return;
-        if (tries == kTries) throw FileChangedError();
+        const SafetyCopies::Judged copied = makeCopy(path);
+        file.open(path);
+        if (!lock.covers(file.state())) return std::nullopt;
+        if (holdsCopiedState(file, copied)) return copied.holder;
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -180,13 +193,21 @@ FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now) {
     return changed;
 }
 
-FileChangedError::FileChangedError()
-    : FileError(std::string(messages::kFileChangedSinceScan)) {}
+FileChangedError::FileChangedError(const std::vector<std::string_view>& written,
+                                   const std::string& before)
+    : FileError(messages::changedWhileSaving(written, before)) {}
 
 FileReplacedError::FileReplacedError(const std::optional<std::string>& savedInto)
     : FileError(messages::replacedWhileSaving(savedInto)) {}
 
 SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& request) {
+    SafetyCopies copies;
+    return saveTeam(file, guards, request,
+                    [&copies](const std::string& path) { return copies.beforeFirstWrite(path); });
+}
+
+SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& request,
+                    const MakeSafetyCopy& makeCopy) {
     if (auto refusal = checkCounters(request)) return *refusal;
     if (!request.teamPosition) return refused(messages::kChooseTeamFirst);
     if (!request.changed) return refused(messages::kTeamNotLoaded);
@@ -207,17 +228,29 @@ SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& req
     if (const auto why = whyNotTheTeamLoaded(file, base, request.loadedNames)) return refused(*why);
 
     if (!fields.empty()) {
-        if (request.beforeFirstWrite) {
-            copyBeforeWriting(file, request, lock);
+        std::string before;  // the copy that holds the file as the save found it
+        if (request.safetyCopy) {
+            const auto copied = copyBeforeWriting(file, request.path, lock, makeCopy);
+            if (!copied) return refused(messages::kFileChangedSinceScan);
+            before = *copied;
             // What the game wrote since the check is in the copy now; nothing is written yet.
             if (const auto why = whyNotTheTeamLoaded(file, base, request.loadedNames)) {
                 return refused(*why);
             }
         }
         const std::unique_ptr<Hold> uninterrupted = guards.holdInterruptions();
-        // Every field through the one handle, into the file the copy holds.
+        // Every field through the one handle, into the file the copy holds. Until the first
+        // write the file holds nothing of this save: a change found then is a refusal.
         Names names = request.loadedNames;
-        for (const FieldWrite& field : fields) writeField(file, base, field, names);
+        std::vector<std::string_view> written;
+        for (const FieldWrite& field : fields) {
+            const auto checkedSize = sizeHoldingTheTeam(file, base, names);
+            if (!checkedSize && written.empty()) return refused(messages::kFileChangedSinceScan);
+            if (!checkedSize || !writeField(file, base, *checkedSize, field, names)) {
+                throw FileChangedError(written, before);
+            }
+            written.push_back(kPlayerWords[field.field]);
+        }
         // "Team saved!" means the bytes are on the disk, in the file the path names.
         file.flush();
         if (!file.isNamedBy(request.path)) throw FileReplacedError(file.nameNow());

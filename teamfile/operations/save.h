@@ -1,5 +1,15 @@
 // Saving one team: the counters checked before the file is touched, then only the fields
 // the user changed written, each with one request, into a file still shaped as scanned.
+//
+// How a save ends is told by one rule, whatever the check that stops it: until its first
+// write request the team file holds nothing of the save, so a file not as needed (changed
+// since the scan, another file in its place, a record that does not fit) is a refusal, a
+// SaveResult with nothing written, said as information. Once a field has been asked to be
+// written, the file holds part of the save, so whatever stops it is a failure, raised as a
+// FileError whose message says what the file now holds; the window shows an error and the
+// companion ends with its failure status. Failures of the system or of our own processes
+// (IoError, FileBusyError, a safety copy that cannot be made) are raised wherever they
+// happen, so each of those is always a failure too. A restore keeps to the same rule.
 #pragma once
 
 #include <array>
@@ -45,11 +55,14 @@ struct FieldSet {
 // field the user did not touch is never written, whatever the file holds by now.
 FieldSet changedFields(const TeamEdits& loaded, const TeamEdits& now);
 
-// The team file lost its marker before the team, or shrank, part-way through a save: it
-// was replaced or rewritten, and the fields written before stay written.
+// The team file lost its marker or the team loaded, or shrank, after the save wrote into
+// it: it was replaced or rewritten part-way. The message names the fields that stay
+// written (`written`, in a player's words; none when the one written was cut back off) and
+// the safety copy that holds the file as it was before the save (`before`; empty without
+// one).
 class FileChangedError : public FileError {
   public:
-    FileChangedError();
+    FileChangedError(const std::vector<std::string_view>& written, const std::string& before);
 };
 
 // Another file took the path's place by the time the fields were on the disk: they went
@@ -82,13 +95,13 @@ struct SaveRequest {
     // save is to take one of its own (the window's). Only the file locked is written.
     const FileLock* heldLock = nullptr;
     std::chrono::milliseconds lockWait = kLockWait;
-    // Runs right before the first byte is written (never when nothing is to be written),
-    // given how the file the save opened stands: it makes the safety copy of the file the
-    // path names and says what it copied. The save then writes only into that very file
-    // holding the very bytes of the copy, asking again if another program wrote in between;
-    // if it raises, nothing is written. Without it no copy is made and the file is written
-    // through the handle it was checked through.
-    std::function<SafetyCopies::Judged(const FileState& open)> beforeFirstWrite;
+    // Right before its first write (never when nothing is to be written) the save makes a
+    // safety copy of the file the path names, then writes only into that very file holding
+    // the very bytes of the copy, copying again if another program wrote in between; a copy
+    // that cannot be made raises SafetyCopyError with nothing written. Only `set
+    // --no-backup` asks for none: the file is then written through the handle it was
+    // checked through.
+    bool safetyCopy = true;
 };
 
 struct [[nodiscard]] SaveResult {
@@ -99,16 +112,24 @@ struct [[nodiscard]] SaveResult {
 // Refusals (a counter out of range or negative, no team chosen, a team not loaded
 // completely, a record that does not fit in the file or would overwrite another team's
 // marker, a file that no longer has the marker before the team or no longer holds the team
-// loaded there) come back as results and write nothing. A counter text that is no number
-// raises ConversionError, a file failure IoError, another of our processes holding the file
-// FileBusyError; bytes written before a file failure stay written. The record is checked
-// again after the safety copy (a refusal still), and before each field: a file found
-// otherwise between fields raises FileChangedError, and so does one cut short while a field
-// was written, so that the write grew it (it is cut back). Every field goes through one
-// handle; what was written is flushed to the disk, and the path must still name that file,
-// before the save counts as done (else FileReplacedError). The lock, unless the request
-// holds one, and the held interruptions come from `guards`: interrupting signals wait until
-// the fields are written.
+// loaded there, another file in the path's place than the one locked, one the game kept
+// writing while it was copied) come back as results and write nothing. A counter text that
+// is no number raises ConversionError, a file failure IoError, another of our processes
+// holding the file FileBusyError; bytes written before a file failure stay written. The
+// record is checked when the file is opened, again after the safety copy, and before each
+// field: found otherwise before the first field, a refusal; between fields, or cut short
+// while a field was written so that the write grew it (it is cut back), FileChangedError.
+// Every field goes through one handle; what was written is flushed to the disk, and the
+// path must still name that file, before the save counts as done (else FileReplacedError).
+// The lock, unless the request holds one, and the held interruptions come from `guards`:
+// interrupting signals wait until the fields are written.
 SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& request);
+
+// The same save with its safety copy made by `makeCopy` instead of a SafetyCopies of its
+// own (which is what saveTeam above uses): the seam through which tests make a copy fail,
+// or a game write right after it. It is asked only when the request wants a copy.
+using MakeSafetyCopy = std::function<SafetyCopies::Judged(const std::string& path)>;
+SaveResult saveTeam(FileAccess& file, FileGuards& guards, const SaveRequest& request,
+                    const MakeSafetyCopy& makeCopy);
 
 }  // namespace teamfile

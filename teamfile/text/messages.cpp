@@ -67,6 +67,23 @@ std::string replacedWhileSaving(const std::optional<std::string>& savedInto) {
     return replaced + ", which went into the file now named " + *savedInto;
 }
 
+std::string changedWhileSaving(const std::vector<std::string_view>& written,
+                               const std::string& before) {
+    std::string said = "The team file changed while the team was being saved";
+    if (written.empty()) {
+        said += "; it holds none of the changes";
+    } else {
+        said += ", after these changes were written into it: ";
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (i > 0) said += ", ";
+            said += written[i];
+        }
+        said += ". The other changes were not written";
+    }
+    if (!before.empty()) said += ". " + before + " holds the file as it was before the save";
+    return said;
+}
+
 std::string cannotMakeSafetyCopy(const std::string& copyPath, std::string_view cause) {
     return "Cannot make the safety copy " + copyPath + ": " + std::string(cause);
 }

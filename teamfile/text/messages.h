@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace teamfile::messages {
 
@@ -23,6 +24,11 @@ inline constexpr std::string_view kOverlapsAnotherTeam =
 // where they are now, if that file still has a name (an empty one when it has a name
 // nobody can tell).
 std::string replacedWhileSaving(const std::optional<std::string>& savedInto);
+// The team file changed part-way through a save, after it had been written into: the
+// fields that stay written, in a player's words (none when the one written was cut back
+// off), and the safety copy that holds the file as it was before (empty: none was made).
+std::string changedWhileSaving(const std::vector<std::string_view>& written,
+                               const std::string& before);
 inline constexpr std::string_view kFileBusy =
     "The team file is being saved by another Rostermill; nothing was written, try again";
 
@@ -75,7 +81,7 @@ inline constexpr std::string_view kNotOurCopy =
 std::string safetyCopyEmpty(const std::string& copyPath);
 std::string safetyCopyHoldsNoTeam(const std::string& copyPath);
 // The team file kept changing, or another file took its place, between the restore's copy
-// of it and its first write: nothing was written.
+// of it and its first write: refused, nothing written.
 inline constexpr std::string_view kChangedWhileRestoring =
     "The team file changed while the restore was copying it; nothing was restored. Try again "
     "when the game has finished saving.";

@@ -256,8 +256,10 @@ TEST_F(CliTest, AnUnexpectedFailureSaysSo) {
          "rostermill-cli: Unexpected failure: vector.\n"},
         {"a file error", [] { throw teamfile::IoError(teamfile::io_code::kFileNotFound); },
          "rostermill-cli: FILE: File not found.\n"},
-        {"the file changed", [] { throw teamfile::FileChangedError(); },
-         "rostermill-cli: FILE: The team file has changed since it was scanned!\n"},
+        {"the file changed part-way through a save",
+         [] { throw teamfile::FileChangedError({"name"}, ""); },
+         "rostermill-cli: FILE: The team file changed while the team was being saved, after "
+         "these changes were written into it: name. The other changes were not written.\n"},
         {"the file held by another", [] { throw teamfile::FileBusyError(); },
          "rostermill-cli: FILE: The team file is being saved by another Rostermill; nothing "
          "was written, try again.\n"},

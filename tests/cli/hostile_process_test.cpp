@@ -283,6 +283,7 @@ TEST_F(HostileProcessTest, SetNeverRenamesTheTeamThatMovedUpWhenTheGameRemovesOn
                 // (a file cut short while read).
                 EXPECT_TRUE(o.status == 1 || o.status == 2) << o.err;
                 if (o.err.find("The team file has changed since it was scanned!") != std::string::npos) {
+                    EXPECT_EQ(o.status, 1) << o.err;  // whichever check saw it
                     ++refused;
                 }
             }

@@ -299,6 +299,10 @@ TEST_F(CliProcessTest, EverySaveKeepsACopyOfItsOwnWhileTheFileIsReplaced) {
                 // A save the replacement overtook says so and is no success: refused before
                 // writing (1), or failed after (2).
                 EXPECT_TRUE(o.status == 1 || o.status == 2) << o.status;
+                // Nothing written yet is always a refusal.
+                if (o.err.find(teamfile::messages::kFileChangedSinceScan) != std::string::npos) {
+                    EXPECT_EQ(o.status, 1) << o.err;
+                }
                 const std::string overtaken[] = {
                     std::string(teamfile::messages::kFileChangedSinceScan),
                     std::string(teamfile::messages::kChangedWhileCopied),

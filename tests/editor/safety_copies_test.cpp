@@ -296,6 +296,28 @@ TEST_F(SafetyCopiesDialog, NoRestoreChangesNothing) {
     }
 }
 
+// A restore in place whose file the game writes again after each of the restore's copies
+// writes nothing: said as information, as a save refused before its first write.
+TEST_F(SafetyCopiesDialog, RestoreOfAFileTheGameKeepsWritingIsRefused) {
+    rmtest::linkFile(path_, folder_.file("second name"));  // restored in place
+    face_.copyChoice = 0;
+    face_.answers = {Answer::Yes};
+    Bytes now = now_;
+    face_.whileCopiesShown = [&] {
+        // The restore's first opening checks the file; each after it follows a copy.
+        file_.beforeOpensFrom(file_.calls(rmtest::FaultyFile::kOpen) + 2, [&] {
+            now.push_back(0x43);
+            rmtest::writeFile(path_, now);
+        });
+    };
+    editor_.safetyCopies();
+    ASSERT_EQ(face_.shown.size(), 2u);
+    EXPECT_EQ(face_.shown.back(),
+              "information: The team file changed while the restore was copying it; nothing was "
+              "restored. Try again when the game has finished saving.");
+    EXPECT_EQ(rmtest::readFile(path_), now);
+}
+
 // A copy whose teams all agree with the file now, but not its bytes, would change the file
 // if restored: never "Same as now".
 TEST_F(SafetyCopiesDialog, CopyDifferingOnlyWhereNoFieldShowsSaysSo) {

@@ -1,6 +1,7 @@
 #include "face_scenarios.h"
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <sstream>
 #include <stdexcept>
@@ -111,11 +112,24 @@ class Runner {
                 d.answerNextQuestion(static_cast<editor::Answer>(step.number));
                 break;
             case Kind::OtherWriter:
-            case Kind::GameWrites: {
-                rmtest::TeamFile now{rmtest::readFile(file_), started_.positions};
-                step.change(now);
-                rmtest::writeFile(file_, now.bytes);
+            case Kind::GameWrites:
+                otherWrite(step.change);
                 if (step.kind == Kind::GameWrites) d.noticeFileChange();
+                break;
+            case Kind::WriterAfterWrite:
+                d.fileAccess().afterWrite(
+                    d.fileAccess().calls(rmtest::FaultyFile::kWrite) + step.number,
+                    [this, change = step.change] { otherWrite(change); });
+                break;
+            case Kind::WriterAtReopens: {
+                auto left = std::make_shared<int>(step.number);
+                d.fileAccess().beforeOpensFrom(
+                    d.fileAccess().calls(rmtest::FaultyFile::kOpen) + 2,
+                    [this, left, change = step.change] {
+                        if (*left == 0) return;
+                        --*left;
+                        otherWrite(change);
+                    });
                 break;
             }
             case Kind::Notice:
@@ -149,6 +163,12 @@ class Runner {
                                                    : std::optional<std::size_t>(step.number));
                 break;
         }
+    }
+
+    void otherWrite(const std::function<void(rmtest::TeamFile&)>& change) {
+        rmtest::TeamFile now{rmtest::readFile(file_), started_.positions};
+        change(now);
+        rmtest::writeFile(file_, now.bytes);
     }
 
     void mark() {

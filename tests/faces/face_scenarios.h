@@ -102,6 +102,11 @@ struct Step {
         Save,
         OtherWriter,   // another program changes WG.WWP (`change`), not yet noticed
         GameWrites,    // the same, and the window's watch notices it
+        // Another program changes WG.WWP (`change`) in the midst of what follows: right
+        // after the `number`-th write from here on, or right before each of the `number`
+        // opens after the next one (a save opens the file, then again after each copy).
+        WriterAfterWrite,
+        WriterAtReopens,
         Notice,        // the window's watch reports a change, whatever there was
         RemoveFile,    // WG.WWP is deleted
         MakeReadOnly,  // WG.WWP loses its write permission

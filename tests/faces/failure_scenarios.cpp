@@ -108,11 +108,50 @@ std::vector<Scenario> writeFailures() {
     return out;
 }
 
+// The game writes while a save is under way. Before the first field the file holds nothing
+// of the save: each write the save finds after its copy is copied too, and one that keeps
+// coming is a refusal. After a field, part of the save is in the file: an error, naming
+// what stays written and the copy that holds the file as it was.
+std::vector<Scenario> changedDuringTheSave() {
+    const Change append = [](rmtest::TeamFile& f) { f.bytes.push_back(0x42); };
+    const Change shift = [](rmtest::TeamFile& f) { f.bytes.insert(f.bytes.begin(), 0x01); };
+    const auto times = [append](int n) {
+        return [append, n](rmtest::TeamFile& f) {
+            for (int i = 0; i < n; ++i) append(f);
+        };
+    };
+    std::vector<Scenario> out;
+    out.push_back({.name = "a save of a file the game writes each time it is copied",
+                   .steps = {browse(), choose(1), typeInto(0, "Changed"),
+                             writerAtReopens(3, append), mark(), save()},
+                   .then = {.messages = {kChangedSinceScan}, .bytesWritten = 0},
+                   .fileChange = times(3),
+                   .copies = {{1}, {2, times(1)}, {3, times(2)}},
+                   .teamFile = threeTeams});
+    out.push_back(
+        {.name = "a save of a file the game rewrites after the first field",
+         .steps = {browse(), choose(1), typeInto(0, "Changed"),
+                   typeInto(box(Counter::MatchPlayed), "42"), writerAfterWrite(1, shift), save()},
+         .then = {.messages = {error("The team file changed while the team was being saved, "
+                                     "after these changes were written into it: name. The other "
+                                     "changes were not written. {file}.~1~ holds the file as it "
+                                     "was before the save.")}},
+         .fileChange =
+             [shift](rmtest::TeamFile& f) {
+                 f.setName(1, 0, "Changed");
+                 shift(f);
+             },
+         .copies = {{1}},
+         .teamFile = threeTeams});
+    return out;
+}
+
 }  // namespace
 
 std::vector<Scenario> failureScenarios() {
     std::vector<Scenario> out = saveFileFailures();
     for (Scenario& s : writeFailures()) out.push_back(std::move(s));
+    for (Scenario& s : changedDuringTheSave()) out.push_back(std::move(s));
     return out;
 }
 

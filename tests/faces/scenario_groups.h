@@ -62,6 +62,14 @@ inline Step otherWriter(Change change) {
 inline Step gameWrites(Change change) {
     return {Step::GameWrites, 0, "", std::move(change)};
 }
+// Another program writes the file right after the `nth` write from here on (a save's
+// fields), or right before each of the `times` reopenings of a save after its copies.
+inline Step writerAfterWrite(int nth, Change change) {
+    return {Step::WriterAfterWrite, nth, "", std::move(change)};
+}
+inline Step writerAtReopens(int times, Change change) {
+    return {Step::WriterAtReopens, times, "", std::move(change)};
+}
 inline Step notice() {
     return {Step::Notice};
 }

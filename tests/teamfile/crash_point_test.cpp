@@ -118,10 +118,10 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
             request.changed = changed;
             request.loadedNames = loadedNames;
             request.teamPositions = {static_cast<std::int32_t>(position)};
-            // As the window asks for them.
+            // The copies a save makes of its own, with the game's write after the first.
             int calls = 0;
-            request.beforeFirstWrite = [&](const teamfile::FileState&) {
-                auto copied = copies.beforeFirstWrite(path_);
+            const auto copy = [&](const std::string& path) {
+                auto copied = copies.beforeFirstWrite(path);
                 if (gameSaves && ++calls == 1) {
                     teamfile::PosixFile gameFile;
                     gameFile.open(path_);
@@ -130,7 +130,7 @@ TEST_F(CrashPoints, SaveLeavesEachFieldOldOrNewWithTheFileBeforeInAWholeCopy) {
                 }
                 return copied;
             };
-            ASSERT_TRUE(teamfile::saveTeam(file, guards, request).saved);
+            ASSERT_TRUE(teamfile::saveTeam(file, guards, request, copy).saved);
         });
         ASSERT_EQ(run.after.at(kTeamFile).bytes, after);
         ASSERT_EQ(run.after.at(copyOf(kTeamFile, "1")).bytes, before.bytes);

@@ -21,8 +21,13 @@ TEST(FailureText, SaysAUserErrorAsItIsAndAnythingElseAsAFault) {
     };
     const Case cases[] = {
         {"a file error gains a full stop", [] { throw teamfile::IoError(2); }, "File not found."},
-        {"a file error ending in '!' keeps it", [] { throw teamfile::FileChangedError(); },
-         "The team file has changed since it was scanned!"},
+        {"a file error ending in '!' keeps it", [] { throw teamfile::FileError("Gone!"); },
+         "Gone!"},
+        {"the file changed part-way",
+         [] { throw teamfile::FileChangedError({"name", "Rank"}, "WG.WWP.~2~"); },
+         "The team file changed while the team was being saved, after these changes were "
+         "written into it: name, Rank. The other changes were not written. WG.WWP.~2~ holds "
+         "the file as it was before the save."},
         {"a user error that is no file error",
          [] { throw teamfile::SafetyCopyError("Cannot read the safety copy C: gone"); },
          "Cannot read the safety copy C: gone."},

@@ -125,26 +125,32 @@ class FaultInjection : public ::testing::Test {
         return e;
     }
 
-    // A save of allChanged() with every field changed by the user.
-    teamfile::SaveRequest allChangedRequest(std::function<void()> hook = {}) const {
+    // A save of allChanged() with every field changed by the user, without a safety copy.
+    teamfile::SaveRequest allChangedRequest() const {
         teamfile::SaveRequest r;
         r.path = path_;
         r.teamPosition = position();
         r.edits = allChanged();
         r.changed = everyField();
         r.loadedNames = rmtest::namesAsLoaded(path_, position());
-        if (hook) {
-            // A copy of the file as it stands, made first: the hook may leave no room for it.
-            r.beforeFirstWrite = [hook, path = path_](const teamfile::FileState&) {
-                const std::string copy = path + " copied";
-                writeFile(copy, readFile(path));
-                const teamfile::SafetyCopies::Judged copied{copy, *teamfile::system_files::stateOf(path),
-                                                            copy};
-                hook();
-                return copied;
-            };
-        }
+        r.safetyCopy = false;
         return r;
+    }
+
+    // The same save with a safety copy, after which `hook` runs.
+    teamfile::SaveResult saveCopying(teamfile::FileAccess& file,
+                                     const std::function<void()>& hook) {
+        teamfile::SaveRequest r = allChangedRequest();
+        r.safetyCopy = true;
+        return teamfile::saveTeam(file, guards_, r, [&](const std::string& path) {
+            // A copy of the file as it stands, made first: the hook may leave no room for it.
+            const std::string copy = path + " copied";
+            writeFile(copy, readFile(path));
+            const teamfile::SafetyCopies::Judged copied{
+                copy, *teamfile::system_files::stateOf(path), copy};
+            hook();
+            return copied;
+        });
     }
 
     // The original file with the first `names` names and `counters` counters of
@@ -406,9 +412,9 @@ TEST_F(FaultInjection, SaveWithNoDescriptorLeftFailsWithTooManyOpenFiles) {
         meetTheErrorBeforeDescriptorsRunOut(path_);
         // Run out while the safety copy is made, so the file cannot be opened again after it.
         try {
-            static_cast<void>(teamfile::saveTeam(file, guards_, allChangedRequest([&] {
+            static_cast<void>(saveCopying(file, [&] {
                 limit = std::make_unique<ScopedLimit>(RLIMIT_NOFILE, 3);
-            })));
+            }));
         } catch (const teamfile::IoError& e) {
             limit.reset();  // first: the sanitizers' own checks need descriptors too
             code = e.code();
@@ -427,10 +433,10 @@ TEST_F(FaultInjection, NoOtherHandleIsOpenWhileTheSaveIsPrepared) {
     teamfile::PosixFile file;
     bool openDuringPreparation = true;
     int descriptorsDuringPreparation = -1;
-    const auto result = teamfile::saveTeam(file, guards_, allChangedRequest([&] {
+    const auto result = saveCopying(file, [&] {
         openDuringPreparation = file.isOpen();
         descriptorsDuringPreparation = openDescriptorCount();
-    }));
+    });
     EXPECT_TRUE(result.saved);
     EXPECT_FALSE(openDuringPreparation);
     EXPECT_EQ(descriptorsDuringPreparation, descriptors_ + 1);

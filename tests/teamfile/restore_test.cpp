@@ -193,13 +193,9 @@ TEST_F(Restore, InPlaceWritesOnlyIntoTheFileItsCopyHolds) {
             file.beforeOpen(2, gameSave);
         }
 
-        teamfile::RestoreResult result;
-        std::string failure;
-        try {
-            result = teamfile::restoreBackup(file, guards_, path, copyOf(path, "1"), false);
-        } catch (const teamfile::RestoreError& e) {
-            failure = e.what();
-        }
+        // Nothing written: a refusal, as a save's before its first write.
+        const teamfile::RestoreResult result =
+            teamfile::restoreBackup(file, guards_, path, copyOf(path, "1"), false);
         EXPECT_EQ(result.restored, c.restored);
         std::vector<Bytes> copied;
         for (const auto& copy : teamfile::listBackups(path)) copied.push_back(readFile(copy.path));
@@ -211,9 +207,10 @@ TEST_F(Restore, InPlaceWritesOnlyIntoTheFileItsCopyHolds) {
             EXPECT_EQ(readFile(path), longer);
             EXPECT_EQ(readFile(result.before), gameSaves.back());
         } else {
-            EXPECT_EQ(failure, "The team file changed while the restore was copying it; "
-                               "nothing was restored. Try again when the game has finished "
-                               "saving.");
+            EXPECT_FALSE(result.refusedTheCopy);
+            EXPECT_EQ(result.refusal, "The team file changed while the restore was copying it; "
+                                      "nothing was restored. Try again when the game has "
+                                      "finished saving.");
             EXPECT_EQ(readFile(path), gameSaves.back());
         }
         // Every game save but one the restore left alone is in a copy.

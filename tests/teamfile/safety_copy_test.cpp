@@ -803,11 +803,11 @@ TEST_F(SafetyCopies, KilledCopysTemporaryFileIsRemovedByTheNextCopy) {
 }
 #endif
 
-// What the window and the companion do, a SafetyCopies for each save: a save with nothing
-// to write makes no copy; every other makes one holding the file as it was right before
-// it, so the newest copy is always the state before the last save, and the first copy and
-// the kNewestCopiesKept newest stay.
-TEST_F(SafetyCopies, EverySaveThroughTheHooksKeepsTheFileFromBeforeIt) {
+// What every save does unless asked for none, with a SafetyCopies of its own: a save with
+// nothing to write makes no copy; every other makes one holding the file as it was right
+// before it, so the newest copy is always the state before the last save, and the first
+// copy and the kNewestCopiesKept newest stay.
+TEST_F(SafetyCopies, EverySaveKeepsTheFileFromBeforeIt) {
     const std::string path = dir_.file("WG.WWP");
     rmtest::TeamFile f = rmtest::makeRecordFile(10, 0);
     f.setName(0, 0, "Before");
@@ -822,13 +822,7 @@ TEST_F(SafetyCopies, EverySaveThroughTheHooksKeepsTheFileFromBeforeIt) {
     request.teamPosition = static_cast<std::int32_t>(f.positions[0]);
     request.edits.counterTexts = {"1", "1", "1", "1", "1", "1"};
     request.loadedNames = rmtest::namesAsLoaded(path, *request.teamPosition);
-    const auto save = [&] {
-        teamfile::SafetyCopies copies;
-        request.beforeFirstWrite = [&](const teamfile::FileState&) {
-            return copies.beforeFirstWrite(path);
-        };
-        return teamfile::saveTeam(file, guards, request).saved;
-    };
+    const auto save = [&] { return teamfile::saveTeam(file, guards, request).saved; };
 
     // Nothing to write: no copy either.
     request.changed.emplace();

@@ -49,6 +49,11 @@ const char kNegative[] = "Numerical values must not be negative!";
 const char kChooseTeam[] = "Choose a team first!";
 const char kPastEnd[] = "Team record runs past the end of the file!";
 const char kChanged[] = "The team file has changed since it was scanned!";
+// The file changed after the save wrote into it, and what stays written.
+const std::string kChangedWhileSaving = "The team file changed while the team was being saved";
+const std::string kHoldsNone = "; it holds none of the changes";
+const std::string kNameWritten =
+    ", after these changes were written into it: name. The other changes were not written";
 
 TeamFile saveRecord() {
     TeamFile f = makeRecordFile(45, 30);
@@ -89,21 +94,26 @@ class SaveTest : public ::testing::Test {
     }
 
     // As the window asks after loading shownEdits(): the boxes that differ are written.
-    teamfile::SaveRequest request(const TeamEdits& edits, std::optional<std::int32_t> position,
-                                  std::function<void()> hook = {}) const {
+    // Without a safety copy, unless the test saves it with saveCopying.
+    teamfile::SaveRequest request(const TeamEdits& edits,
+                                  std::optional<std::int32_t> position) const {
         teamfile::SaveRequest r;
         r.path = path_;
         r.teamPosition = position;
         r.edits = edits;
         r.changed = teamfile::changedFields(shownEdits(), edits);
         r.loadedNames = shownEdits().names;
-        if (hook) {
-            r.beforeFirstWrite = [this, hook](const teamfile::FileState&) {
-                hook();
-                return copyNow();
-            };
-        }
+        r.safetyCopy = false;
         return r;
+    }
+
+    // Saves `r` with a safety copy, made by copyNow() right after `beforeCopy` runs.
+    SaveResult saveCopying(teamfile::SaveRequest r, const std::function<void()>& beforeCopy) {
+        r.safetyCopy = true;
+        return teamfile::saveTeam(file_, guards_, r, [&](const std::string&) {
+            beforeCopy();
+            return copyNow();
+        });
     }
 
     // The file as it stands now, copied as a safety copy holds it (not among the numbered
@@ -573,16 +583,18 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
         int write;  // the write after which the file changes
         std::function<void()> change;
         Bytes expected;
+        std::string written;  // as the message says them
     };
+    const std::string allButRankSaid = "name, Worm 1, Worm 4, Games Played, Worms Killed";
     const Case cases[] = {
         {"marker broken before worm 4", 2, breakMarker,
-         withBrokenMarker(namesBefore4)},
+         withBrokenMarker(namesBefore4), "name, Worm 1"},
         {"file replaced before the second counter", 4,
-         replaceWithShifted, shifted},
+         replaceWithShifted, shifted, "name, Worm 1, Worm 4, Games Played"},
         {"marker broken before the rank", 5, breakMarker,
-         withBrokenMarker(allButRank)},
+         withBrokenMarker(allButRank), allButRankSaid},
         {"file cut short before the rank", 5, cutBeforeTheRank,
-         cutShort},
+         cutShort, allButRankSaid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -594,7 +606,9 @@ TEST_F(SaveTest, FileChangedPartWayStopsAtTheNextField) {
             static_cast<void>(teamfile::saveTeam(file, guards_, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const teamfile::FileChangedError& e) {
-            EXPECT_STREQ(e.what(), kChanged);
+            EXPECT_EQ(e.what(), kChangedWhileSaving +
+                                    ", after these changes were written into it: " + c.written +
+                                    ". The other changes were not written");
         }
         EXPECT_EQ(readFile(path_), c.expected);
         EXPECT_FALSE(inner.isOpen());
@@ -631,7 +645,7 @@ TEST_F(SaveTest, FileCutShortDuringAFieldsWriteIsCutBackAndNotSaved) {
             static_cast<void>(teamfile::saveTeam(file, guards_, request(edits, position())));
             ADD_FAILURE() << "save succeeded";
         } catch (const teamfile::FileChangedError& e) {
-            EXPECT_STREQ(e.what(), kChanged);
+            EXPECT_EQ(e.what(), kChangedWhileSaving + (c.write == 1 ? kHoldsNone : kNameWritten));
         }
         Bytes expected = c.write == 2 ? patched(record_.bytes, p, {{kNameAt[0], "Zed" + zeros(12)}})
                                       : record_.bytes;
@@ -664,7 +678,130 @@ TEST_F(SaveTest, SavedOnlyOnceTheFieldsAreFlushed) {
     expectClosed();
 }
 
-// --- The hook that runs before the first write ------------------------------------------
+// --- How a save that finds the file changed ends ------------------------------------------
+
+// Guards that let a test change the file in the last instant before the fields are written:
+// after every check a save makes before its first write but the one before each field.
+class GuardsChangingTheFile final : public teamfile::FileGuards {
+  public:
+    std::function<void()> beforeTheFields;
+
+    std::unique_ptr<teamfile::FileLock> lockAgainstOurOwn(const std::string& path,
+                                                          std::chrono::milliseconds wait) override {
+        return guards_.lockAgainstOurOwn(path, wait);
+    }
+    std::unique_ptr<teamfile::Hold> holdInterruptions() override {
+        if (beforeTheFields) beforeTheFields();
+        return guards_.holdInterruptions();
+    }
+
+  private:
+    SystemGuards guards_;
+};
+
+// One rule for every check: a change found before the save's first write is a refusal and
+// the file holds nothing of the save; one found after it is a failure, whose message says
+// which changes stay written and which copy holds the file from before. Never the one or
+// the other by timing alone.
+TEST_F(SaveTest, AChangedFileEndsTheSaveOneWayForEachMoment) {
+    TeamEdits edits = shownEdits();
+    edits.names[0] = "Zed";
+    edits.names[1] = "Worm One";
+    edits.counterTexts[windowIndex(Counter::MatchPlayed)] = "42";
+    const std::size_t p = record_.positions[0];
+    const auto breakMarker = [this, p] {
+        Bytes now = readFile(path_);
+        now[p - 1] = 0x01;
+        writeFile(path_, now);
+    };
+    // The file put aside first: Windows renames nothing over a file the lock holds open.
+    const auto replaceByRename = [this] {
+        writeFile(dir_.file("next"), record_.bytes);
+        rmtest::renameFile(path_, dir_.file("old"));
+        rmtest::renameFile(dir_.file("next"), path_);
+    };
+    const std::string refused = "refused: "s + kChanged;
+    const std::string failed = "failed: " + kChangedWhileSaving;
+    const std::string copyHolds =
+        ". " + dir_.file("copied") + " holds the file as it was before the save";
+    const auto cutIntoTheName = [this, p] {
+        rmtest::resizeFile(path_, static_cast<std::int64_t>(p + 5));
+    };
+
+    struct Case {
+        const char* name;
+        std::string outcome;
+        int writes = 0;                          // write requests made
+        bool copy = false;                       // the save makes a safety copy
+        std::function<void()> beforeSave = {};
+        std::function<void()> whileCopied = {};  // before the copy reads the file
+        bool gameWritesAfterEveryCopy = false;
+        std::function<void()> beforeTheFields = {};  // after the last check before any write
+        std::function<void(FaultyFile&)> fault = {};  // at the file's calls
+    };
+    const Case cases[] = {
+        {.name = "marker gone before the save", .outcome = refused, .copy = true,
+         .beforeSave = breakMarker},
+        {.name = "marker gone while it is copied", .outcome = refused, .copy = true,
+         .whileCopied = breakMarker},
+        {.name = "another file in its place while it is copied", .outcome = refused, .copy = true,
+         .whileCopied = replaceByRename},
+        {.name = "the game writing after every copy", .outcome = refused, .copy = true,
+         .gameWritesAfterEveryCopy = true},
+        {.name = "marker gone before the first field, after the copy", .outcome = refused,
+         .copy = true, .beforeTheFields = breakMarker},
+        {.name = "marker gone before the first field, without a copy", .outcome = refused,
+         .beforeTheFields = breakMarker},
+        {.name = "cut short while the first field is written",
+         .outcome = failed + kHoldsNone,
+         .writes = 1,
+         .fault = [&](FaultyFile& f) { f.beforeWrite(1, cutIntoTheName); }},
+        {.name = "marker gone after the first field, without a copy",
+         .outcome = failed + kNameWritten,
+         .writes = 1,
+         .fault = [&](FaultyFile& f) { f.afterWrite(1, breakMarker); }},
+        {.name = "marker gone after two fields, after the copy",
+         .outcome = failed + ", after these changes were written into it: name, Worm 1. The "
+                             "other changes were not written" + copyHolds,
+         .writes = 2,
+         .copy = true,
+         .fault = [&](FaultyFile& f) { f.afterWrite(2, breakMarker); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path_, record_.bytes);
+        if (c.beforeSave) c.beforeSave();
+        SystemFile inner;
+        FaultyFile file(inner);
+        if (c.fault) c.fault(file);
+        GuardsChangingTheFile guards;
+        guards.beforeTheFields = c.beforeTheFields;
+        auto r = request(edits, position());
+        r.safetyCopy = c.copy;
+        std::string outcome;
+        try {
+            const SaveResult result = teamfile::saveTeam(file, guards, r, [&](const std::string&) {
+                if (c.whileCopied) c.whileCopied();
+                auto copied = copyNow();
+                if (c.gameWritesAfterEveryCopy) {
+                    Bytes now = readFile(path_);
+                    now.push_back(0x42);
+                    writeFile(path_, now);
+                }
+                return copied;
+            });
+            outcome = (result.saved ? "saved: " : "refused: ") + result.message;
+        } catch (const teamfile::FileChangedError& e) {
+            outcome = "failed: "s + e.what();
+        }
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(file.calls(FaultyFile::kWrite), c.writes);
+        EXPECT_FALSE(inner.isOpen());
+        static_cast<void>(rmtest::removeFile(dir_.file("old")));
+    }
+}
+
+// --- The safety copy made before the first write ------------------------------------------
 
 TEST_F(SaveTest, HookRunsOnceBeforeTheFirstByteIsWritten) {
     TeamEdits edits = shownEdits();
@@ -678,7 +815,7 @@ TEST_F(SaveTest, HookRunsOnceBeforeTheFirstByteIsWritten) {
         EXPECT_EQ(file_.calls(FaultyFile::kWrite), 0);
         EXPECT_EQ(readFile(path_), record_.bytes);
     };
-    const SaveResult result = teamfile::saveTeam(file_, guards_, request(edits, position(), hook));
+    const SaveResult result = saveCopying(request(edits, position()), hook);
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(readFile(path_), patched(record_.bytes, record_.positions[0],
@@ -714,9 +851,7 @@ TEST_F(SaveTest, HookDoesNotRunWhenNothingIsWritten) {
         TeamEdits edits = shownEdits();
         c.edit(edits);
         int calls = 0;
-        EXPECT_EQ(
-            teamfile::saveTeam(file_, guards_, request(edits, c.team, [&] { ++calls; })).saved,
-            c.saved);
+        EXPECT_EQ(saveCopying(request(edits, c.team), [&] { ++calls; }).saved, c.saved);
         EXPECT_EQ(calls, 0);
         expectUnchanged();
         expectClosed();
@@ -748,7 +883,8 @@ TEST_F(SaveTest, FileWrittenBetweenTheCopyAndTheWriteIsCopiedAgain) {
         Bytes now = record_.bytes;
         int copies = 0;
         auto r = request(edits, position());
-        r.beforeFirstWrite = [&](const teamfile::FileState&) {
+        r.safetyCopy = true;
+        const auto copy = [&](const std::string&) {
             ++copies;
             teamfile::SafetyCopies::Judged copied = copyNow();
             if (copies <= c.gameWrites) {
@@ -765,13 +901,10 @@ TEST_F(SaveTest, FileWrittenBetweenTheCopyAndTheWriteIsCopiedAgain) {
             }
             return copied;
         };
-        bool saved = false;
-        try {
-            saved = teamfile::saveTeam(file_, guards_, r).saved;
-        } catch (const teamfile::FileChangedError& e) {
-            EXPECT_STREQ(e.what(), kChanged);
-        }
-        EXPECT_EQ(saved, c.saved);
+        // Nothing is written while the file is not as copied: a refusal.
+        const SaveResult result = teamfile::saveTeam(file_, guards_, r, copy);
+        EXPECT_EQ(result.saved, c.saved);
+        EXPECT_EQ(result.message, c.saved ? kSaved : kChanged);
         EXPECT_EQ(copies, c.copies);
         EXPECT_EQ(readFile(path_), c.saved ? patched(now, position(), {{kNameAt[0], "Zed" + zeros(12)}})
                                            : now);
@@ -800,19 +933,19 @@ TEST_F(SaveTest, FileOtherThanTheLockedOneIsNeverWritten) {
         writeFile(path_, record_.bytes);
         SystemGuards locker;
         std::unique_ptr<teamfile::FileLock> lock;
-        auto r = request(edits, position(), c.lockHeldByCaller ? std::function<void()>{} : replace);
+        auto r = request(edits, position());
+        SaveResult result;
         if (c.lockHeldByCaller) {
             lock = locker.lockAgainstOurOwn(path_, std::chrono::milliseconds(0));
             r.heldLock = lock.get();
             replace();
+            result = teamfile::saveTeam(file_, guards_, r);
+        } else {
+            result = saveCopying(r, replace);
         }
-        std::string message;
-        try {
-            message = teamfile::saveTeam(file_, guards_, r).message;
-        } catch (const teamfile::FileChangedError& e) {
-            message = e.what();
-        }
-        EXPECT_EQ(message, kChanged);
+        // Nothing was written into either file: a refusal.
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, kChanged);
         EXPECT_EQ(readFile(old), record_.bytes);
         EXPECT_EQ(readFile(path_), replacement);
         lock.reset();
@@ -826,7 +959,7 @@ TEST_F(SaveTest, HookThatFailsStopsTheSaveBeforeAnyWrite) {
     edits.names[0] = "Changed";
     edits.counterTexts[0] = "77";
     const auto hook = [] { throw std::runtime_error("no room for the copy"); };
-    EXPECT_THROW(teamfile::saveTeam(file_, guards_, request(edits, position(), hook)),
+    EXPECT_THROW(static_cast<void>(saveCopying(request(edits, position()), hook)),
                  std::runtime_error);
     EXPECT_EQ(file_.calls(FaultyFile::kWrite), 0);
     expectUnchanged();
@@ -927,8 +1060,8 @@ TEST(SaveAfterATeamIsRemoved, WritesNothingIntoTheTeamThatMovedUp) {
         r.teamPositions = {static_cast<std::int32_t>(before.positions[0]), position};
         teamfile::SafetyCopies copies;
         int copiesAsked = 0;
-        r.beforeFirstWrite = [&](const teamfile::FileState&) {
-            auto copied = copies.beforeFirstWrite(path);
+        const auto copy = [&](const std::string& named) {
+            auto copied = copies.beforeFirstWrite(named);
             if (c.duringTheSave && ++copiesAsked == 1) writeFile(path, after.bytes);
             return copied;
         };
@@ -939,7 +1072,7 @@ TEST(SaveAfterATeamIsRemoved, WritesNothingIntoTheTeamThatMovedUp) {
             writeFile(path, after.bytes);
         }
         // Nothing written yet: a refusal either way.
-        const SaveResult result = teamfile::saveTeam(file, guards, r);
+        const SaveResult result = teamfile::saveTeam(file, guards, r, copy);
         EXPECT_FALSE(result.saved);
         EXPECT_EQ(result.message, kChanged);
         EXPECT_EQ(readFile(path), after.bytes);
