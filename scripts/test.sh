@@ -70,12 +70,16 @@ await() {
     if [ "$status" -ne 0 ]; then
         tail -n 60 "$logs/$1.log" >&2
         echo "$1 failed (exit status $status); all its output is in $logs/$1.log" >&2
-        exit 1
+        exit "$status"
     fi
 }
 
-# The Wine prefixes are made once here, beside the builds, rather than by whichever test
-# starts first: the one the Windows suite's programs without windows share, and the
+await fuzz-build
+echo "== fuzz targets, a few seconds each"
+"$root/scripts/fuzz.sh" --run-only 5
+
+# The Wine prefixes are made once here, beside the normal build, rather than by whichever
+# test starts first: the one the Windows suite's programs without windows share, and the
 # windows' own, made on a display of its own as the window tests make it.
 echo "== Wine prefixes"
 start=$SECONDS
@@ -84,10 +88,6 @@ timeout 600 "$root/scripts/wine-run.sh" "$root/build-windows/wineprefix"
 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$root/scripts/wine-run.sh" --display "$root/build-windows/wineprefix-window"
 echo "made in $((SECONDS - start)) s"
-
-await fuzz-build
-echo "== fuzz targets, a few seconds each"
-"$root/scripts/fuzz.sh" --run-only 5
 
 await build
 echo "== tests, normal build"
