@@ -42,7 +42,11 @@ windows_build() {
         -DROSTERMILL_LINUX_BUILD="$root/build"
 }
 builds() {
+    # Under the kernel's autogroups each session has its own share of the processor and
+    # its nice value weighs sessions against each other: this one is new (below), so
+    # both are set.
     renice -n 19 -p "$BASHPID" >/dev/null
+    if [ -w /proc/self/autogroup ]; then echo 19 >/proc/self/autogroup; fi
     stage fuzz-build "$root/scripts/fuzz.sh" --build-only &&
         stage build "$root/scripts/build.sh" -DBUILD_TESTING=ON -DROSTERMILL_WERROR=ON &&
         stage windows-build windows_build &&
