@@ -8,7 +8,8 @@
 # suite as soon as its build is done: a suite leaves a core idle whenever a test waits (for
 # a process, a display, Wine), and the next build takes it; the tests keep the processor
 # whenever they want it. The sanitizer suite, the shortest, comes last, as nothing is left
-# to build beside it. Each build's output is in build-logs/, shown if it fails.
+# to build beside it. Each build's output is in build-logs/, shown if it fails; a suite
+# that fails does not stop the next, and the command fails at the end.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" --test
@@ -93,15 +94,29 @@ timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$root/scripts/wine-run.sh" --display "$root/build-windows/wineprefix-window"
 echo "made in $((SECONDS - start)) s"
 
+# suite NAME COMMAND...: runs one suite; a failure is counted and the next suite still runs,
+# so that one run shows every suite's failures.
+failed=()
+suite() {
+    local name="$1"
+    shift
+    echo "== $name"
+    "$@" || failed+=("$name")
+}
+
 await build
-echo "== tests, normal build"
-ctest --test-dir "$root/build" --output-on-failure -j2
+suite "tests, normal build" ctest --test-dir "$root/build" --output-on-failure -j2
 
 await windows-build
-echo "== Windows build (mingw-w64), its tests under Wine"
-ctest --test-dir "$root/build-windows" --output-on-failure -j2
+suite "Windows build (mingw-w64), its tests under Wine" \
+    ctest --test-dir "$root/build-windows" --output-on-failure -j2
 
 await asan-build
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
+    env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j2
+
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'failed: %s\n' "${failed[@]}" >&2
+    exit 1
+fi
