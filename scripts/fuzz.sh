@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) into build-fuzz/
 # and runs each for SECONDS (default 60), starting from a seed corpus our own code makes.
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   targets: scan load_save integer json_reader
+# --build-only builds and runs nothing; --run-only runs what an earlier --build-only built
+# (scripts/test.sh builds them beside other work).
+# Usage: scripts/fuzz.sh [--build-only|--run-only] [SECONDS] [TARGET...]
+#        targets: scan load_save integer json_reader
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build=true
+run=true
+case "${1:-}" in
+    --build-only) run=false; shift ;;
+    --run-only) build=false; shift ;;
+esac
 seconds="${1:-60}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scan load_save integer json_reader)
 
-"$root/scripts/install-deps.sh" --test
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
-    -DROSTERMILL_WINDOW=OFF -DROSTERMILL_FUZZ=ON -DROSTERMILL_SANITIZE=ON -DROSTERMILL_WERROR=ON \
-    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Only the fuzz targets asked for and the corpus writer: nothing else here is run.
-cmake --build "$root/build-fuzz" -j2 --target make_fuzz_corpus "${targets[@]/%/_fuzz}" >/dev/null
+if $build; then
+    "$root/scripts/install-deps.sh" --test
+    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
+        -DROSTERMILL_WINDOW=OFF -DROSTERMILL_FUZZ=ON -DROSTERMILL_SANITIZE=ON \
+        -DROSTERMILL_WERROR=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # Only the fuzz targets asked for and the corpus writer: nothing else here is run.
+    cmake --build "$root/build-fuzz" -j2 --target make_fuzz_corpus "${targets[@]/%/_fuzz}" \
+        >/dev/null
+fi
+$run || exit 0
 
 work="$root/build-fuzz/corpus"
 rm -rf "$work/crashes"
