@@ -138,6 +138,16 @@ bool holdsCopiedState(FileAccess& file, const SafetyCopies::Judged& judged) {
     return copyHolds(judged.holder, readerOf(file));
 }
 
+std::string copyAsNext(const ReadOnlyFile& source, const std::string& teamFile) {
+    FileState state;
+    try {
+        state = source.state();
+    } catch (const SystemError& e) {
+        throw cannotMake(copyPlaces(teamFile).front().pathOf(nextBackupNumber(teamFile)), e.what());
+    }
+    return makeCopy(source, state, teamFile);
+}
+
 SafetyCopies::Judged SafetyCopies::beforeFirstWrite(const std::string& path,
                                            const std::vector<std::string>& keep) {
     // Judged and copied through one handle: the file that was checked is the one copied.

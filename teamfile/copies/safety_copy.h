@@ -14,6 +14,10 @@
 
 namespace teamfile {
 
+namespace system_files {
+class ReadOnlyFile;
+}
+
 // No copy could be made, or a copy could not be read: the message names the copy (and,
 // when neither place could take one, both places) and the cause.
 class SafetyCopyError : public UserError {
@@ -47,5 +51,11 @@ class SafetyCopies {
 // counts whole seconds hides a write of the same size right after the copy; the bytes do
 // not. A copy that cannot be read raises SafetyCopyError naming it.
 bool holdsCopiedState(FileAccess& file, const SafetyCopies::Judged& judged);
+
+// Copies what `source` holds, from its first byte, to the next safety copy of the team file
+// at `teamFile` (beside it, else in the user's own place), as every copy is made; the copy's
+// path. For a file that is no longer at the path, such as one a restore took out of its
+// place. SafetyCopyError when no place takes it or the file changes while it is copied.
+std::string copyAsNext(const system_files::ReadOnlyFile& source, const std::string& teamFile);
 
 }  // namespace teamfile

@@ -78,19 +78,7 @@ std::string atNextCopyName(const std::string& path, const Attempt& attempt) {
 std::string keepAside(const std::string& path, const ReadOnlyFile& file,
                       const std::string& before) {
     try {
-        NewCopy copy(system_files::folderOf(path), file);
-        std::vector<Byte> block(kBlock);
-        for (std::int64_t at = 0;;) {
-            const std::size_t n = file.readAt(at, block.data(), block.size());
-            if (n == 0) break;
-            copy.write(block.data(), n);
-            at += static_cast<std::int64_t>(n);
-        }
-        const std::string keptAs =
-            atNextCopyName(path, [&](const std::string& name) { return copy.commitAs(name); });
-        return messages::otherSaveKeptAside(path, keptAs, before);
-    } catch (const SystemError& e) {
-        return messages::otherSaveLost(path, e.what(), before);
+        return messages::otherSaveKeptAside(path, copyAsNext(file, path), before);
     } catch (const SafetyCopyError& e) {
         return messages::otherSaveLost(path, e.what(), before);
     }

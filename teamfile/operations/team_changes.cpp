@@ -1,5 +1,7 @@
 #include "teamfile/operations/team_changes.h"
 
+#include <utility>
+
 #include "teamfile/format/escaped_text.h"
 #include "teamfile/operations/load.h"
 #include "teamfile/text/messages.h"
@@ -10,13 +12,18 @@ namespace teamfile {
 
 namespace {
 
-// The markers and listed names of one scan, in file order.
+// The markers and listed names of one scan, in file order, and every byte it read: the
+// bytes compared are the ones the teams were found in, read once.
 struct ScannedTeams final : ScanReceiver {
     std::vector<std::int32_t> positions;
     std::size_t listed = 0;
+    std::vector<Byte> bytes;
     void scanStarted() override {}
     void markerFound(std::int32_t p) override { positions.push_back(p); }
     void teamListed(const std::string&) override { ++listed; }
+    void bytesScanned(const Byte* data, std::size_t size) override {
+        bytes.insert(bytes.end(), data, data + size);
+    }
 };
 
 bool sameField(const ShownTeam& a, const ShownTeam& b, std::size_t field) {
@@ -38,18 +45,6 @@ std::string teamWords(const TeamChange& change) {
     return escapedText(utf8FromWindows1252(name));
 }
 
-// Every byte of the file, read through `file` after its teams.
-std::vector<Byte> allBytes(FileAccess& file, const std::string& path, Access access) {
-    file.open(path, access);
-    const CloseOnExit closer(file);
-    std::vector<Byte> bytes;
-    std::vector<Byte> block(std::size_t{1} << 16);
-    while (const std::size_t n = file.readBlock(block.data(), block.size())) {
-        bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
-    }
-    return bytes;
-}
-
 }  // namespace
 
 FileTeams readTeams(FileAccess& file, const std::string& path, Access access) {
@@ -64,7 +59,7 @@ FileTeams readTeams(FileAccess& file, const std::string& path, Access access) {
         read.positions.push_back(scanned.positions[i]);
         read.teams.push_back(team);
     }
-    read.bytes = allBytes(file, path, access);
+    read.bytes = std::move(scanned.bytes);
     return read;
 }
 
