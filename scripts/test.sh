@@ -97,6 +97,7 @@ echo "made in $((SECONDS - start)) s"
 # suite NAME COMMAND...: runs one suite; a failure is counted and the next suite still runs,
 # so that one run shows every suite's failures.
 failed=()
+rm -f "$root"/build*/Testing/Temporary/LastTestsFailed.log
 suite() {
     local name="$1"
     shift
@@ -117,6 +118,14 @@ suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j2
 
 if [ ${#failed[@]} -gt 0 ]; then
+    # Each suite's failing tests again, last, where a reader of the output's end sees them.
+    for build in build build-windows build-asan; do
+        list="$root/$build/Testing/Temporary/LastTestsFailed.log"
+        if [ -s "$list" ]; then
+            echo "failing tests in $build:" >&2
+            sed 's/^/    /' "$list" >&2
+        fi
+    done
     printf 'failed: %s\n' "${failed[@]}" >&2
     exit 1
 fi
