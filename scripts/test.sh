@@ -93,6 +93,13 @@ timeout 600 "$root/scripts/wine-run.sh" "$root/build-windows/wineprefix"
 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$root/scripts/wine-run.sh" --display "$root/build-windows/wineprefix-window"
 echo "made in $((SECONDS - start)) s"
+# The companion's Windows tests start one Wine process after another in that first prefix: a
+# server that outlives each of them spares a start per process, and the instant at which a
+# program meets the server of the last one on its way out ("recvmsg: Connection reset by
+# peer"). It is ended with the command.
+WINEPREFIX="$root/build-windows/wineprefix" wineserver -p
+trap 'kill -- -"$builds_pid" 2>/dev/null || true
+      WINEPREFIX="$root/build-windows/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 
 # suite NAME COMMAND...: runs one suite; a failure is counted and the next suite still runs,
 # so that one run shows every suite's failures. Its output is kept in build-logs/ too.
