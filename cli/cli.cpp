@@ -173,7 +173,7 @@ int report(std::ostream& err, const std::string& path) {
         err << withProgram(e.what());
         return exit_code::kRefused;
     } catch (const teamfile::FileError&) {
-        err << withProgram(path + ": " + teamfile::failureText());
+        err << withProgram(pathField(path) + ": " + teamfile::failureText());
         return exit_code::kFailed;
     } catch (...) {
         // A safety copy's or a typed text's failure, which names what failed itself, or a
