@@ -116,7 +116,7 @@ inline std::string tryHelp() {
     return "; try '" + std::string(kProgram) + " --help'";
 }
 
-// Output that cannot be written (exit status 2); on Linux the system's cause follows.
+// Output that cannot be written (exit status 2), followed by the system's cause.
 inline constexpr std::string_view kCannotWriteOutput = "cannot write the output";
 
 }  // namespace cli::messages
