@@ -288,6 +288,12 @@ TEST_F(CliTest, HelpLinesFitEightyColumns) {
     for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
+// Written for a person: a command is named as a word, not marked up as a program's text.
+TEST_F(CliTest, HelpHasNoBackquotes) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(out_.find('`'), std::string::npos) << out_;
+}
+
 // A failure of the team file is said with its path, any other with what it names itself;
 // one no text was written for is a fault of the program and says so, never passing for a
 // file error.
