@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Output the .exe cannot write ends with status 2 and says so, as on Linux: a full disk
-# (/dev/full under Wine) and a pipe whose reader has gone, for one line and for many.
+# (/dev/full under Wine), a pipe whose reader has gone and no standard output at all, for
+# one line and for many.
 # Usage: wine_output_test.sh WINDOWS_COMMAND...
 #   WINDOWS_COMMAND: how to start rostermill-cli.exe, e.g. scripts/wine-run.sh PREFIX cli.exe
 set -uo pipefail
@@ -13,12 +14,18 @@ fail() {
     failures=$((failures + 1))
 }
 
-# check NAME ARGS...: runs the program with standard output on descriptor 4. The cause
-# is the system's wording, which Wine's differs from Windows' in: any, but one.
+# check NAME ARGS...: runs the program with standard output on descriptor 4, or closed
+# when output=closed. The cause is the system's wording, which Wine's differs from
+# Windows' in: any, but one.
+output=""
 check() {
     local name="$1"
     shift
-    timeout 120 "${windows_cli[@]}" "$@" >&4 2>"$work/err"
+    if [ "$output" = closed ]; then
+        timeout 120 "${windows_cli[@]}" "$@" >&- 2>"$work/err"
+    else
+        timeout 120 "${windows_cli[@]}" "$@" >&4 2>"$work/err"
+    fi
     local status=$?
     [ "$status" -eq 2 ] || fail "$name: status $status, not 2"
     local said
@@ -41,6 +48,11 @@ for args in --version --help; do
     exec 3<&-
     check "$args to a pipe without a reader" "$args"
     exec 4>&-
+done
+
+output=closed
+for args in --version --help; do
+    check "$args with no standard output" "$args"
 done
 
 [ "$failures" -eq 0 ] || exit 1
