@@ -192,7 +192,8 @@ std::optional<int> rankNamed(std::string_view name) {
 Changes changesFrom(const std::vector<GivenOption>& fieldOptions,
                     const std::optional<std::string>& from, Context& context) {
     Changes changes;
-    // A field given twice would leave one of the two values unsaid: as --from, refused.
+    // A field given twice would have one of its values dropped unsaid: refused, as --from
+    // given twice is.
     std::vector<bool> byOption(kFields.size(), false);
     for (const GivenOption& given : fieldOptions) {
         const auto row = rowOf(given);
