@@ -383,12 +383,15 @@ TEST_F(CliTest, PathsInMessagesAreEscaped) {
         std::string err;  // DIR is the test's folder
     };
     const Case cases[] = {
-        {{"show", "DIR/a\x1b]0;x\x07.wwp", "1"}, 2,
+        {{"show", "DIR/a\x1b]0;x\x07.wwp", "1"},
+         2,
          "rostermill-cli: DIR/a\\x1b]0;x\\x07.wwp: File not found.\n"},
         {{"diff", "FILE", "DIR/o\tld.wwp"}, 2, "rostermill-cli: DIR/o\\tld.wwp: File not found.\n"},
-        {{"set", "FILE", "1", "--from", "DIR/n\new.json"}, 2,
+        {{"set", "FILE", "1", "--from", "DIR/n\new.json"},
+         2,
          "rostermill-cli: DIR/n\\new.json: File not found.\n"},
-        {{"list", "DIR/no\x1b[2Jteam.wwp"}, 0,
+        {{"list", "DIR/no\x1b[2Jteam.wwp"},
+         0,
          "rostermill-cli: DIR/no\\x1b[2Jteam.wwp: no team found.\n"},
     };
     for (const Case& c : cases) {

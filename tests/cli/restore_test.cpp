@@ -46,7 +46,8 @@ TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
     EXPECT_NE(read(path_), afterFirst);
 
     EXPECT_EQ(run({"restore", "FILE", "9"}), 1);
-    EXPECT_EQ(err_, "rostermill-cli: There is no safety copy 9 of this file; backups lists them.\n");
+    EXPECT_EQ(err_,
+              "rostermill-cli: There is no safety copy 9 of this file; backups lists them.\n");
     EXPECT_EQ(run({"restore", "FILE", "x"}), 64);
 }
 
