@@ -90,6 +90,13 @@ std::optional<std::size_t> rowOf(const GivenOption& given) {
     return static_cast<std::size_t>(row - kFields.begin());
 }
 
+// The option as a refusal names it: "--played", or "--worm 2" for the worm it is about.
+std::string optionNamed(const GivenOption& given, std::size_t row) {
+    std::string named(given.name);
+    if (kFields[row].kind == FieldKind::Name && row > 0) named += ' ' + given.values[0];
+    return named;
+}
+
 // The text --from names: a file, read through the file access like a team file, or
 // standard input.
 std::string fromText(const std::string& source, const std::string& said, Context& context) {
@@ -120,7 +127,8 @@ std::string fromText(const std::string& source, const std::string& said, Context
 
 void takeObject(Changes& changes, const std::string& source, const std::vector<bool>& byOption,
                 Context& context) {
-    const std::string said = source == "-" ? std::string(messages::kStandardInput) : source;
+    const std::string said =
+        source == "-" ? std::string(messages::kStandardInput) : pathField(source);
     json::Value object;
     try {
         object = json::parse(fromText(source, said, context));
@@ -184,17 +192,19 @@ std::optional<int> rankNamed(std::string_view name) {
 Changes changesFrom(const std::vector<GivenOption>& fieldOptions,
                     const std::optional<std::string>& from, Context& context) {
     Changes changes;
+    // A field given twice would have one of its values dropped unsaid: refused, as --from
+    // given twice is.
     std::vector<bool> byOption(kFields.size(), false);
-    for (const GivenOption& given : fieldOptions) {
-        if (const auto row = rowOf(given)) byOption[*row] = true;
-    }
-    if (from) takeObject(changes, *from, byOption, context);
     for (const GivenOption& given : fieldOptions) {
         const auto row = rowOf(given);
         if (!row) throw UsageError(messages::notAWormNumber(given.name, given.values[0]));
-        std::string named(given.name);
-        if (kFields[*row].kind == FieldKind::Name && *row > 0) named += ' ' + given.values[0];
-        take(changes, *row, named, given.values.back(), "");
+        if (byOption[*row]) throw UsageError(messages::givenTwice(optionNamed(given, *row)));
+        byOption[*row] = true;
+    }
+    if (from) takeObject(changes, *from, byOption, context);
+    for (const GivenOption& given : fieldOptions) {
+        const std::size_t row = *rowOf(given);
+        take(changes, row, optionNamed(given, row), given.values.back(), "");
     }
     return changes;
 }
@@ -208,8 +218,10 @@ void checkCounters(const Changes& changes) {
             if (const auto refusal = teamfile::counterRefusal(given->text)) {
                 throw Refusal(named + *refusal);
             }
-        } catch (const teamfile::ConversionError& e) {
-            throw teamfile::UserError(named + e.what());
+        } catch (const teamfile::ConversionError&) {
+            // The text as typed, escaped: the window's own message shows it raw.
+            throw teamfile::UserError(
+                named + teamfile::messages::notAnInteger(teamfile::escapedText(given->text)));
         }
     }
 }

@@ -29,8 +29,8 @@ struct Changes {
 // standard input for "-") wherever no option gives the same field. A key of that object
 // is one `show --json` prints; "team" is taken and not used (the team is N), a rank of
 // null leaves the rank as it is. Raises what the same option would (Refusal, UsageError,
-// a conversion's UserError); an object that cannot be read or is no team's raises
-// UserError naming where.
+// a conversion's UserError), and UsageError for two options naming one field; an object
+// that cannot be read or is no team's raises UserError naming where.
 Changes changesFrom(const std::vector<GivenOption>& fieldOptions,
                     const std::optional<std::string>& from, Context& context);
 

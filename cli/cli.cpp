@@ -68,7 +68,7 @@ constexpr std::string_view kExitStatus =
 
 std::string helpText() {
     const std::string operands =
-        "N counts the teams from 1 in the order `list` shows them; `all` stands for every "
+        "N counts the teams from 1 in the order list shows them; the word all stands for every "
         "team. Options may stand anywhere after the command, as --option VALUE or "
         "--option=VALUE; every word after -- is an operand. Names take at most " +
         std::to_string(teamfile::kNameInputLimit) + " characters, counters at most " +
@@ -173,7 +173,7 @@ int report(std::ostream& err, const std::string& path) {
         err << withProgram(e.what());
         return exit_code::kRefused;
     } catch (const teamfile::FileError&) {
-        err << withProgram(path + ": " + teamfile::failureText());
+        err << withProgram(pathField(path) + ": " + teamfile::failureText());
         return exit_code::kFailed;
     } catch (...) {
         // A safety copy's or a typed text's failure, which names what failed itself, or a

@@ -3,6 +3,8 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "teamfile/format/escaped_text.h"
+
 namespace cli::json {
 
 namespace {
@@ -103,7 +105,7 @@ class Reader {
             std::string key = string();
             if (!seen.insert(key).second) {
                 at_ = keyAt;
-                fail("the key \"" + key + "\" is given twice");
+                fail("the key \"" + teamfile::escapedText(key) + "\" is given twice");
             }
             expect(':', "a ':' is needed after the key");
             v.items.push_back(value(depth + 1));

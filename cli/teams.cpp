@@ -31,7 +31,7 @@ void requireFile(Context& context, const std::string& path) {
 
 void noteWhenNoTeam(Context& context, const std::string& path, std::size_t teamsListed) {
     if (teamsListed == 0) {
-        context.err << withProgram(path + ": " + std::string(messages::kNoTeamFound));
+        context.err << withProgram(pathField(path) + ": " + std::string(messages::kNoTeamFound));
     }
 }
 

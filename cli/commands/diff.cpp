@@ -35,7 +35,7 @@ FileTeams read(Context& context, const std::string& path,
     try {
         return teamfile::readTeams(context.file, path, access);
     } catch (const teamfile::FileError&) {
-        throw teamfile::UserError(path + ": " + teamfile::failureText());
+        throw teamfile::UserError(pathField(path) + ": " + teamfile::failureText());
     }
 }
 

@@ -129,7 +129,7 @@ std::vector<std::string> setHelp() {
         "FILE.~N~ (in the user's own place when FILE's folder takes no new file), unless " +
             noBackup + " is given. The first copy ever made and the " +
             countInWords(teamfile::kNewestCopiesKept) +
-            " newest are kept; `backups` lists them (number, time, path) and `restore` puts "
+            " newest are kept; backups lists them (number, time, path) and restore puts "
             "one back (the newest unless N is given), after copying the file as it is; a copy "
             "that is empty or holds no team is put back only with " +
             force + ".",

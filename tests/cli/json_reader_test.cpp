@@ -104,6 +104,8 @@ TEST(JsonReader, RefusesAnythingElseSayingWhere) {
         {"{a: 1}", "error: line 1, column 2: a key in double quotes is needed"},
         {"{\"a\": 1 \"b\": 2}", "error: line 1, column 9: a ',' or '}' is needed after a member"},
         {"{\"a\": 1,\n \"a\": 2}", "error: line 2, column 2: the key \"a\" is given twice"},
+        {"{\"\\u001b]0;x\": 1, \"\\u001b]0;x\": 2}",
+         "error: line 1, column 19: the key \"\\x1b]0;x\" is given twice"},
         {"[1 2]", "error: line 1, column 4: a ',' or ']' is needed after a value"},
         {"[1,]", "error: line 1, column 4: a value is needed here"},
         {"[", "error: line 1, column 2: a value is needed, and the text ends"},
