@@ -291,8 +291,8 @@ CopyListing sampleListing() {
         .rows = {copy("3", "C:\\Games\\Worms\\Équipes\\WG.WWP.~3~", at + std::chrono::seconds(20),
                       {"Same as now"}),
                  copy("2", "C:\\Games\\Worms\\Équipes\\WG.WWP.~2~", at + std::chrono::seconds(10),
-                      {"Red Squadron: name, Worm 3, Deathmatch rank", "Blue Moon: only in the copy",
-                       "Hidden: Worm 1"}),
+                      {"Red Squadron, Worm 3: Zoë → Ash", "Blue Moon: only in the copy",
+                       "Hidden, Rank: (none) → Rookie"}),
                  copy("1", "C:\\Users\\Player\\Rostermill\\WG.WWP.~1~", at,
                       {"Cannot compare: the copy is not a team file"})}};
 }
@@ -355,8 +355,9 @@ TEST(WinSafetyCopiesDialog, OpensOnTheNewestCopyWithTheListFocused) {
     EXPECT_EQ(cell(list, 0, 1), L"Same as now");
     EXPECT_EQ(cell(list, 1, 0), wide(listing.rows[1].made));
     EXPECT_EQ(cell(list, 1, 1),
-              L"Red Squadron: name, Worm 3, Deathmatch rank; Blue Moon: only in the copy; Hidden: Worm 1");
-    EXPECT_EQ(cell(list, 2, 0), wide(listing.rows[2].made));
+              L"Red Squadron, Worm 3: Zoë → Ash; Blue Moon: only in the copy; Hidden, Rank: (none) → Rookie");
+    // Copy 1 is the file as first found.
+    EXPECT_EQ(cell(list, 2, 0), wide(listing.rows[2].made) + L" (as first found)");
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     for (int column = 0; column < 2; ++column) {
         wchar_t text[128] = {};
@@ -394,8 +395,8 @@ TEST(WinSafetyCopiesDialog, KeysChooseRestoreAndClose) {
         EXPECT_EQ(selectedRow(*d), 1);
         const HWND details = d->part(SafetyCopiesDialog::kDetails);
         EXPECT_EQ(textOf(details),
-                  L"Red Squadron: name, Worm 3, Deathmatch rank\r\nBlue Moon: only in the copy\r\n"
-                  L"Hidden: Worm 1");
+                  L"Red Squadron, Worm 3: Zoë → Ash\r\nBlue Moon: only in the copy\r\n"
+                  L"Hidden, Rank: (none) → Rookie");
         EXPECT_EQ(SendMessageW(details, EM_GETLINECOUNT, 0, 0), 3) << "a line wraps";
         const int cycle[] = {SafetyCopiesDialog::kDetails, SafetyCopiesDialog::kRestore,
                              SafetyCopiesDialog::kShowInFolder, SafetyCopiesDialog::kClose,
@@ -481,12 +482,27 @@ TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
             };
             const int made = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
             const int differ = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
-            EXPECT_GT(made, widthOf(wide(editor::kCopyColumns[0].heading)));
-            EXPECT_GT(differ, widthOf(wide(editor::kCopyColumns[1].heading)));
             for (const editor::CopyRow& row : c.listing.rows) {
                 EXPECT_GT(made, widthOf(wide(row.made)));
                 for (const std::string& line : row.differences)
                     EXPECT_GT(differ, widthOf(wide(line)));
+            }
+            // Nothing cut with "...": each column at least as wide as the list itself sizes
+            // it for its cells, which show a row's lines joined; the heading whole, with
+            // the header's own margin either side, in the header's own font.
+            const HWND header = ListView_GetHeader(list);
+            const auto headerFont = reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0));
+            const int headerMargin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+            for (const int column : {0, 1}) {
+                SCOPED_TRACE("column " + std::to_string(column));
+                const int shown = column == 0 ? made : differ;
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+                const int cellsNeed = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, column, shown);
+                EXPECT_GE(shown, cellsNeed);
+                const std::wstring heading = wide(editor::kCopyColumns[column].heading);
+                EXPECT_GE(shown, winapp::textExtent(header, headerFont, heading).cx + 2 * headerMargin)
+                    << "the heading is cut";
             }
             RECT listClient;
             GetClientRect(list, &listClient);
