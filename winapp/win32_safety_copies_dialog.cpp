@@ -14,6 +14,7 @@
 #include "editor/copies_dialog.h"
 #include "editor/screen_fit.h"
 #include "no_unwinding.h"
+#include "teamfile/text/messages.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace winapp {
@@ -206,7 +207,11 @@ void SafetyCopiesDialog::onCommand(HWND, int id, HWND, UINT code) {
         finish(std::nullopt);
     } else if (id == kShowInFolder && code == BN_CLICKED) {
         if (const auto row = selectedRow()) {
-            dialogs_.showInFolder(dialog_, wideFromUtf8(listing_.rows[*row].copy.path));
+            const std::string& path = listing_.rows[*row].copy.path;
+            // Where nothing shows it, where it is: a message box's text is copied with Ctrl+C.
+            if (!dialogs_.showInFolder(dialog_, wideFromUtf8(path))) {
+                dialogs_.information(dialog_, wideFromUtf8(teamfile::messages::copyIsAt(path)));
+            }
         } else {
             MessageBeep(MB_OK);
         }

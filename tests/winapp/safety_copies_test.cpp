@@ -241,7 +241,8 @@ TEST(WinSafetyCopies, EveryWayReachesTheDialogSeam) {
         ASSERT_EQ(listing.rows.size(), 2u);
         EXPECT_EQ(listing.rows[0].copy.path, rmtest::copyOf(path, "2"));
         EXPECT_EQ(listing.rows[1].copy.path, rmtest::copyOf(path, "1"));
-        EXPECT_EQ(listing.rows[0].differences, (std::vector<std::string>{"Blue Three: name"}));
+        EXPECT_EQ(listing.rows[0].differences,
+                  (std::vector<std::string>{"Blue Three, name: Blue Three → Blue Two"}));
         EXPECT_FALSE(listing.rows[0].made.empty());
         EXPECT_TRUE(w.dialogs.shown.empty()) << "closed: nothing asked";
     }
@@ -258,8 +259,10 @@ TEST(WinSafetyCopies, TheRowChosenIsTheCopyRestored) {
     w.dialogs.questionAnswers.push_back(IDYES);
     SendMessageW(w.form.handle(), WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0);
     wwt::pump(&w.form);
-    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    ASSERT_EQ(w.dialogs.shown.size(), 2u);
     EXPECT_EQ(w.dialogs.shown[0].rfind("question: Restore the copy made ", 0), 0u) << w.dialogs.shown[0];
+    EXPECT_EQ(w.dialogs.shown[1].rfind("information: The file is back as it was on ", 0), 0u)
+        << w.dialogs.shown[1];
     EXPECT_EQ(rmtest::readFile(path), original);
     EXPECT_NE(original, beforeSecond);
     EXPECT_EQ(w.boxText(0), "Blue Moon");
@@ -291,8 +294,7 @@ CopyListing sampleListing() {
         .rows = {copy("3", "C:\\Games\\Worms\\Équipes\\WG.WWP.~3~", at + std::chrono::seconds(20),
                       {"Same as now"}),
                  copy("2", "C:\\Games\\Worms\\Équipes\\WG.WWP.~2~", at + std::chrono::seconds(10),
-                      {"Red Squadron, Worm 3: Zoë → Ash", "Blue Moon: only in the copy",
-                       "Hidden, Rank: (none) → Rookie"}),
+                      {"Red, Worm 3: Zoë → Ash", "Blue: only now", "Hidden: only in the copy"}),
                  copy("1", "C:\\Users\\Player\\Rostermill\\WG.WWP.~1~", at,
                       {"Cannot compare: the copy is not a team file"})}};
 }
@@ -355,7 +357,7 @@ TEST(WinSafetyCopiesDialog, OpensOnTheNewestCopyWithTheListFocused) {
     EXPECT_EQ(cell(list, 0, 1), L"Same as now");
     EXPECT_EQ(cell(list, 1, 0), wide(listing.rows[1].made));
     EXPECT_EQ(cell(list, 1, 1),
-              L"Red Squadron, Worm 3: Zoë → Ash; Blue Moon: only in the copy; Hidden, Rank: (none) → Rookie");
+              L"Red, Worm 3: Zoë → Ash; Blue: only now; Hidden: only in the copy");
     // Copy 1 is the file as first found.
     EXPECT_EQ(cell(list, 2, 0), wide(listing.rows[2].made) + L" (as first found)");
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
@@ -395,8 +397,7 @@ TEST(WinSafetyCopiesDialog, KeysChooseRestoreAndClose) {
         EXPECT_EQ(selectedRow(*d), 1);
         const HWND details = d->part(SafetyCopiesDialog::kDetails);
         EXPECT_EQ(textOf(details),
-                  L"Red Squadron, Worm 3: Zoë → Ash\r\nBlue Moon: only in the copy\r\n"
-                  L"Hidden, Rank: (none) → Rookie");
+                  L"Red, Worm 3: Zoë → Ash\r\nBlue: only now\r\nHidden: only in the copy");
         EXPECT_EQ(SendMessageW(details, EM_GETLINECOUNT, 0, 0), 3) << "a line wraps";
         const int cycle[] = {SafetyCopiesDialog::kDetails, SafetyCopiesDialog::kRestore,
                              SafetyCopiesDialog::kShowInFolder, SafetyCopiesDialog::kClose,
@@ -446,6 +447,27 @@ TEST(WinSafetyCopiesDialog, ShowInFolderGivesTheSeamTheChosenCopy) {
     SendMessageW(d->part(SafetyCopiesDialog::kShowInFolder), BM_CLICK, 0, 0);
     pumpDialog(d->handle());
     EXPECT_EQ(w.dialogs.foldersShown, (std::vector<std::wstring>{wide(listing.rows[2].copy.path)}));
+    EXPECT_FALSE(d->finished());
+    EXPECT_TRUE(IsWindowVisible(d->handle()));
+}
+
+// Where nothing shows the copy, the player is told where it is, over the dialog, which
+// stays open; with a file manager, nothing is said.
+TEST(WinSafetyCopiesDialog, ShowInFolderWithNothingToShowItSaysWhere) {
+    wwt::Window w;
+    const CopyListing listing = sampleListing();
+    const auto d = SafetyCopiesDialog::open(w.form.handle(), listing, w.dialogs);
+    pumpDialog(d->handle());
+    SendMessageW(d->part(SafetyCopiesDialog::kShowInFolder), BM_CLICK, 0, 0);
+    pumpDialog(d->handle());
+    EXPECT_TRUE(w.dialogs.shown.empty());
+    w.dialogs.noFileManager = true;
+    SendMessageW(d->part(SafetyCopiesDialog::kShowInFolder), BM_CLICK, 0, 0);
+    pumpDialog(d->handle());
+    EXPECT_EQ(w.dialogs.shown, (std::vector<std::string>{"information: No file manager could show "
+                                                         "the copy. It is here:\n" +
+                                                         listing.rows[0].copy.path}));
+    EXPECT_EQ(w.dialogs.foldersShown.size(), 2u);
     EXPECT_FALSE(d->finished());
     EXPECT_TRUE(IsWindowVisible(d->handle()));
 }
