@@ -484,7 +484,14 @@ TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
         CopyListing listing;
         bool fitsTheScreen;
     };
+    // Where every line is shorter than the headings, the headings size the columns.
+    CopyListing shortLines = sampleListing();
+    for (editor::CopyRow& row : shortLines.rows) {
+        row.made = "1";
+        row.differences = {"Same as now"};
+    }
     const Case cases[] = {{"three copies", sampleListing(), true},
+                          {"lines shorter than the headings", shortLines, true},
                           {"a line wider than the screen", tooWide, false}};
     for (const Case& c : cases) {
         const auto d = SafetyCopiesDialog::open(w.form.handle(), c.listing, w.dialogs);
