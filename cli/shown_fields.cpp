@@ -1,7 +1,6 @@
 #include "cli/shown_fields.h"
 
 #include "cli/output_text.h"
-#include "teamfile/format/escaped_text.h"
 #include "teamfile/format/windows1252.h"
 
 namespace cli {
@@ -24,18 +23,6 @@ std::string rankOf(const teamfile::ShownTeam& team) {
 }
 
 }  // namespace
-
-std::string fieldText(const teamfile::ShownTeam& team, std::size_t field) {
-    switch (kFields[field].kind) {
-        case FieldKind::Name:
-            return teamfile::escapedText(nameOf(team, field));
-        case FieldKind::Counter:
-            return counterOf(team, field);
-        case FieldKind::Rank:
-            break;
-    }
-    return team.edits.rankPosition < 0 ? std::string() : rankOf(team);
-}
 
 std::string fieldJson(const teamfile::ShownTeam& team, std::size_t field) {
     switch (kFields[field].kind) {

@@ -9,8 +9,8 @@
 
 namespace cli {
 
-// In a line of text: names escaped (teamfile::escapedText), no rank an empty text.
-std::string fieldText(const teamfile::ShownTeam& team, std::size_t field);
+// In a line of text: as the window's Safety Copies dialog says it too.
+using teamfile::fieldText;
 // As a JSON value: names as strings, counters as numbers, no rank null.
 std::string fieldJson(const teamfile::ShownTeam& team, std::size_t field);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "face.h"
+#include "teamfile/text/messages.h"
 
 namespace editor {
 
@@ -39,7 +40,12 @@ struct CopyColumn {
 
 inline constexpr std::array kCopyColumns = {
     CopyColumn{.heading = "Made",
-               .lines = [](const CopyRow& row) { return std::vector<std::string>{row.made}; },
+               .lines =
+                   [](const CopyRow& row) {
+                       return std::vector<std::string>{
+                           row.copy.number.first() ? teamfile::messages::madeFirst(row.made)
+                                                   : row.made};
+                   },
                .width = ColumnWidth::Widest,
                .manyLines = false},
     CopyColumn{.heading = "What differs from the file now",

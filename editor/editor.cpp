@@ -300,11 +300,12 @@ void Editor::safetyCopies() {
         const CopyRow& row = rows.at(*chosen);
         const auto question = messages::restoreCopyMade(row.made);
         if (face_.ask(question, Choices::YesNo) != Answer::Yes) return;
-        restore(path, row.copy.path);
+        restore(path, row.copy.path, row.made);
     });
 }
 
-void Editor::restore(const std::string& path, const std::string& copyPath) {
+void Editor::restore(const std::string& path, const std::string& copyPath,
+                     const std::string& made) {
     std::optional<std::int32_t> position;  // of the team chosen
     if (const int chosen = face_.teamSelection(); chosen >= 0) {
         position = teamPos_[static_cast<std::size_t>(chosen + 1)];
@@ -323,10 +324,12 @@ void Editor::restore(const std::string& path, const std::string& copyPath) {
     const int again = position ? entryAt(*position) : -1;
     if (again < 0) {
         emptyBoxes();
-        return;
+    } else {
+        face_.selectTeam(again);
+        load(again);
     }
-    face_.selectTeam(again);
-    load(again);
+    // Said once the boxes show it: otherwise they would only change, unexplained.
+    face_.information(messages::restoredTo(made));
 }
 
 void Editor::fileChanged() {

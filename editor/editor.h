@@ -58,7 +58,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // "Safety Copies": the copies of the file open (copyRows) in the Safety Copies dialog;
     // the one chosen is restored after a Yes to "Restore the copy made TIME? ...", all or
     // nothing, as the companion's `restore` does. The file is then scanned again and the
-    // team chosen before, found by its position, chosen and loaded again. With no file
+    // team chosen before, found by its position, chosen and loaded again, and an
+    // information message says to when the file was put back. With no file
     // open, or no copy, an information message says so instead of the dialog. Typed
     // changes are asked about before the dialog, since a restore loads over them.
     void safetyCopies();
@@ -117,7 +118,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     std::string listedName(int entry) const;
     // After a save that renamed the team: the team table and the list show the new name.
     void showSavedTeamName(int entry, const std::string& name);
-    void restore(const std::string& path, const std::string& copyPath);
+    // Puts the copy made `made` (as the dialog said it) back, and says so.
+    void restore(const std::string& path, const std::string& copyPath, const std::string& made);
 
     // ScanReceiver
     void scanStarted() override;

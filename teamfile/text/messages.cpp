@@ -150,6 +150,15 @@ std::string restoreCopyMade(const std::string& when) {
            "? The file as it is now is kept as a safety copy too.";
 }
 
+std::string restoredTo(const std::string& when) {
+    return "The file is back as it was on " + when +
+           ". What it held until now is kept as the newest safety copy.";
+}
+
+std::string copyIsAt(const std::string& path) {
+    return "No file manager could show the copy. It is here:\n" + path;
+}
+
 std::string restoreRefused(const std::string& why) {
     return why + "; nothing was restored.";
 }

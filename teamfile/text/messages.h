@@ -103,7 +103,13 @@ std::string otherSaveLost(const std::string& path, std::string_view cause,
 inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no team marker";
 
 // What differs between a team file's safety copy and the file now, in a player's words:
-// "TEAM: FIELD, FIELD", or a team on one side only.
+// a line per field, "TEAM, FIELD: NOW → IN THE COPY", or a team on one side only.
+inline std::string fieldPutBack(const std::string& team, std::string_view field,
+                                const std::string& now, const std::string& inTheCopy) {
+    return team + ", " + std::string(field) + ": " + now + " \xE2\x86\x92 " + inTheCopy;
+}
+// A value with nothing to show: an empty name, no rank.
+inline constexpr std::string_view kNoValue = "(none)";
 inline constexpr std::string_view kSameAsNow = "Same as now";
 // Every team's fields agree, yet a restore would change the file: bytes no field shows.
 inline constexpr std::string_view kOtherBytesDiffer = "Same teams; other bytes of the file differ";
@@ -112,6 +118,10 @@ inline constexpr std::string_view kOnlyNow = "only now";
 // When a copy was made, with its number where another copy's time reads the same.
 inline std::string madeAsCopy(const std::string& time, const std::string& number) {
     return time + " (copy " + number + ")";
+}
+// The first copy ever made of a file, which is never removed: the file as it was found.
+inline std::string madeFirst(const std::string& time) {
+    return time + " (as first found)";
 }
 // Instead of the differences, when one side cannot be read: the failure's text.
 inline std::string copyNotCompared(std::string_view cause) {
@@ -134,6 +144,10 @@ std::string changedWhereTyped(const std::string& team, const std::string& fields
 // Before a safety copy is put back in the window: `when` as the user's system writes
 // dates and times.
 std::string restoreCopyMade(const std::string& when);
+// After a safety copy was put back in the window.
+std::string restoredTo(const std::string& when);
+// "Show in Folder" where no file manager could show the copy: where it is, to be copied.
+std::string copyIsAt(const std::string& path);
 inline constexpr std::string_view kOpenTeamFileFirst = "Open a team file first!";
 inline constexpr std::string_view kNoSafetyCopyYet =
     "This file has no safety copy yet: one is made before every save that changes it.";

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 class TForm1;
 namespace editor {
@@ -18,6 +20,9 @@ class WindowTest : public QObject {
     static int teamCount(const TForm1& form);
     static QString rankName(const TForm1& form, int rank);
     static const editor::Editor& decisions(const TForm1& form);
+
+    // A handler for file: URLs, in place of the desktop's.
+    Q_INVOKABLE void openedUrl(const QUrl& url) { openedUrls_ << url; }
 
   private slots:
     // layout_test.cpp: the window as it comes up
@@ -97,6 +102,8 @@ class WindowTest : public QObject {
     void copiesDialogFitsItsLongestLine();
     void showInFolderNamesTheCopy_data();
     void showInFolderNamesTheCopy();
+    void showInFolderWithNothingToShowItSaysWhere();
+    void showInFolderSaysSoOnlyWhereTheFolderCannotOpen();
 
     // file_watch_test.cpp: the watch on the team file
     void fileChangesSettleIntoOneLook();
@@ -106,4 +113,7 @@ class WindowTest : public QObject {
     // refusals, failing files and other writers
     void sharedScenarios_data();
     void sharedScenarios();
+
+  private:
+    QList<QUrl> openedUrls_;
 };

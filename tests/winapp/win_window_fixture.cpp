@@ -47,8 +47,9 @@ std::optional<std::size_t> FakeDialogs::chooseSafetyCopy(HWND, const winapp::Cop
     return choice;
 }
 
-void FakeDialogs::showInFolder(HWND, const std::wstring& copyPath) {
+bool FakeDialogs::showInFolder(HWND, const std::wstring& copyPath) {
     foldersShown.push_back(copyPath);
+    return !noFileManager;
 }
 
 void moveToDpi(HWND window, int dpi) {
