@@ -12,8 +12,9 @@
 namespace editor {
 
 // The entry of the window's own menu (a right-click on its background) and, in the Win32
-// window, of its system menu.
-inline constexpr std::string_view kSafetyCopiesEntry = "Safety Copies...";
+// window, of its system menu. Its access letter is one the system menu's own entries
+// (Restore, Move, Size, Minimize, Maximize, Close, and Wine's About) leave free.
+inline constexpr std::string_view kSafetyCopiesEntry = "Sa&fety Copies...";
 
 inline constexpr std::string_view kCopiesDialogTitle = "Safety Copies";
 inline constexpr std::string_view kRestoreButton = "Restore";

@@ -99,8 +99,17 @@ class TForm1 final {
     void onDropFiles(HWND window, HDROP drop);
     void onSysCommand(HWND window, UINT command, int x, int y);
     // A right-click on the background (not on a control) or Shift+F10 there: the window's
-    // own menu. Controls keep theirs, or have none.
+    // own menu. Controls keep theirs; the Menu key on a button or a list opens ours below it.
     void onContextMenu(HWND window, HWND target, UINT x, UINT y);
+    // The window's own menu at `at`, on the screen.
+    void showWindowMenu(POINT at);
+    // An entry of the window's own menu or of the system menu carried out; false for a
+    // command that is not ours.
+    bool windowMenuCommand(UINT command);
+    // The control of the table `target` is or is part of (a list's edit box), or null.
+    HWND tableControlOf(HWND target) const;
+    // A menu's place under a control, on the screen.
+    static POINT below(HWND control);
     void onFileDropped(HWND window);
     // Typed changes are asked about first; the window stays open on Cancel or a save that
     // did not succeed.

@@ -65,6 +65,7 @@ class WindowTest : public QObject {
     void firstDownKeyLoadsFirstTeam();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
+    void windowMenuIsTwoKeysFromEveryControl();
 
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
@@ -84,8 +85,8 @@ class WindowTest : public QObject {
     void rightClickOpensTheWindowMenuOnlyOnTheBackground_data();
     void rightClickOpensTheWindowMenuOnlyOnTheBackground();
     void windowMenuGivesTheDialogTheEditorsRows();
-    void menuKeysOpenTheWindowMenuOnButtonsAndLists_data();
-    void menuKeysOpenTheWindowMenuOnButtonsAndLists();
+    void menuKeysOpenTheWindowMenu_data();
+    void menuKeysOpenTheWindowMenu();
     void restoreFromTheWindow();
 
     // copies_dialog_test.cpp: the Safety Copies dialog itself
