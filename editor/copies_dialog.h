@@ -17,6 +17,9 @@ namespace editor {
 inline constexpr std::string_view kSafetyCopiesEntry = "Sa&fety Copies...";
 
 inline constexpr std::string_view kCopiesDialogTitle = "Safety Copies";
+// What a screen reader calls the line that shows the team file's path, which has no
+// label of its own on the screen.
+inline constexpr std::string_view kCopiesFileLine = "Team file";
 inline constexpr std::string_view kRestoreButton = "Restore";
 inline constexpr std::string_view kShowInFolderButton = "Show in Folder";
 inline constexpr std::string_view kCloseButton = "Close";

@@ -5,6 +5,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 FILE_NAME = sys.argv[1]
 faults = []
@@ -85,9 +86,33 @@ if "Renamed" not in teams:
 
 # From the keyboard, as a player who does not look: the pointer over the window (a display
 # with no window manager gives the keys to the window under it), the focus on Save Team,
-# Shift+F10 for the window's menu and its entry's access letter.
+# Shift+F10 for the window's menu. A menu is no child of the application in the tree: a
+# screen reader learns of it from the focus moving onto its first entry, and so does this.
+# Each entry is read with its access letter, and the letter of "Safety Copies..." taken.
 save = named(window, "push button", "Save Team")[0]
 SHIFT_L = 50  # the key code of the virtual display's left Shift
+focused = []
+pyatspi.Registry.registerEventListener(lambda event: focused.append(event.source),
+                                       "object:state-changed:focused")
+events = GLib.MainContext.default()
+
+
+def pump_until(found, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while events.iteration(False):
+            pass
+        if (result := found()) is not None:
+            return result
+        time.sleep(0.05)
+    return None
+
+
+def focused_menu():
+    for source in focused:
+        if source.getRoleName() == "menu item" and source.parent is not None:
+            return source.parent
+    return None
 
 
 def the_dialog():
@@ -95,28 +120,46 @@ def the_dialog():
                 None)
 
 
+def access_letter(item):
+    action = item.queryAction()
+    bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
+    # Qt gives the mnemonic as "Alt+f".
+    letters = [b.rsplit("+", 1)[-1].lower() for b in bindings if b]
+    return letters[0] if letters and len(letters[0]) == 1 else None
+
+
+menu_read = []
+
+
 def open_dialog():
+    focused.clear()
     component = save.queryComponent()
     x, y = component.getPosition(pyatspi.DESKTOP_COORDS)
     width, height = component.getSize()
     pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, "abs")
     component.grabFocus()
-    time.sleep(0.3)
+    pump_until(lambda: None, 0.3)
     pyatspi.Registry.generateKeyboardEvent(SHIFT_L, None, pyatspi.KEY_PRESS)
     pyatspi.Registry.generateKeyboardEvent(0xFFC7, None, pyatspi.KEY_SYM)  # XK_F10
     pyatspi.Registry.generateKeyboardEvent(SHIFT_L, None, pyatspi.KEY_RELEASE)
-    time.sleep(0.5)
-    pyatspi.Registry.generateKeyboardEvent(ord("f"), None, pyatspi.KEY_SYM)
-    deadline = time.monotonic() + 3
-    while time.monotonic() < deadline:
-        if (found := the_dialog()) is not None:
-            return found
-        time.sleep(0.2)
-    return None
+    menu = pump_until(focused_menu, 3)
+    if menu is None:
+        return None
+    items = [(i.name, access_letter(i)) for i in menu if i.getRoleName() == "menu item"]
+    menu_read[:] = items
+    letter = next((letter for name, letter in items if name == "Safety Copies..."), None)
+    if letter is None:
+        sys.exit(f"screen_reader_tree.py: the window menu reads {items}")
+    pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
+    return pump_until(the_dialog, 3)
 
 
 # A window just shown may not take keys yet: a few tries.
-dialog = wait_for("Safety Copies dialog", open_dialog, 15)
+dialog = wait_for("Safety Copies dialog", open_dialog, 20)
+letters = [letter for _, letter in menu_read]
+if any(not name.strip() or letter is None for name, letter in menu_read) or \
+        len(set(letters)) != len(letters):
+    faults.append(f"the window menu's entries and letters read {menu_read}")
 for button in DIALOG_BUTTONS:
     if len(named(dialog, "push button", button)) != 1:
         faults.append(f"no button {button!r} in the dialog")
