@@ -70,6 +70,7 @@ class WindowTest : public QObject {
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
     void accessibleNames();
+    void formIsAWindowAndOpenListsAreNamed();
     void listsKeepTheirNamesWhenAnEntryIsShown();
     void droppedFileIsBrowsed_data();
     void droppedFileIsBrowsed();
