@@ -76,9 +76,9 @@ void WindowTest::enterPressesOnlyTheFocusedButton() {
     QVERIFY(window.form.isVisible());
 }
 
-// Every entry of the window's menu, those of later days included, is two keys from every
-// control a user can tab to: Shift+F10 opens the menu there, the entry's access letter
-// takes it (or opens it, for a submenu).
+// Every entry of the window's menu, those of later days included, has an access letter no
+// other entry has, and is two keys from every control a user can tab to: Shift+F10 opens
+// the menu there, the entry's letter takes it (or opens it, for a submenu).
 void WindowTest::windowMenuIsTwoKeysFromEveryControl() {
     wt::Window w;
     QApplication::setActiveWindow(&w.form);
@@ -99,7 +99,8 @@ void WindowTest::windowMenuIsTwoKeysFromEveryControl() {
     for (const editor::Control id : editor::tabCycle()) {
         QWidget* control = w.form.control(id);
         for (QAction* entry : entries) {
-            if (entry->isSeparator()) continue;
+            // An entry not offered now (greyed) cannot be taken.
+            if (entry->isSeparator() || !entry->isEnabled()) continue;
             const QString where = entry->text() + " from " + control->objectName();
             control->setFocus();
             QCOMPARE(QApplication::focusWidget(), control);

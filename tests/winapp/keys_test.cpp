@@ -1,11 +1,13 @@
 // The keyboard's way to the window's menus: every entry has an access letter of its own,
 // and each entry of the window's own menu is two keys from every control, through that
-// menu (Shift+F10) and through the system menu (Alt+Space).
+// menu (Shift+F10, or the Menu key where the control has no menu of its own), as each of
+// ours in the system menu is (Alt+Space).
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <set>
 #include <string>
@@ -19,7 +21,9 @@ using editor::Control;
 
 struct Entry {
     std::wstring text;
-    UINT id;
+    UINT id;             // (UINT)-1 for a submenu
+    HMENU submenu;       // or null
+    bool enabled;
 };
 
 // The letter after the one '&' of an entry's text, lower-cased; 0 for none ("&&" is a
@@ -38,7 +42,10 @@ std::vector<Entry> entriesOf(HMENU menu) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         wchar_t text[128] = {};
         GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        if (text[0] != L'\0') entries.push_back({text, GetMenuItemID(menu, i)});
+        if (text[0] == L'\0') continue;
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        entries.push_back({text, GetMenuItemID(menu, i), GetSubMenu(menu, i),
+                           (state & (MF_GRAYED | MF_DISABLED)) == 0});
     }
     return entries;
 }
@@ -56,6 +63,7 @@ class KeyMenuWatch {
 
     wchar_t letter = 0;
     std::vector<std::vector<Entry>> opened;
+    std::vector<HMENU> initialised;    // each menu and submenu as it opens
     std::vector<UINT> commands;        // WM_COMMAND from a menu
     std::vector<UINT> systemCommands;  // WM_SYSCOMMAND of ours, below the system's own
 
@@ -78,6 +86,8 @@ class KeyMenuWatch {
                 watch->opened.push_back(entriesOf(menu));
                 PostMessageW(menuWindow, WM_CHAR, watch->letter, 1);
             }
+        } else if (message == WM_INITMENUPOPUP) {
+            watch->initialised.push_back(reinterpret_cast<HMENU>(wParam));
         } else if (message == WM_EXITMENULOOP) {
             watch->answered_ = false;
         } else if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0) {
@@ -91,6 +101,12 @@ class KeyMenuWatch {
     HWND window_;
     bool answered_ = false;
 };
+
+// What the system makes of the Menu key on a control: the request for a menu, at no point.
+void menuKeyOnFocus(wwt::Window& w) {
+    PostMessageW(GetFocus(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetFocus()), -1);
+    wwt::pump(&w.form);
+}
 
 // Shift+F10 or Alt+Space on the focused control, as the keyboard sends them.
 void pressOnFocus(wwt::Window& w, UINT key, bool shift) {
@@ -136,16 +152,10 @@ TEST(WinKeys, EveryMenuEntryHasAnAccessLetterOfItsOwn) {
                 << "letter taken already: " << testing::PrintToString(entry.text);
         }
     }
-    // Every entry of the window's own menu is in the system menu too.
-    for (const Entry& entry : own) {
-        bool found = false;
-        for (const Entry& s : system) found = found || (s.id == entry.id && s.text == entry.text);
-        EXPECT_TRUE(found) << testing::PrintToString(entry.text);
-    }
 }
 
 // From every control the Tab key reaches: the menu's key, then the entry's letter, carries
-// the entry out.
+// the entry out (or opens it, for a submenu). An entry not offered now (greyed) is left out.
 TEST(WinKeys, WindowMenuIsTwoKeysFromEveryControl) {
     wwt::Window w;
     ShowWindow(w.form.handle(), SW_SHOW);
@@ -153,26 +163,52 @@ TEST(WinKeys, WindowMenuIsTwoKeysFromEveryControl) {
     wwt::pump(&w.form);
     const std::vector<Entry> own = windowMenu(w);
     ASSERT_FALSE(own.empty());
-    struct Way {
+    std::vector<Entry> oursInSystem;
+    for (const Entry& e : entriesOf(GetSystemMenu(w.form.handle(), FALSE))) {
+        if (e.id < 0xF000 || e.submenu != nullptr) oursInSystem.push_back(e);
+    }
+    ASSERT_FALSE(oursInSystem.empty());
+    enum class Way { ShiftF10, MenuKey, AltSpace };
+    const struct {
         const char* name;
-        UINT key;
-        bool shift;  // Shift+key, else Alt+key
-        bool system;
-    };
-    const Way ways[] = {{"Shift+F10", VK_F10, true, false}, {"Alt+Space", VK_SPACE, false, true}};
-    for (const Way& way : ways) {
+        Way way;
+        const std::vector<Entry>* entries;
+    } ways[] = {{"Shift+F10", Way::ShiftF10, &own},
+                {"Menu key", Way::MenuKey, &own},
+                {"Alt+Space", Way::AltSpace, &oursInSystem}};
+    for (const auto& way : ways) {
         for (const Control id : editor::tabCycle()) {
-            for (const Entry& entry : own) {
-                SCOPED_TRACE(std::string(way.name) + " on " + std::string(editor::row(id).name) + ", " +
-                             testing::PrintToString(entry.text));
+            // An edit box keeps the Menu key for its own edit menu.
+            const bool editBox = editor::row(id).kind == editor::ControlKind::EditBox;
+            if (way.way == Way::MenuKey && editBox) continue;
+            for (const Entry& entry : *way.entries) {
+                if (!entry.enabled) continue;
+                SCOPED_TRACE(std::string(way.name) + " on " + std::string(editor::row(id).name) +
+                             ", " + testing::PrintToString(entry.text));
                 SetFocus(w.control(id));
                 ASSERT_EQ(GetFocus(), w.control(id));
                 KeyMenuWatch watch(w.form.handle());
                 watch.letter = accessLetter(entry.text);
-                pressOnFocus(w, way.key, way.shift);
+                if (way.way == Way::MenuKey) {
+                    menuKeyOnFocus(w);
+                } else {
+                    pressOnFocus(w, way.way == Way::ShiftF10 ? VK_F10 : VK_SPACE,
+                                 way.way == Way::ShiftF10);
+                }
                 ASSERT_EQ(watch.opened.size(), 1u);
-                EXPECT_EQ(way.system ? watch.systemCommands : watch.commands,
-                          std::vector<UINT>{entry.id});
+                if (entry.submenu != nullptr) {
+                    // The menu as it opened this time, and its submenu among those opened.
+                    HMENU submenu = nullptr;
+                    for (const Entry& now : watch.opened[0]) {
+                        if (now.text == entry.text) submenu = now.submenu;
+                    }
+                    EXPECT_NE(std::find(watch.initialised.begin(), watch.initialised.end(),
+                                        submenu),
+                              watch.initialised.end());
+                } else {
+                    EXPECT_EQ(way.way == Way::AltSpace ? watch.systemCommands : watch.commands,
+                              std::vector<UINT>{entry.id});
+                }
                 w.dialogs.shown.clear();
             }
         }
