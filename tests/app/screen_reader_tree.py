@@ -85,11 +85,11 @@ if "Renamed" not in teams:
     faults.append(f"the team list reads {teams}")
 
 # From the keyboard, as a player who does not look: the pointer over the window (a display
-# with no window manager gives the keys to the window under it), the focus on Save Team,
-# Shift+F10 for the window's menu. A menu is no child of the application in the tree: a
+# with no window manager gives the keys to the window under it), the focus in the team's
+# name box, Shift+F10 for the window's menu. A menu is no child of the application in the tree: a
 # screen reader learns of it from the focus moving onto its first entry, and so does this.
 # Each entry is read with its access letter, and the letter of "Safety Copies..." taken.
-save = named(window, "push button", "Save Team")[0]
+name_box = [a for a in named(window, "text", "Name") if a.description == "Team Details"][0]
 SHIFT_L = 50  # the key code of the virtual display's left Shift
 focused = []
 pyatspi.Registry.registerEventListener(lambda event: focused.append(event.source),
@@ -133,7 +133,7 @@ menu_read = []
 
 def open_dialog():
     focused.clear()
-    component = save.queryComponent()
+    component = name_box.queryComponent()
     x, y = component.getPosition(pyatspi.DESKTOP_COORDS)
     width, height = component.getSize()
     pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, "abs")
