@@ -86,9 +86,10 @@ if "Renamed" not in teams:
 
 # From the keyboard, as a player who does not look: the pointer over the window (a display
 # with no window manager gives the keys to the window under it), the focus in the team's
-# name box, Shift+F10 for the window's menu. A menu is no child of the application in the tree: a
-# screen reader learns of it from the focus moving onto its first entry, and so does this.
-# Each entry is read with its access letter, and the letter of "Safety Copies..." taken.
+# name box, Shift+F10 for the window's menu. A menu is no child of the application in the
+# tree: a screen reader learns of it from the focus moving onto its first entry, and so
+# does this. Each entry is read with its access letter, and the letter of "Safety
+# Copies..." taken.
 name_box = [a for a in named(window, "text", "Name") if a.description == "Team Details"][0]
 SHIFT_L = 50  # the key code of the virtual display's left Shift
 focused = []
@@ -175,7 +176,8 @@ else:
     # One copy: when it was made, and what differs from the file now.
     if len(rows) != 2 or not rows[0].strip() or rows[1] != "Renamed: name":
         faults.append(f"the list's row reads {rows}")
-if not any(a.getRoleName() == "label" and a.name.endswith(FILE_NAME) for a in descendants(dialog)):
+if not any(a.getRoleName() == "label" and a.name.endswith(FILE_NAME)
+           for a in descendants(dialog)):
     faults.append(f"the dialog does not name {FILE_NAME}")
 unnamed_focusable(dialog, "the dialog")
 named(dialog, "push button", "Close")[0].queryAction().doAction(0)

@@ -21,8 +21,8 @@ using editor::Control;
 
 struct Entry {
     std::wstring text;
-    UINT id;             // (UINT)-1 for a submenu
-    HMENU submenu;       // or null
+    UINT id;        // (UINT)-1 for a submenu
+    HMENU submenu;  // or null
     bool enabled;
 };
 
@@ -73,9 +73,10 @@ class KeyMenuWatch {
         auto* watch = reinterpret_cast<KeyMenuWatch*>(self);
         if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
             const auto menuWindow = reinterpret_cast<HWND>(lParam);
-            const auto menu = menuWindow != nullptr ? reinterpret_cast<HMENU>(SendMessageW(
-                                                          menuWindow, MN_GETHMENU, 0, 0))
-                                                    : nullptr;
+            const auto menu =
+                menuWindow != nullptr
+                    ? reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0))
+                    : nullptr;
             if (watch->answered_ || menu == nullptr || watch->letter == 0) {
                 // Still open after its letter, or no menu to read: closed, for the test
                 // to fail rather than wait.
@@ -202,9 +203,9 @@ TEST(WinKeys, WindowMenuIsTwoKeysFromEveryControl) {
                     for (const Entry& now : watch.opened[0]) {
                         if (now.text == entry.text) submenu = now.submenu;
                     }
-                    EXPECT_NE(std::find(watch.initialised.begin(), watch.initialised.end(),
-                                        submenu),
-                              watch.initialised.end());
+                    EXPECT_NE(
+                        std::find(watch.initialised.begin(), watch.initialised.end(), submenu),
+                        watch.initialised.end());
                 } else {
                     EXPECT_EQ(way.way == Way::AltSpace ? watch.systemCommands : watch.commands,
                               std::vector<UINT>{entry.id});
