@@ -244,7 +244,10 @@ bool TForm1::openMenuFromKeyboard(QWidget* control, const QKeyEvent& key) {
     const bool shiftF10 = key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
     if (!menuKey && !shiftF10) return false;
     const ControlRow* row = rowOf(control, controls_);
-    if (row == nullptr || !hasNoMenuOfItsOwn(row->kind)) return false;
+    if (row == nullptr) return false;
+    // An edit box keeps the Menu key for its own edit menu; Shift+F10 is the window's
+    // everywhere, so that its menu is two keys away from every control.
+    if (menuKey && !hasNoMenuOfItsOwn(row->kind)) return false;
     // Below the control, its first entry highlighted for Enter.
     windowMenu_->popup(control->mapToGlobal(QPoint(0, control->height())));
     windowMenu_->setActiveAction(windowMenu_->actions().constFirst());

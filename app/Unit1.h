@@ -125,8 +125,8 @@ class TForm1 : public QWidget {
     void bindMembers();
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);
-    // The Menu key or Shift+F10 on a button or a list, which have no menu of their own,
-    // opens the window's menu at it; true when it did.
+    // Shift+F10 on any control, or the Menu key on a button or a list, which have no menu
+    // of their own, opens the window's menu at it; true when it did.
     bool openMenuFromKeyboard(QWidget* control, const QKeyEvent& key);
 
     std::unique_ptr<teamfile::FileAccess> file_;

@@ -25,6 +25,7 @@ testing=(
     qt6-svg-dev                     # tools/make_artwork writes the SVG icon
     git                             # the release files built again from the same commit
     e2fsprogs mount                 # a file system with whole-second times, on a loop device
+    at-spi2-core python3-pyatspi dbus-daemon  # the window read back as a screen reader reads it
 )
 
 packages=("${build_and_run[@]}")

@@ -142,7 +142,9 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     return TRUE;
 }
 
-void TForm1::onCommand(HWND, int id, HWND, UINT code) {
+void TForm1::onCommand(HWND, int id, HWND control, UINT code) {
+    // An entry of the window's own menu.
+    if (control == nullptr && code == 0 && windowMenuCommand(static_cast<UINT>(id))) return;
     const int index = id - kFirstControlId;  // IDOK and IDCANCEL (Enter, Esc) fall below
     if (index < 0 || index >= editor::kControlCount) return;  // Enter and Esc: nothing
     const ControlRow& s = editor::kControls[static_cast<std::size_t>(index)];
@@ -185,18 +187,20 @@ void TForm1::onFileDropped(HWND) {
 
 void TForm1::onSysCommand(HWND window, UINT command, int x, int y) {
     // The system uses the low four bits of a command for itself.
-    if ((command & 0xFFF0) == kSafetyCopiesCommand) {
-        editor_.safetyCopies();
-        return;
-    }
+    if (windowMenuCommand(command & 0xFFF0)) return;
     FORWARD_WM_SYSCOMMAND(window, command, x, y, DefWindowProcW);
 }
 
 void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
-    // From the keyboard the point is (-1, -1): the menu opens at the client area's corner.
+    // From the keyboard the point is (-1, -1): the menu opens below a button or a list the
+    // key was pressed on (they have no menu of their own), else at the client area's corner.
     const bool fromKeyboard = x == 0xFFFF && y == 0xFFFF;
     POINT at{static_cast<short>(x), static_cast<short>(y)};
     if (fromKeyboard) {
+        if (HWND c = tableControlOf(target); c != nullptr && !isBackground(c)) {
+            showWindowMenu(below(c));
+            return;
+        }
         at = {0, 0};
         ClientToScreen(window, &at);
     } else {
@@ -211,13 +215,37 @@ void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
         }
     }
     if (!isBackground(target)) return;
+    showWindowMenu(at);
+}
+
+void TForm1::showWindowMenu(POINT at) {
     const winapp::UniqueMenu menu(CreatePopupMenu());
     if (!menu) return;
     AppendMenuW(menu.get(), MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
-    const auto chosen = static_cast<UINT>(TrackPopupMenu(
-        menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
-        window, nullptr));
-    if (chosen == kSafetyCopiesCommand) editor_.safetyCopies();
+    // The entry chosen comes back as a command (onCommand), as the system menu's do.
+    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
+                   window_, nullptr);
+}
+
+bool TForm1::windowMenuCommand(UINT command) {
+    if (command == kSafetyCopiesCommand) {
+        editor_.safetyCopies();
+        return true;
+    }
+    return false;
+}
+
+HWND TForm1::tableControlOf(HWND target) const {
+    while (target != nullptr && GetParent(target) != window_) target = GetParent(target);
+    if (target == nullptr) return nullptr;
+    const int index = GetDlgCtrlID(target) - kFirstControlId;
+    return index >= 0 && index < editor::kControlCount ? target : nullptr;
+}
+
+POINT TForm1::below(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    return {r.left, r.bottom};
 }
 
 void TForm1::onClose(HWND window) {
@@ -257,6 +285,23 @@ void TForm1::onDpiChanged(HWND, int dpi, const RECT& suggested) {
 bool TForm1::preTranslateMessage(MSG& message) {
     if (window_ == nullptr) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if ((message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) &&
+        message.wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
+        (GetKeyState(VK_CONTROL) & 0x8000) == 0 && (message.lParam & (1 << 29)) == 0) {
+        // Shift+F10 opens the window's menu on every control, edit boxes included (they
+        // keep their own on the Menu key), so that each entry is two keys from anywhere.
+        // Its release is ours too: F10's alone would go to the system menu.
+        if (message.message == WM_SYSKEYDOWN) {
+            POINT at{0, 0};
+            if (HWND c = tableControlOf(message.hwnd); c != nullptr) {
+                at = below(c);
+            } else {
+                ClientToScreen(window_, &at);
+            }
+            showWindowMenu(at);
+        }
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
         (message.hwnd == control(Control::Button1) || message.hwnd == control(Control::Button2))) {
         // Enter presses the button that has the focus, as Space does; neither is a

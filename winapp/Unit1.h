@@ -60,7 +60,8 @@ class TForm1 final {
     static constexpr UINT_PTR kFileChangeTimer = 1;
 
     // The message loop's part: Tab and Shift+Tab move between controls, Enter and Esc do
-    // nothing. True when the window has dealt with `message`.
+    // nothing, Shift+F10 opens the window's menu. True when the window has dealt with
+    // `message`.
     bool preTranslateMessage(MSG& message);
 
     // Opens a team file as if it had been chosen with Browse: for the command line and a
@@ -98,9 +99,19 @@ class TForm1 final {
     // Only where the thread has no OLE; otherwise files come through onFileDropped.
     void onDropFiles(HWND window, HDROP drop);
     void onSysCommand(HWND window, UINT command, int x, int y);
-    // A right-click on the background (not on a control) or Shift+F10 there: the window's
-    // own menu. Controls keep theirs, or have none.
+    // A right-click on the background (not on a control) or the Menu key there: the
+    // window's own menu. Controls keep theirs; the Menu key on a button or a list opens ours
+    // below it. (Shift+F10 is the message loop's: preTranslateMessage.)
     void onContextMenu(HWND window, HWND target, UINT x, UINT y);
+    // The window's own menu at `at`, on the screen.
+    void showWindowMenu(POINT at);
+    // An entry of the window's own menu or of the system menu carried out; false for a
+    // command that is not ours.
+    bool windowMenuCommand(UINT command);
+    // The control of the table `target` is or lies inside, or null.
+    HWND tableControlOf(HWND target) const;
+    // A menu's place under a control, on the screen.
+    static POINT below(HWND control);
     void onFileDropped(HWND window);
     // Typed changes are asked about first; the window stays open on Cancel or a save that
     // did not succeed.

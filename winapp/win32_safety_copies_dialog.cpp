@@ -253,12 +253,29 @@ void SafetyCopiesDialog::buildControls() {
                                     nullptr);
         if (made == nullptr) throw std::runtime_error("a control could not be created");
     };
+    // Screen readers name a box or a list by the label just before it; these three have
+    // none on the screen, so each gets one that is never shown.
+    const auto label = [&](std::string_view name) {
+        if (CreateWindowExW(0, WC_STATICW, wideFromUtf8(name).c_str(), WS_CHILD | SS_NOPREFIX,
+                            0, 0, 0, 0, dialog_, nullptr, instance, nullptr) == nullptr) {
+            throw std::runtime_error("a control could not be created");
+        }
+    };
+    const std::string_view listName = editor::kCopiesDialogTitle;
+    std::string_view detailsName;
+    for (const editor::CopyColumn& column : editor::kCopyColumns) {
+        if (column.manyLines) detailsName = column.heading;
+    }
     // Made in the order of Tab. The path is a borderless read-only box: shown whole where
     // the screen is wide enough, scrolled and copied from where it is not.
+    label(editor::kCopiesFileLine);
     make(0, WC_EDITW, listing_.filePath, ES_READONLY | ES_AUTOHSCROLL, kPathLine);
-    make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+    label(listName);
+    // The list's own text is its name where the label is not looked for (Wine).
+    make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, wideFromUtf8(listName),
          WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
          kList);
+    label(detailsName);
     make(WS_EX_CLIENTEDGE, WC_EDITW, L"",
          WS_TABSTOP | WS_GROUP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kDetails);
     make(0, WC_BUTTONW, wideFromUtf8(editor::kRestoreButton),

@@ -70,10 +70,12 @@ class WindowTest : public QObject {
     void firstDownKeyLoadsFirstTeam();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
+    void windowMenuIsTwoKeysFromEveryControl();
 
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
     void accessibleNames();
+    void formIsAWindowAndOpenListsAreNamed();
     void listsKeepTheirNamesWhenAnEntryIsShown();
     void droppedFileIsBrowsed_data();
     void droppedFileIsBrowsed();
@@ -89,8 +91,8 @@ class WindowTest : public QObject {
     void rightClickOpensTheWindowMenuOnlyOnTheBackground_data();
     void rightClickOpensTheWindowMenuOnlyOnTheBackground();
     void windowMenuGivesTheDialogTheEditorsRows();
-    void menuKeysOpenTheWindowMenuOnButtonsAndLists_data();
-    void menuKeysOpenTheWindowMenuOnButtonsAndLists();
+    void menuKeysOpenTheWindowMenu_data();
+    void menuKeysOpenTheWindowMenu();
     void restoreFromTheWindow();
 
     // copies_dialog_test.cpp: the Safety Copies dialog itself
