@@ -173,8 +173,10 @@ else:
     rows = [c.name for c in cells if c.getRoleName() == "table cell"]
     if headings != COLUMNS:
         faults.append(f"the list's columns read {headings}")
-    # One copy: when it was made, and what differs from the file now.
-    if len(rows) != 2 or not rows[0].strip() or rows[1] != "Renamed: name":
+    # One copy, the first: when it was made, and each field that differs from the file
+    # now, with the value now and the value a restore puts back.
+    if (len(rows) != 2 or not rows[0].endswith("(as first found)")
+            or rows[1] != "Renamed, name: Renamed \u2192 Red Squadron"):
         faults.append(f"the list's row reads {rows}")
 if not any(a.getRoleName() == "label" and a.name.endswith(FILE_NAME)
            for a in descendants(dialog)):
