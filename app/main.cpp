@@ -1,6 +1,7 @@
 // Start-up: the command line, the application object, the one window, the event loop.
 #include <QApplication>
 #include <QIcon>
+#include <clocale>
 #include <cstdio>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "Unit1.h"
 #include "command_line.h"
 #include "editor/team_file_places.h"
+#include "font_config_warmup.h"
 #include "qt_application_title.h"
 #include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
@@ -44,7 +46,11 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    // The locale the application object sets, set first: fontconfig reads numbers in it.
+    std::setlocale(LC_ALL, "");
+    FontConfigWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
     // The open dialog's places are searched while the window starts and is used.
     editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
