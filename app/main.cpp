@@ -1,6 +1,7 @@
 // Start-up: the command line, the application object, the one window, the event loop.
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <clocale>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 
 #include "Unit1.h"
 #include "command_line.h"
+#include "embedded_images.h"
 #include "editor/team_file_places.h"
 #include "font_config_warmup.h"
 #include "qt_application_title.h"
@@ -51,7 +53,7 @@ int main(int argc, char* argv[]) {
     FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     fonts.wait();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(kWindowIcon))));
     // The open dialog's places are searched while the window starts and is used.
     editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()), &places);
