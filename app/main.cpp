@@ -11,11 +11,11 @@
 #include "command_line.h"
 #include "embedded_images.h"
 #include "editor/team_file_places.h"
-#include "font_config_warmup.h"
 #include "qt_application_title.h"
 #include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
+#include "warm_up.h"
 
 namespace {
 
@@ -48,11 +48,12 @@ int main(int argc, char* argv[]) {
             break;
     }
 
-    // The locale the application object sets, set first: fontconfig reads numbers in it.
+    // The locale the application object sets, set first for the font configuration.
     std::setlocale(LC_ALL, "");
-    FontConfigWarmUp fonts;
+    WarmUp fonts(readFontConfiguration);
     QApplication app(argc, argv);
     fonts.wait();
+    const WarmUp bus(platformConnectsSessionBus() ? connectSessionBus : nullptr);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(kWindowIcon))));
     // The open dialog's places are searched while the window starts and is used.
     editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
