@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     fonts.wait();
     const WarmUp bus(platformConnectsSessionBus() ? connectSessionBus : nullptr);
+    const WarmUp images(loadImageFormats);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(kWindowIcon))));
     // The open dialog's places are searched while the window starts and is used.
     editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
@@ -36,4 +37,10 @@ void connectSessionBus() {
 bool platformConnectsSessionBus() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+void loadImageFormats() {
+    // Asking which formats can be read loads every plugin, as the first read does; the
+    // loader keeps them for the rest of the program.
+    QImageReader::supportedImageFormats();
 }

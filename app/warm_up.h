@@ -36,3 +36,10 @@ void connectSessionBus();
 // Whether the platform the application object chose has that support (X11 and Wayland
 // have, the offscreen platform has not), so that the start connects nothing it would not.
 bool platformConnectsSessionBus();
+
+// The image-format plugins, which the style loads the first time it draws a group box's
+// frame (a picture among its own resources, and Qt's image reader loads every image-format
+// plugin it finds before it reads any picture). Started once the application object is made,
+// so that they are loaded beside the building of the controls rather than in the first
+// frame's drawing.
+void loadImageFormats();
