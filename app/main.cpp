@@ -9,8 +9,8 @@
 
 #include "Unit1.h"
 #include "command_line.h"
-#include "embedded_images.h"
 #include "editor/team_file_places.h"
+#include "embedded_images.h"
 #include "qt_application_title.h"
 #include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
