@@ -22,11 +22,6 @@
 
 TForm1* Form1 = nullptr;
 
-// The picture and icon live in this static library; make sure they are registered.
-static void initWindowResources() {
-    Q_INIT_RESOURCE(rostermill);
-}
-
 namespace {
 
 using editor::Control;
@@ -74,7 +69,6 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
       watch_(std::move(watch)),
       face_(*this, dialogs, *watch_),
       editor_(face_, *file_, *guards_) {
-    initWindowResources();
     installAccessibleLists();
     buildControls();
     fitOnScreen(*this);

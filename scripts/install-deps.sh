@@ -10,6 +10,7 @@ set -euo pipefail
 build_and_run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev          # Qt 6 Widgets (its CMake files want the GL headers)
+    libfontconfig-dev               # the window reads the font configuration early
     fonts-liberation2 fonts-dejavu-core  # a sans-serif of the designed width
     xvfb xauth                      # running the window without a desktop
 )
