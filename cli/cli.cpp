@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "cli/arguments.h"
-#include "cli/changes.h"
 #include "cli/command.h"
 #include "cli/commands/commands.h"
 #include "cli/completion_words.h"
@@ -18,6 +17,7 @@
 #include "rostermill_version.h"
 #include "teamfile/text/failure_text.h"
 #include "teamfile/format/layout.h"
+#include "teamfile/exchange/team_values.h"
 #include "teamfile/text/user_error.h"
 
 namespace cli {
@@ -113,7 +113,7 @@ void refuseRankInPieces(const Arguments& arguments) {
         if (given.name != teamfile::rankField().option) continue;
         for (const std::string& operand : arguments.operands) {
             const std::string joined = given.values[0] + ' ' + operand;
-            if (rankNamed(joined)) throw UsageError(messages::rankInPieces(given.name, joined));
+            if (teamfile::rankNamed(joined)) throw UsageError(messages::rankInPieces(given.name, joined));
         }
     }
 }
@@ -170,6 +170,9 @@ int report(std::ostream& err, const std::string& path) {
         }
         return exit_code::kUsage;
     } catch (const Refusal& e) {
+        err << withProgram(e.what());
+        return exit_code::kRefused;
+    } catch (const teamfile::ValueRefused& e) {
         err << withProgram(e.what());
         return exit_code::kRefused;
     } catch (const teamfile::FileError&) {

@@ -1,9 +1,9 @@
-#include "cli/json_reader.h"
+#include "teamfile/exchange/json_reader.h"
 
 #include <tuple>
 #include <unordered_set>
 
-namespace cli::json {
+namespace teamfile::json {
 
 namespace {
 
@@ -336,4 +336,4 @@ std::string kindName(Value::Kind kind) {
     return "a value";
 }
 
-}  // namespace cli::json
+}  // namespace teamfile::json
