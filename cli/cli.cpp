@@ -33,8 +33,8 @@ constexpr std::string_view kCompletionWords = "--completion-words";
 
 // Every command the companion knows; each but `find` takes the team file as its first
 // operand.
-constexpr std::array kCommands = {listCommand,    showCommand, setCommand, backupsCommand,
-                                  restoreCommand, diffCommand, findCommand};
+constexpr std::array kCommands = {listCommand,    showCommand, setCommand,  carryCommand,
+                                  backupsCommand, restoreCommand, diffCommand, findCommand};
 
 // A command's usage line: its options after its operands, the line broken before an
 // option that would pass the 80th column, and continued under the command's name.
