@@ -113,7 +113,7 @@ _rostermill_cli() {
     local at=${#operands[@]}
     if [ -n "${turn_of[$at]+set}" ]; then
         IFS=$'\t' read -r -a offered <<<"${turn_offers[$at]}"
-        _rostermill_cli_offer "$program" "$cur" "${operands[${turn_of[$at]}]}" "${offered[@]}"
+        _rostermill_cli_offer "$program" "$cur" "${operands[${turn_of[$at]}]:-}" "${offered[@]}"
         return 0
     fi
     IFS=$'\t' read -r -a offered <<<"$operand_offers"

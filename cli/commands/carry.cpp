@@ -70,7 +70,7 @@ const Command& carryCommand() {
         .maxOperands = 4,
         .run = carry,
         .operandTurns = {{.position = 1, .of = 0, .completes = Completion::TeamNumber},
-                         {.position = 2, .of = 2, .completes = Completion::File},
+                         {.position = 2, .of = 0, .completes = Completion::File},
                          {.position = 3, .of = 2, .completes = Completion::TeamNumber}},
         .help = carryHelp()};
     return command;
