@@ -10,6 +10,7 @@
 #include "teamfile/copies/backups.h"
 #include "teamfile/format/escaped_text.h"
 #include "teamfile/format/fields.h"
+#include "teamfile/text/messages.h"
 
 namespace cli::messages {
 
@@ -35,26 +36,18 @@ inline std::string notRestored(const std::string& why, std::string_view force) {
     return why + "; nothing was restored (" + std::string(force) + " restores it all the same).";
 }
 
-// What `set --from` says of an object it cannot take (exit status 2); `source` is the file
-// as given, or standard input, and `named` the source and the key.
+// Where `set --from -` reads the object from, as its refusals name it.
 inline constexpr std::string_view kStandardInput = "standard input";
 // What prints the object `set --from` takes.
 inline std::string showJson() {
-    return "show " + std::string(kJsonOption.name);
+    return std::string(teamfile::messages::kShowJson);
 }
-inline std::string fromNotAnObject(const std::string& source, const std::string& kind) {
-    return source + ": an object is needed, as " + showJson() + " prints for one team, not " + kind;
-}
-inline std::string fromUnknownKey(const std::string& named) {
-    return named + ": no field has this key; the keys are those " + showJson() + " prints";
-}
-inline std::string fromWrongType(const std::string& named, std::string_view needed,
-                                 const std::string& kind) {
-    return named + ": " + std::string(needed) + " is needed, not " + kind;
-}
-inline std::string fromTooLarge(const std::string& source, std::size_t largest) {
-    return source + ": larger than the " + std::to_string(largest) +
-           " bytes a team's object can take";
+static_assert(teamfile::messages::kShowJson.ends_with(kJsonOption.name),
+              "the object's messages name the option that prints it");
+
+// Where a team `carry` takes from is, as its refusals name it: "A.WWP team 2".
+inline std::string carried(const std::string& path, int n) {
+    return path + " team " + std::to_string(n);
 }
 
 // What `set` says when every value given is what the file holds already.
@@ -110,7 +103,7 @@ inline std::string rankInPieces(std::string_view option, const std::string& rank
 }
 // Followed by the rank names instead of the pointer to --help.
 inline std::string notARankName(const std::string& name) {
-    return quoted(name) + " is not a rank name; the ranks are:";
+    return teamfile::messages::notARankName(name) + "; the ranks are:";
 }
 inline std::string tryHelp() {
     return "; try '" + std::string(kProgram) + " --help'";

@@ -14,7 +14,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kHex = "0123456789abcdef";
 // What a terminal shows whole.
 constexpr std::size_t kWidth = 80;
 
@@ -22,24 +21,6 @@ constexpr std::size_t kWidth = 80;
 
 std::string withProgram(const std::string& message) {
     return std::string(messages::kProgram) + ": " + message + '\n';
-}
-
-std::string jsonString(const std::string& utf8) {
-    std::string s = "\"";
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += c;
-        } else if (u < 0x20) {
-            s += "\\u00";
-            s += kHex[u >> 4];
-            s += kHex[u & 15];
-        } else {
-            s += c;
-        }
-    }
-    return s + "\"";
 }
 
 std::string pathField(const std::string& path) {

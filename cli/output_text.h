@@ -1,5 +1,5 @@
 // How the companion writes what it prints: its message lines, paths in lines of text,
-// strings in JSON, the help's paragraphs and the rank names it lists.
+// the help's paragraphs and the rank names it lists.
 #pragma once
 
 #include <string>
@@ -9,9 +9,6 @@ namespace cli {
 
 // "rostermill-cli: MESSAGE" and a line end.
 std::string withProgram(const std::string& message);
-
-// A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is.
-std::string jsonString(const std::string& utf8);
 
 // A path in a line of text output: escaped as names are (teamfile::escapedText) where a name may
 // hold a control character (POSIX), as it is on Windows.

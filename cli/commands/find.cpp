@@ -6,6 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
+#include "teamfile/exchange/json_string.h"
 #include "teamfile/search/team_file_search.h"
 
 namespace cli {
@@ -18,7 +19,7 @@ int find(const Arguments& arguments, Context& context) {
     if (arguments.has(kJsonOption.name)) {
         context.out << '[';
         for (std::size_t i = 0; i < files.size(); ++i) {
-            context.out << (i > 0 ? ", " : "") << jsonString(files[i]);
+            context.out << (i > 0 ? ", " : "") << teamfile::jsonString(files[i]);
         }
         context.out << "]\n";
     } else {

@@ -2,10 +2,13 @@
 // made from the limit itself.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "teamfile/format/escaped_text.h"
 
 namespace teamfile::messages {
 
@@ -39,6 +42,38 @@ std::string nameTooLong();
 std::string counterTooLong();
 // A name, as the user gave it, holding a character with no byte of its own.
 std::string nameNotStorable(std::string_view name);
+// The same, saying which character: "'Caf日' holds '日', a character that a name cannot hold!".
+std::string nameCharacterNotStorable(std::string_view name, std::string_view character);
+
+// A team's object, as the companion's `show --json` prints it and a window copies it,
+// that cannot be taken; `where` is the file or the place it came from, `named` that and
+// the key.
+inline constexpr std::string_view kShowJson = "show --json";
+inline std::string teamObjectNotAnObject(const std::string& where, const std::string& kind) {
+    return where + ": an object is needed, as " + std::string(kShowJson) +
+           " prints for one team, not " + kind;
+}
+inline std::string teamObjectUnknownKey(const std::string& named) {
+    return named + ": no field has this key; the keys are those " + std::string(kShowJson) +
+           " prints";
+}
+inline std::string teamObjectWrongType(const std::string& named, std::string_view needed,
+                                       const std::string& kind) {
+    return named + ": " + std::string(needed) + " is needed, not " + kind;
+}
+// A team's object without a key that every team's object has.
+inline std::string teamObjectMissingKey(const std::string& where, std::string_view key) {
+    return where + ": \"" + std::string(key) + "\" is missing; a team's object has every key " +
+           std::string(kShowJson) + " prints";
+}
+inline std::string teamObjectTooLarge(const std::string& where, std::size_t largest) {
+    return where + ": larger than the " + std::to_string(largest) +
+           " bytes a team's object can take";
+}
+// A rank given by a name no rank has.
+inline std::string notARankName(const std::string& name) {
+    return "'" + escapedText(name) + "' is not a rank name";
+}
 
 // A team file named under Program Files whose per-user copy in the VirtualStore is opened
 // instead, since the game reads and writes that one.

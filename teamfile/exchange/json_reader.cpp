@@ -1,11 +1,11 @@
-#include "cli/json_reader.h"
+#include "teamfile/exchange/json_reader.h"
 
 #include <tuple>
 #include <unordered_set>
 
 #include "teamfile/format/escaped_text.h"
 
-namespace cli::json {
+namespace teamfile::json {
 
 namespace {
 
@@ -338,4 +338,4 @@ std::string kindName(Value::Kind kind) {
     return "a value";
 }
 
-}  // namespace cli::json
+}  // namespace teamfile::json
