@@ -98,6 +98,10 @@ echo "made in $((SECONDS - start)) s"
 # program meets the server of the last one on its way out ("recvmsg: Connection reset by
 # peer"). It is ended with the command.
 WINEPREFIX="$root/build-windows/wineprefix" wineserver -p
+# Its system processes (services, devices) are started here, by a program of its own, so
+# that no test's program is the one that starts them and waits on them at its exit.
+timeout 120 "$root/scripts/wine-run.sh" "$root/build-windows/wineprefix" cmd.exe /c exit \
+    </dev/null >/dev/null 2>&1 || true
 trap 'kill -- -"$builds_pid" 2>/dev/null || true
       WINEPREFIX="$root/build-windows/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 
