@@ -3,8 +3,12 @@
 #include <windows.h>
 
 #include <array>
+#include <vector>
 
 #include "teamfile/access/io_error.h"
+#include "teamfile/access/system_files.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/text/user_error.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace teamfile::win32 {
@@ -48,8 +52,12 @@ std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
 
 namespace {
 
+std::optional<std::wstring> copyPlaceOf(const std::wstring& path) {
+    return virtualStoreCopyOf(fullPathName(path).value_or(path), environmentVariable);
+}
+
 std::optional<std::wstring> existingCopyOf(const std::wstring& path) {
-    const auto copy = virtualStoreCopyOf(fullPathName(path).value_or(path), environmentVariable);
+    const auto copy = copyPlaceOf(path);
     if (!copy) return std::nullopt;
     try {
         const DWORD attributes = GetFileAttributesW(widePath(utf8FromWide(*copy)).c_str());
@@ -76,6 +84,56 @@ std::optional<std::string> perUserCopyInUse(const std::string& path) {
         // Nor has a path that is no UTF-8.
     }
     return std::nullopt;
+}
+
+namespace {
+
+class PerUserCopyError final : public UserError {
+  public:
+    PerUserCopyError(const std::string& copy, std::string_view cause)
+        : UserError(messages::cannotMakePerUserCopy(copy, cause)) {}
+};
+
+// The bytes read at a time.
+constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
+
+}  // namespace
+
+std::optional<std::string> perUserCopyPlaceOf(const std::string& path) {
+    const auto place = copyPlaceOf(wideFromUtf8(path));
+    if (!place) return std::nullopt;
+    return utf8FromWide(*place);
+}
+
+std::optional<std::string> perUserCopyMadeFor(const std::string& path) {
+    if (auto existing = perUserCopyInUse(path)) return existing;
+    const auto place = perUserCopyPlaceOf(path);
+    if (!place) return std::nullopt;
+    const std::string& copy = *place;
+    const std::string folder = system_files::folderOf(copy);
+    try {
+        const system_files::ReadOnlyFile original(path);
+        const FileState judged = original.state();
+        system_files::makeFolders(folder);
+        // What a process killed while making one left.
+        system_files::removeAbandonedCopies(folder);
+        system_files::NewCopy made(folder, original);
+        std::vector<Byte> block(kCopyBlock);
+        std::int64_t copied = 0;
+        while (const std::size_t n = original.readAt(copied, block.data(), block.size())) {
+            made.write(block.data(), n);
+            copied += static_cast<std::int64_t>(n);
+        }
+        if (copied != judged.size || !(original.state() == judged)) {
+            throw PerUserCopyError(copy, messages::kChangedWhileCopied);
+        }
+        made.keepTimesOf(original);
+        // A copy made meanwhile, by the game or another of our processes, is the one in use.
+        (void)made.commitAs(copy);
+    } catch (const system_files::SystemError& e) {
+        throw PerUserCopyError(copy, e.what());
+    }
+    return copy;
 }
 
 }  // namespace teamfile::win32
