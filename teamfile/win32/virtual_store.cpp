@@ -9,6 +9,7 @@
 #include "teamfile/access/system_files.h"
 #include "teamfile/text/messages.h"
 #include "teamfile/text/user_error.h"
+#include "teamfile/win32/unique_handle.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace teamfile::win32 {
@@ -52,7 +53,23 @@ std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
 
 namespace {
 
+// Whether Windows would send a game run as this process runs to the VirtualStore: never
+// when its token does not allow it, as for a process run as administrator, which reads and
+// writes the file under Program Files itself (and so does this program run so). Where the
+// system does not say (Wine), it would.
+bool gamesAreRedirected() {
+    HANDLE raw = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw)) return true;
+    const UniqueHandle token(raw);
+    DWORD allowed = 0;
+    DWORD size = 0;
+    return !::GetTokenInformation(token.get(), TokenVirtualizationAllowed, &allowed,
+                                  sizeof allowed, &size) ||
+           allowed != 0;
+}
+
 std::optional<std::wstring> copyPlaceOf(const std::wstring& path) {
+    if (!gamesAreRedirected()) return std::nullopt;
     return virtualStoreCopyOf(fullPathName(path).value_or(path), environmentVariable);
 }
 

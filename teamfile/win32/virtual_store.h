@@ -24,6 +24,9 @@ using Environment = std::function<std::optional<std::wstring>(const wchar_t* nam
 std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
                                                const Environment& environment);
 
+// These below take the process as a game run the same way: run as administrator, which
+// Windows never redirects, a path has no per-user copy.
+
 // The file to open for `path`: its per-user copy when that exists, else `path` itself.
 std::wstring fileTheGameUses(const std::wstring& path);
 // The same for a path in UTF-8: the per-user copy when there is one, nothing otherwise.
