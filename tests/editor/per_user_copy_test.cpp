@@ -9,10 +9,10 @@
 
 #include "editor/editor.h"
 #include "fake_face.h"
+#include "support/fake_per_user_copies.h"
 #include "support/system_file.h"
 #include "support/test_support.h"
 #include "teamfile/access/io_error.h"
-#include "teamfile/access/per_user_copies.h"
 
 namespace {
 
@@ -27,32 +27,6 @@ rmtest::Bytes fileWithTeam(const std::string& name) {
     file.setName(0, 0, name);
     return file.bytes;
 }
-
-// Keeps the copies in a folder of the test's: `copy` is the one for `installed`, if there
-// is one; it is made, as the system would, only where `gives` says so.
-class FakePerUserCopies final : public teamfile::PerUserCopies {
-  public:
-    FakePerUserCopies(std::string installed, std::string copy)
-        : installed_(std::move(installed)), copy_(std::move(copy)) {}
-
-    std::optional<std::string> inUse(const std::string& path) override {
-        if (path != installed_ || !rmtest::exists(copy_)) return std::nullopt;
-        return copy_;
-    }
-    std::optional<std::string> makeFor(const std::string& path) override {
-        made.push_back(path);
-        if (!gives || path != installed_) return std::nullopt;
-        rmtest::writeFile(copy_, rmtest::readFile(installed_));
-        return copy_;
-    }
-
-    bool gives = true;
-    std::vector<std::string> made;  // the paths a copy was asked for
-
-  private:
-    std::string installed_;
-    std::string copy_;
-};
 
 struct CopyCase {
     const char* name;
@@ -152,7 +126,7 @@ TEST(PerUserCopy, TheFileTheGameUsesIsOpenedAndSaidAfterTheQuestion) {
             rmtest::writeFile(loaded, fileWithTeam("Loaded"));
             rmtest::writeFile(installed, fileWithTeam("Installed"));
             if (c.copyThere) rmtest::writeFile(copy, fileWithTeam("Played"));
-            FakePerUserCopies copies(installed, copy);
+            rmtest::FakePerUserCopies copies(installed, copy);
             copies.gives = c.systemGives;
             rmtest::SystemFile real;
             rmtest::FaultyFile file(real);
