@@ -30,23 +30,49 @@ bool liesUnder(std::wstring_view path, std::wstring folder) {
            (path[folder.size()] == L'\\' || path[folder.size()] == L'/');
 }
 
+// The folders whose files an older game is given per-user copies of.
+constexpr const wchar_t* kRedirected[] = {L"ProgramFiles", L"ProgramFiles(x86)", L"SystemRoot"};
+
+std::wstring_view withoutLongPrefix(std::wstring_view path) {
+    if (path.substr(0, 4) == L"\\\\?\\") path.remove_prefix(4);
+    return path;
+}
+
 }  // namespace
 
 std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
                                                const Environment& environment) {
-    std::wstring_view path = fullPath;
-    if (path.substr(0, 4) == L"\\\\?\\") path.remove_prefix(4);
+    const std::wstring_view path = withoutLongPrefix(fullPath);
     // Only a path on a drive is redirected.
     if (path.size() < 3 || path[1] != L':' || (path[2] != L'\\' && path[2] != L'/')) return std::nullopt;
     const auto local = environment(L"LOCALAPPDATA");
     if (!local || local->empty()) return std::nullopt;
-    for (const wchar_t* redirected : {L"ProgramFiles", L"ProgramFiles(x86)", L"SystemRoot"}) {
+    for (const wchar_t* redirected : kRedirected) {
         const auto folder = environment(redirected);
         if (folder && liesUnder(path, *folder)) {
             std::wstring copy = *local;
             if (copy.back() != L'\\') copy += L'\\';
             return copy + L"VirtualStore" + std::wstring(path.substr(2));
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::wstring> originalOfVirtualStoreCopy(std::wstring_view fullPath,
+                                                       const Environment& environment) {
+    const std::wstring_view path = withoutLongPrefix(fullPath);
+    const auto local = environment(L"LOCALAPPDATA");
+    if (!local || local->empty()) return std::nullopt;
+    std::wstring store = *local;
+    while (!store.empty() && (store.back() == L'\\' || store.back() == L'/')) store.pop_back();
+    store += L"\\VirtualStore";
+    if (!liesUnder(path, store)) return std::nullopt;
+    const std::wstring_view below = path.substr(store.size());  // from its separator on
+    for (const wchar_t* redirected : kRedirected) {
+        const auto folder = environment(redirected);
+        if (!folder || folder->size() < 2 || (*folder)[1] != L':') continue;
+        std::wstring original = folder->substr(0, 2) + std::wstring(below);
+        if (liesUnder(original, *folder)) return original;
     }
     return std::nullopt;
 }
@@ -115,6 +141,23 @@ class PerUserCopyError final : public UserError {
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 
 }  // namespace
+
+std::optional<std::string> fileWhosePerUserCopyIs(const std::string& path) {
+    try {
+        if (!gamesAreRedirected()) return std::nullopt;
+        const std::wstring wide = wideFromUtf8(path);
+        const auto original =
+            originalOfVirtualStoreCopy(fullPathName(wide).value_or(wide), environmentVariable);
+        const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+        if (!original || attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return std::nullopt;
+        }
+        return utf8FromWide(*original);
+    } catch (const IoError&) {
+        return std::nullopt;  // a path that is no UTF-8 is no copy
+    }
+}
 
 std::optional<std::string> perUserCopyPlaceOf(const std::string& path) {
     const auto place = copyPlaceOf(wideFromUtf8(path));

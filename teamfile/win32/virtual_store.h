@@ -23,6 +23,12 @@ using Environment = std::function<std::optional<std::wstring>(const wchar_t* nam
 // left out: C:\Program Files\Game\WG.WWP is ...\VirtualStore\Program Files\Game\WG.WWP.
 std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
                                                const Environment& environment);
+// The other way: the file under those folders whose per-user copy the file at `fullPath`
+// is, when it lies where such a copy lies (...\VirtualStore\Program Files\Game\WG.WWP is
+// C:\Program Files\Game\WG.WWP, the drive that of the folder it lies under); nothing
+// otherwise.
+std::optional<std::wstring> originalOfVirtualStoreCopy(std::wstring_view fullPath,
+                                                       const Environment& environment);
 
 // These below take the process as a game run the same way: run as administrator, which
 // Windows never redirects, a path has no per-user copy.
@@ -31,6 +37,10 @@ std::optional<std::wstring> virtualStoreCopyOf(std::wstring_view fullPath,
 std::wstring fileTheGameUses(const std::wstring& path);
 // The same for a path in UTF-8: the per-user copy when there is one, nothing otherwise.
 std::optional<std::string> perUserCopyInUse(const std::string& path);
+// For a file found in the VirtualStore (as `find` finds it): the file under the redirected
+// folders it is the per-user copy in use of, the one the game does not read; nothing where
+// `path` names no such copy.
+std::optional<std::string> fileWhosePerUserCopyIs(const std::string& path);
 // Where the per-user copy of `path` is or would be: nothing where the path is not
 // redirected.
 std::optional<std::string> perUserCopyPlaceOf(const std::string& path);

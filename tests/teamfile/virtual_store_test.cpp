@@ -19,6 +19,8 @@
 namespace {
 
 using teamfile::win32::Environment;
+using teamfile::win32::fileWhosePerUserCopyIs;
+using teamfile::win32::originalOfVirtualStoreCopy;
 using teamfile::win32::utf8FromWide;
 using teamfile::win32::perUserCopyMadeFor;
 using teamfile::win32::virtualStoreCopyOf;
@@ -57,6 +59,28 @@ TEST(VirtualStore, CopyOfAPathUnderTheRedirectedFolders) {
     }
     const Environment nothing = [](const wchar_t*) { return std::nullopt; };
     EXPECT_EQ(virtualStoreCopyOf(L"C:\\Program Files\\Game\\WG.WWP", nothing), std::nullopt);
+
+    // The other way, for a copy found in the VirtualStore.
+    struct CopyCase {
+        std::wstring path;
+        std::optional<std::wstring> original;
+    };
+    const CopyCase copies[] = {
+        {(store + L"\\Program Files (x86)\\Game\\WG.WWP"),
+         L"C:\\Program Files (x86)\\Game\\WG.WWP"},
+        {(store + L"\\Windows\\WG.WWP"), L"C:\\Windows\\WG.WWP"},
+        {(L"\\\\?\\" + store + L"\\Program Files\\\u00c9quipes\\WG.WWP"),
+         L"C:\\Program Files\\\u00c9quipes\\WG.WWP"},
+        {(store + L"\\Program Files Extra\\WG.WWP"), std::nullopt},
+        {(store + L"\\Games\\WG.WWP"), std::nullopt},
+        {(store + L"\\WG.WWP"), std::nullopt},
+        {L"C:\\Users\\Other\\AppData\\Local\\VirtualStore\\Program Files\\WG.WWP", std::nullopt},
+        {L"C:\\Program Files\\Game\\WG.WWP", std::nullopt},
+    };
+    for (const CopyCase& c : copies) {
+        SCOPED_TRACE(utf8FromWide(c.path));
+        EXPECT_EQ(originalOfVirtualStoreCopy(c.path, environment), c.original);
+    }
 }
 
 // A game installed under a made-up Program Files, its per-user copies under a made-up
@@ -98,6 +122,9 @@ TEST_F(PerUserCopyMade, HoldsTheFilesBytesAndTimeInFoldersMadeForIt) {
     EXPECT_EQ(rmtest::entriesOf(copyFolder_), std::vector<std::string>{"WG.WWP"});
     EXPECT_EQ(rmtest::readFile(installed_), bytes_);
     EXPECT_EQ(modified(installed_), installedAt);
+    // As `find` finds it: the copy in use, of the file under Program Files.
+    EXPECT_EQ(fileWhosePerUserCopyIs(copy_), installed_);
+    EXPECT_EQ(fileWhosePerUserCopyIs(installed_), std::nullopt);
 }
 
 // A copy there already, the game's own, is the copy: it is never written over.
@@ -116,6 +143,7 @@ TEST_F(PerUserCopyMade, NoneForAFileOutsideTheRedirectedFolders) {
     rmtest::writeFile(elsewhere, bytes_);
     EXPECT_EQ(perUserCopyMadeFor(elsewhere), std::nullopt);
     EXPECT_FALSE(rmtest::exists(local_));
+    EXPECT_EQ(fileWhosePerUserCopyIs(copy_), std::nullopt);  // not there: in use by no one
 }
 
 // Where the copy cannot be made, the failure names it and nothing is left in its place.
