@@ -90,7 +90,7 @@ void Editor::scanChosen(const std::string& path) {
     try {
         scan(path);
     } catch (const teamfile::IoError& e) {
-        // Only the open is answered so; it has shown nothing yet, so the copy's scan
+        // Only a denied open makes a copy: it has shown nothing yet, so the copy's scan
         // takes the file's place cleanly.
         if (e.code() != teamfile::io_code::kAccessDenied || scanShown_) throw;
         const auto made = perUserCopies_.makeFor(path);
