@@ -60,7 +60,7 @@ void bind(W*& member, const std::array<QWidget*, editor::kControlCount>& control
 
 TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
                std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<FileWatch> watch,
-               QWidget* parent)
+               QWidget* parent, teamfile::PerUserCopies& perUserCopies)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -68,7 +68,7 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
       guards_(std::move(guards)),
       watch_(std::move(watch)),
       face_(*this, dialogs, *watch_),
-      editor_(face_, *file_, *guards_) {
+      editor_(face_, *file_, *guards_, perUserCopies) {
     installAccessibleLists();
     buildControls();
     fitOnScreen(*this);

@@ -38,10 +38,12 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    // `watch` tells of changes at the team file open (SystemFileWatch in the program).
+    // `watch` tells of changes at the team file open (SystemFileWatch in the program);
+    // `perUserCopies` outlives the window.
     TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
            std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<FileWatch> watch,
-           QWidget* parent = nullptr);
+           QWidget* parent = nullptr,
+           teamfile::PerUserCopies& perUserCopies = teamfile::noPerUserCopies());
     ~TForm1() override;
 
     // Component fields, in declaration order.

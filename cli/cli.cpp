@@ -153,7 +153,7 @@ int dispatch(const std::vector<std::string>& args, Context& context, std::string
         throw UsageError(messages::takesOperands(c.name, c.operands));
     }
     if (arguments.operands.empty()) return c.run(arguments, context);
-    arguments.operands[0] = teamFileInUse(context, arguments.operands[0]);
+    arguments.operands[0] = teamFileInUse(context, arguments.operands[0], c.writes);
     path = arguments.operands[0];
     return c.run(arguments, context);
 }

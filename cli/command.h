@@ -61,6 +61,9 @@ struct Command {
     // Its paragraphs in the help, after those of the program as a whole; each is filled
     // to the help's width when printed.
     std::vector<std::string> help = {};
+    // It writes into the team file (`set`, `restore`), so where the user may not write one
+    // under Program Files it works on the per-user copy the game would be given.
+    bool writes = false;
 
     // The options it takes: the declared ones, and --help, which every command takes and
     // no synopsis shows.

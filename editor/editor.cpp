@@ -1,6 +1,7 @@
 #include "editor.h"
 
 #include "copy_rows.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/text/failure_text.h"
 #include "teamfile/text/messages.h"
 #include "teamfile/operations/restore.h"
@@ -34,8 +35,9 @@ std::string shownText(const teamfile::TeamEdits& team, int box) {
 
 }  // namespace
 
-Editor::Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards)
-    : face_(face), file_(file), guards_(guards) {}
+Editor::Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards,
+               teamfile::PerUserCopies& perUserCopies)
+    : face_(face), file_(file), guards_(guards), perUserCopies_(perUserCopies) {}
 
 void Editor::run(const std::function<void()>& work) {
     ++running_;
@@ -67,7 +69,7 @@ void Editor::reportFailures(const std::function<void()>& work) {
 void Editor::browse() {
     run([this] {
         if (!settleTypedChanges()) return;
-        if (const auto chosen = face_.chooseFile()) scan(*chosen);
+        if (const auto chosen = face_.chooseFile()) scanChosen(*chosen);
     });
 }
 
@@ -75,12 +77,32 @@ void Editor::open(const std::string& path) {
     run([&] {
         if (!settleTypedChanges()) return;
         face_.setDialogFileName(path);
-        scan(path);
+        scanChosen(path);
     });
+}
+
+void Editor::scanChosen(const std::string& path) {
+    if (const auto copy = perUserCopies_.inUse(path)) {
+        face_.information(messages::usingPerUserCopy(*copy, path));
+        scan(*copy);
+        return;
+    }
+    try {
+        scan(path);
+    } catch (const teamfile::IoError& e) {
+        // Only a denied open makes a copy: it has shown nothing yet, so the copy's scan
+        // takes the file's place cleanly.
+        if (e.code() != teamfile::io_code::kAccessDenied || scanShown_) throw;
+        const auto made = perUserCopies_.makeFor(path);
+        if (!made) throw;
+        face_.information(messages::usingNewPerUserCopy(*made, path));
+        scan(*made);
+    }
 }
 
 void Editor::scan(const std::string& path) {
     scanPath_ = path;
+    scanShown_ = false;
     teamfile::scanTeamFile(file_, path, *this);
     known_ = scanning_;
 }
@@ -90,6 +112,7 @@ void Editor::scanStarted() {
     const bool anotherFile = !face_.filePath().empty() && scanPath_ != face_.filePath();
     // Only now is the path shown: a failed open keeps the path the team list came from.
     face_.setFilePath(scanPath_);
+    scanShown_ = true;
     teamCount_ = 0;
     listed_ = 0;
     for (auto& name : teamNames_) name.clear();

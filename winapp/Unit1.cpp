@@ -24,6 +24,7 @@ using editor::Control;
 using editor::ControlKind;
 using editor::ControlRow;
 using editor::indexOf;
+using teamfile::win32::utf8FromWide;
 using teamfile::win32::wideFromUtf8;
 
 // A fixed border with the system menu, minimise and close; no maximise, no resizing.
@@ -51,7 +52,7 @@ TForm1::TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> f
       guards_(std::move(guards)),
       watch_(std::move(watch)),
       face_(*this, dialogs, *watch_),
-      editor_(face_, *file_, *guards_) {}
+      editor_(face_, *file_, *guards_, perUserCopies_) {}
 
 TForm1::~TForm1() {
     if (window_ != nullptr) DestroyWindow(window_);
@@ -405,7 +406,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::openFile(const std::wstring& path) {
-    editor_.open(face_.fileToOpen(path));
+    editor_.open(utf8FromWide(path));
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.

@@ -24,6 +24,7 @@
 #include "teamfile/access/file_access.h"
 #include "teamfile/access/file_guards.h"
 #include "teamfile/format/layout.h"
+#include "teamfile/win32/virtual_store.h"
 #include "win32_dialogs.h"
 #include "win32_face.h"
 #include "win32_file_watch.h"
@@ -140,6 +141,8 @@ class TForm1 final {
     std::unique_ptr<teamfile::FileAccess> file_;
     std::unique_ptr<teamfile::FileGuards> guards_;
     std::unique_ptr<winapp::FileWatch> watch_;
+    // The per-user copies an older game is given under Program Files.
+    teamfile::win32::VirtualStore perUserCopies_;
     // What the editor asks of the window, done on its controls.
     winapp::Win32Face face_;
     // What the handlers decide, with the team table of the last scan.

@@ -52,7 +52,8 @@ const Command& restoreCommand() {
                                  .minOperands = 1,
                                  .maxOperands = 2,
                                  .run = restore,
-                                 .laterOperands = {Completion::CopyNumber}};
+                                 .laterOperands = {Completion::CopyNumber},
+                                 .writes = true};
     return command;
 }
 

@@ -158,7 +158,8 @@ const Command& setCommand() {
                                  .maxOperands = 2,
                                  .run = set,
                                  .laterOperands = {Completion::TeamNumber},
-                                 .help = setHelp()};
+                                 .help = setHelp(),
+                                 .writes = true};
     return command;
 }
 

@@ -15,6 +15,12 @@ std::string groupedByDots(std::int64_t value) {
     return digits;
 }
 
+// What a player who runs the game as administrator needs to know of a per-user copy.
+std::string runAsAdministrator(const std::string& named) {
+    return " A game run as administrator reads " + named +
+           " itself: to edit that one, run Rostermill as administrator too.";
+}
+
 }  // namespace
 
 std::string counterTooLarge() {
@@ -23,7 +29,17 @@ std::string counterTooLarge() {
 
 std::string usingPerUserCopy(const std::string& copy, const std::string& named) {
     return "Using the per-user copy " + copy + " in place of " + named +
-           ": the game reads and writes that one.";
+           ": the game reads and writes that one." + runAsAdministrator(named);
+}
+
+std::string usingNewPerUserCopy(const std::string& copy, const std::string& named) {
+    return "Using the per-user copy " + copy + ", made now, in place of " + named +
+           ", which you may not write: the game reads and writes that one." +
+           runAsAdministrator(named);
+}
+
+std::string cannotMakePerUserCopy(const std::string& copy, std::string_view cause) {
+    return "Cannot make the per-user copy " + copy + ": " + std::string(cause);
 }
 
 std::string nameTooLong() {

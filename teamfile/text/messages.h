@@ -76,8 +76,13 @@ inline std::string notARankName(const std::string& name) {
 }
 
 // A team file named under Program Files whose per-user copy in the VirtualStore is opened
-// instead, since the game reads and writes that one.
+// instead, since the game reads and writes that one; the second where the copy has just
+// been made, since the user may not write the file named. Both say what a player who runs
+// the game as administrator needs: such a game reads the file named.
 std::string usingPerUserCopy(const std::string& copy, const std::string& named);
+std::string usingNewPerUserCopy(const std::string& copy, const std::string& named);
+// "Cannot make the per-user copy PATH: CAUSE".
+std::string cannotMakePerUserCopy(const std::string& copy, std::string_view cause);
 
 // The file errors, by the code they stand for.
 inline constexpr std::string_view kFileNotFound = "File not found";

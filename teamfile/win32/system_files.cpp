@@ -131,11 +131,6 @@ FileFacts factsOf(const std::string& path, const WIN32_FIND_DATAW& found) {
 
 }  // namespace
 
-struct ReadOnlyFile::Handle {
-    UniqueHandle file;
-    BY_HANDLE_FILE_INFORMATION judged{};
-};
-
 ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
     : handle_(std::make_unique<Handle>()) {
     // The link itself is opened, so that it is judged as what it is: no regular file.

@@ -119,7 +119,8 @@ QString caption(const QWidget* widget);
 class Window {
   public:
     // Over the fake watch, unless given the system's.
-    explicit Window(std::unique_ptr<FileWatch> systemWatch = nullptr);
+    explicit Window(std::unique_ptr<FileWatch> systemWatch = nullptr,
+                    teamfile::PerUserCopies& perUserCopies = teamfile::noPerUserCopies());
 
     FakeDialogs dialogs;
     rmtest::SystemFile realFile;

@@ -87,6 +87,9 @@ class WindowTest : public QObject {
     // closing_test.cpp: closing the window with changes typed
     void closingAsksAboutTypedChanges();
 
+    // per_user_copy_test.cpp: the per-user copy said after the question about typed changes
+    void perUserCopyIsSaidAfterTheQuestion();
+
     // copies_test.cpp: the way to the Safety Copies dialog and a restore through it
     void rightClickOpensTheWindowMenuOnlyOnTheBackground_data();
     void rightClickOpensTheWindowMenuOnlyOnTheBackground();

@@ -19,7 +19,8 @@ crlf="$(grep -c $'\r$' "$readme")"
 for needed in 'I/O error 32' 'VirtualStore' '%LOCALAPPDATA%\Rostermill\Copies' 'WG.WWP.~1~' \
     '.\rostermill-cli.exe' 'Optional' 'Safety Copies...' 'Disk full.' 'Windows errors 112 and 39' \
     'Windows protected your PC' 'More info' 'Run anyway' 'Properties' 'Unblock' 'SHA256SUMS' \
-    'certutil -hashfile' ' SHA256'; do
+    'certutil -hashfile' ' SHA256' \
+    'made now, in place' 'run Rostermill as administrator too'; do
     grep -qF -- "$needed" "$readme" || fail "says nothing of '$needed'"
 done
 
