@@ -42,7 +42,8 @@ int carry(const Arguments& arguments, Context& context) {
     const std::string& from = arguments.operands[0];
     const int n = teamNumber(arguments.operands[1]);
     const int m = teamNumber(arguments.operands[3]);
-    const std::string to = teamFileInUse(context, arguments.operands[2]);
+    // TO is written: where it may not be, the per-user copy is made, as for set.
+    const std::string to = teamFileInUse(context, arguments.operands[2], /*writes=*/true);
     const bool backup = !arguments.has(kNoBackupOption.name);
     // Through the object, so that what is carried is checked as set --from checks it.
     const Changes changes =

@@ -80,6 +80,15 @@ run show "$named" 1
 grep -qx $'played\t21' "$work/out" || fail "show did not read the copy: $(cat "$work/out")"
 [ "$(cat "$work/err")" = "$in_use" ] || fail "show said: $(cat "$work/err")"
 
+# carry writes into its second file as set does: the copy made for it, the one read left alone.
+rm -f "$copy"
+run carry "C:\\$game\\WG.WWP" 2 "$named" 1
+[ "$status" -eq 0 ] || fail "carry: status $status: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "$made" ] || fail "carry said: $(cat "$work/err")"
+cmp -s "$copy" "$work/sample.wwp" && fail "carry did not change the copy"
+cmp -s "$installed/WG.WWP" "$work/sample.wwp" || fail "carry changed the installed file"
+cmp -s "$elsewhere/WG.WWP" "$work/sample.wwp" || fail "carry changed the file it read"
+
 # Outside the redirected folders Windows gives no copy: the file stays refused.
 run set "C:\\$game\\WG.WWP" 1 --played 21
 [ "$status" -eq 2 ] || fail "set elsewhere: status $status"
