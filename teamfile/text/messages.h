@@ -166,6 +166,22 @@ inline constexpr std::string_view kNoSafetyCopyYet =
 // A copy the window does not put back: why, and that the file is untouched.
 std::string restoreRefused(const std::string& why);
 
+// Carrying a team in the window: where a pasted text came from, as a refusal names it; a
+// team file to import from that lists no team; a team's own file that could not be made.
+inline constexpr std::string_view kClipboard = "clipboard";
+// A team's object for the boxes gives every name and counter; `named` says which is not
+// given, and where ("clipboard: worm3").
+inline std::string teamObjectMissingKey(const std::string& named) {
+    return named + ": missing; a team's object gives every field " + std::string(kShowJson) +
+           " prints";
+}
+inline std::string holdsNoTeam(const std::string& path) {
+    return path + " holds no team.";
+}
+inline std::string teamNotWritten(const std::string& path, const std::string& why) {
+    return "The team could not be written to " + path + ": " + why;
+}
+
 // A failure no text was written for: a fault of the program, and said to be one.
 std::string unexpectedFailure(std::string_view what);
 inline constexpr std::string_view kUnexpectedFailure = "Unexpected failure";

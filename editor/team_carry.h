@@ -1,0 +1,57 @@
+// Carrying a team out of the window and into it, written down once for both windows: the
+// menu's four entries with their keys, the file kinds their dialogs offer, the team list
+// dialog's captions and the name a team's own file is offered under.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+// What a menu entry does, for the window to hand to the editor.
+enum class CarryCommand { Copy, Paste, Export, Import };
+
+struct CarryEntry {
+    CarryCommand command;
+    std::string_view caption;  // in the window's own menu
+    // The key that does it anywhere in the window, as a menu shows it; empty for none.
+    // The edit boxes keep Ctrl+C and Ctrl+V for their own text.
+    std::string_view key;
+};
+
+// In menu order, after the entries that come before them.
+inline constexpr std::array kCarryEntries = {
+    CarryEntry{CarryCommand::Copy, "Copy Team", "Ctrl+Shift+C"},
+    CarryEntry{CarryCommand::Paste, "Paste Team", "Ctrl+Shift+V"},
+    CarryEntry{CarryCommand::Export, "Export Team...", ""},
+    CarryEntry{CarryCommand::Import, "Import Team...", ""},
+};
+
+// A kind of file a dialog offers: what it is called and the names it takes.
+struct FileKind {
+    std::string_view name;
+    std::array<std::string_view, 3> patterns;  // unused ones empty
+};
+
+// A team of its own: the companion's `show --json` object of one team.
+inline constexpr std::string_view kTeamFileExtension = ".json";
+inline constexpr FileKind kTeamOfItsOwn{"Team", {"*.json", "", ""}};
+// Import takes a team of its own, a team file, or one of a team file's safety copies.
+inline constexpr std::array kImportKinds = {
+    FileKind{"Teams and team files", {"*.json", "*.WWP", "*.WWP.~*~"}},
+    FileKind{"All files", {"*", "", ""}},
+};
+
+inline constexpr std::string_view kExportDialogTitle = "Export Team";
+inline constexpr std::string_view kImportDialogTitle = "Import Team";
+// The list of another team file's teams, to import one of them.
+inline constexpr std::string_view kImportListTitle = "Import Team";
+inline constexpr std::string_view kImportButton = "Import";
+inline constexpr std::string_view kCancelButton = "Cancel";
+
+// The name a team's own file is offered under: the team's name with each character no
+// file name may hold (on either system) as '_', then ".json"; "Team.json" for no name.
+std::string exportFileName(std::string_view teamName);
+
+}  // namespace editor
