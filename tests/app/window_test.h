@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QMenu;
 class TForm1;
 namespace editor {
 class Editor;
@@ -18,6 +19,7 @@ class WindowTest : public QObject {
     static int teamCount(const TForm1& form);
     static QString rankName(const TForm1& form, int rank);
     static const editor::Editor& decisions(const TForm1& form);
+    static QMenu* windowMenu(const TForm1& form);
 
   private slots:
     // layout_test.cpp: the window as it comes up
@@ -65,6 +67,8 @@ class WindowTest : public QObject {
     void firstDownKeyLoadsFirstTeam();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
+    void teamKeysLeaveTheBoxesTheirOwn_data();
+    void teamKeysLeaveTheBoxesTheirOwn();
 
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
