@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "control_layout.h"
 #include "control_styles.h"
@@ -135,6 +136,7 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
                      reinterpret_cast<void**>(accessibleProperties_.GetAddressOf()));
     buildControls();
     addSystemMenuEntry();
+    makeCarryKeys();
     layout();
     winapp::placeWindow(window_, dpi_, kWindowStyle, kWindowExStyle);
     fileDrop_ = std::make_unique<winapp::FileDrop>(window, WM_FILEDROPPED);
@@ -143,6 +145,8 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
 }
 
 void TForm1::onCommand(HWND, int id, HWND, UINT code) {
+    // A key of the accelerator table (code 1).
+    if (code == 1 && carry(static_cast<UINT>(id))) return;
     const int index = id - kFirstControlId;  // IDOK and IDCANCEL (Enter, Esc) fall below
     if (index < 0 || index >= editor::kControlCount) return;  // Enter and Esc: nothing
     const ControlRow& s = editor::kControls[static_cast<std::size_t>(index)];
@@ -189,6 +193,7 @@ void TForm1::onSysCommand(HWND window, UINT command, int x, int y) {
         editor_.safetyCopies();
         return;
     }
+    if (carry(command & 0xFFF0)) return;
     FORWARD_WM_SYSCOMMAND(window, command, x, y, DefWindowProcW);
 }
 
@@ -214,10 +219,12 @@ void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
     const winapp::UniqueMenu menu(CreatePopupMenu());
     if (!menu) return;
     AppendMenuW(menu.get(), MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+    addCarryEntries(menu.get());
     const auto chosen = static_cast<UINT>(TrackPopupMenu(
         menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
         window, nullptr));
     if (chosen == kSafetyCopiesCommand) editor_.safetyCopies();
+    carry(chosen);
 }
 
 void TForm1::onClose(HWND window) {
@@ -257,6 +264,8 @@ void TForm1::onDpiChanged(HWND, int dpi, const RECT& suggested) {
 bool TForm1::preTranslateMessage(MSG& message) {
     if (window_ == nullptr) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    // Before the boxes see them: theirs are Ctrl+C and Ctrl+V alone.
+    if (carryKeys_ && TranslateAcceleratorW(window_, carryKeys_.get(), &message)) return true;
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
         (message.hwnd == control(Control::Button1) || message.hwnd == control(Control::Button2))) {
         // Enter presses the button that has the focus, as Space does; neither is a
@@ -298,6 +307,51 @@ void TForm1::addSystemMenuEntry() {
     HMENU system = GetSystemMenu(window_, FALSE);
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(system, MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+    addCarryEntries(system);
+}
+
+void TForm1::addCarryEntries(HMENU menu) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (std::size_t i = 0; i < editor::kCarryEntries.size(); ++i) {
+        const editor::CarryEntry& entry = editor::kCarryEntries[i];
+        std::string caption(entry.caption);
+        // A menu shows what follows a tab at its right edge, as the key's name.
+        if (entry.ctrlShiftLetter != 0) caption += "\t" + editor::keyText(entry);
+        AppendMenuW(menu, MF_STRING, carryCommand(i), wide(caption).c_str());
+    }
+}
+
+void TForm1::makeCarryKeys() {
+    std::vector<ACCEL> keys;
+    for (std::size_t i = 0; i < editor::kCarryEntries.size(); ++i) {
+        const char letter = editor::kCarryEntries[i].ctrlShiftLetter;
+        if (letter == 0) continue;
+        keys.push_back({FVIRTKEY | FCONTROL | FSHIFT, static_cast<WORD>(letter),
+                        static_cast<WORD>(carryCommand(i))});
+    }
+    carryKeys_.reset(CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size())));
+}
+
+bool TForm1::carry(UINT command) {
+    for (std::size_t i = 0; i < editor::kCarryEntries.size(); ++i) {
+        if (command != carryCommand(i)) continue;
+        switch (editor::kCarryEntries[i].command) {
+            case editor::CarryCommand::Copy:
+                editor_.copyTeam();
+                break;
+            case editor::CarryCommand::Paste:
+                editor_.pasteTeam();
+                break;
+            case editor::CarryCommand::Export:
+                editor_.exportTeam();
+                break;
+            case editor::CarryCommand::Import:
+                editor_.importTeam();
+                break;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool TForm1::isBackground(HWND target) const {
