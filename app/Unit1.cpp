@@ -120,9 +120,9 @@ void TForm1::addCarryEntries() {
     for (const editor::CarryEntry& entry : editor::kCarryEntries) {
         QAction* action = windowMenu_->addAction(tableText(entry.caption), this,
                                                  [this, entry] { carryClick(entry.command); });
-        if (entry.key.empty()) continue;
+        if (entry.ctrlShiftLetter == 0) continue;
         // Anywhere in the window, the boxes included: they take Ctrl+C and Ctrl+V alone.
-        action->setShortcut(QKeySequence(tableText(entry.key)));
+        action->setShortcut(QKeySequence(QString::fromStdString(editor::keyText(entry))));
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }

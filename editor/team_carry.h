@@ -15,18 +15,24 @@ enum class CarryCommand { Copy, Paste, Export, Import };
 struct CarryEntry {
     CarryCommand command;
     std::string_view caption;  // in the window's own menu
-    // The key that does it anywhere in the window, as a menu shows it; empty for none.
+    // The letter that, with Ctrl and Shift, does it anywhere in the window; 0 for none.
     // The edit boxes keep Ctrl+C and Ctrl+V for their own text.
-    std::string_view key;
+    char ctrlShiftLetter;
 };
 
 // In menu order, after the entries that come before them.
 inline constexpr std::array kCarryEntries = {
-    CarryEntry{CarryCommand::Copy, "Copy Team", "Ctrl+Shift+C"},
-    CarryEntry{CarryCommand::Paste, "Paste Team", "Ctrl+Shift+V"},
-    CarryEntry{CarryCommand::Export, "Export Team...", ""},
-    CarryEntry{CarryCommand::Import, "Import Team...", ""},
+    CarryEntry{CarryCommand::Copy, "Copy Team", 'C'},
+    CarryEntry{CarryCommand::Paste, "Paste Team", 'V'},
+    CarryEntry{CarryCommand::Export, "Export Team...", 0},
+    CarryEntry{CarryCommand::Import, "Import Team...", 0},
 };
+
+// The entry's key as a menu shows it ("Ctrl+Shift+C"); empty for none.
+inline std::string keyText(const CarryEntry& entry) {
+    if (entry.ctrlShiftLetter == 0) return {};
+    return std::string("Ctrl+Shift+") + entry.ctrlShiftLetter;
+}
 
 // A kind of file a dialog offers: what it is called and the names it takes.
 struct FileKind {

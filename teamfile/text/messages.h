@@ -178,6 +178,8 @@ inline std::string teamObjectMissingKey(const std::string& named) {
 inline std::string holdsNoTeam(const std::string& path) {
     return path + " holds no team.";
 }
+inline constexpr std::string_view kClipboardRefused =
+    "The team could not be put on the clipboard: another program holds it. Try again!";
 inline std::string teamNotWritten(const std::string& path, const std::string& why) {
     return "The team could not be written to " + path + ": " + why;
 }
