@@ -33,8 +33,8 @@ constexpr std::string_view kCompletionWords = "--completion-words";
 
 // Every command the companion knows; each but `find` takes the team file as its first
 // operand.
-constexpr std::array kCommands = {listCommand,    showCommand, setCommand, backupsCommand,
-                                  restoreCommand, diffCommand, findCommand};
+constexpr std::array kCommands = {listCommand,    showCommand, setCommand,  carryCommand,
+                                  backupsCommand, restoreCommand, diffCommand, findCommand};
 
 // A command's usage line: its options after its operands, the line broken before an
 // option that would pass the 80th column, and continued under the command's name.
@@ -59,8 +59,8 @@ std::string usageLine(std::string_view lead, const Command& c) {
 
 // The paragraphs of the help that speak of the program as a whole.
 constexpr std::string_view kAbout =
-    "Lists, shows, sets and compares the teams of team files with the same checks and "
-    "messages as the window, and finds the team files of installed games.";
+    "Lists, shows, sets, carries and compares the teams of team files with the same checks "
+    "and messages as the window, and finds the team files of installed games.";
 constexpr std::string_view kExitStatus =
     "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error; diff: 0 "
     "the same, 1 different, 2 trouble (no such copy, a file unread or not a team file), 64 a "

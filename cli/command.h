@@ -41,6 +41,14 @@ struct Context {
 
 inline constexpr std::size_t kAnyNumber = SIZE_MAX;
 
+// What one operand completes to when it is not what laterOperands says: the teams or copies
+// of the file another operand names (`of`, counted from 0 for FILE), or files.
+struct OperandTurn {
+    std::size_t position;  // the operand's, counted from 0 for FILE
+    std::size_t of;
+    Completion completes;
+};
+
 struct Command {
     std::string_view name;
     std::string_view operands;  // as usage errors and the help name them
@@ -49,6 +57,7 @@ struct Command {
     std::size_t maxOperands;
     int (*run)(const Arguments&, Context&);
     std::vector<Completion> laterOperands = {};  // what the operands after FILE complete to
+    std::vector<OperandTurn> operandTurns = {};   // the operands that complete otherwise
     // Its paragraphs in the help, after those of the program as a whole; each is filled
     // to the help's width when printed.
     std::vector<std::string> help = {};

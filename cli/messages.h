@@ -38,6 +38,11 @@ inline std::string showJson() {
 static_assert(teamfile::messages::kShowJson.ends_with(kJsonOption.name),
               "the object's messages name the option that prints it");
 
+// Where a team `carry` takes from is, as its refusals name it: "A.WWP team 2".
+inline std::string carried(const std::string& path, int n) {
+    return path + " team " + std::to_string(n);
+}
+
 // What `set` says when every value given is what the file holds already.
 inline constexpr std::string_view kNothingToChange = "Nothing to change.";
 

@@ -28,10 +28,9 @@ void take(TeamValues& values, std::size_t row, const std::string& named,
     }
 }
 
-}  // namespace
-
-TeamValues teamValuesFromJson(std::string_view text, const std::string& where,
-                              const FieldRows& givenElsewhere) {
+// The values of the object in `text`, and in `present` the fields it has keys for.
+TeamValues valuesFrom(std::string_view text, const std::string& where,
+                      const FieldRows& givenElsewhere, FieldRows& present) {
     if (text.size() > kLargestTeamObject) {
         throw UserError(messages::teamObjectTooLarge(where, kLargestTeamObject));
     }
@@ -62,6 +61,7 @@ TeamValues teamValuesFromJson(std::string_view text, const std::string& where,
             std::find_if(kFields.begin(), kFields.end(), [&](const Field& f) { return f.key == key; });
         if (field == kFields.end()) throw UserError(messages::teamObjectUnknownKey(named));
         const auto row = static_cast<std::size_t>(field - kFields.begin());
+        present.set(row);
         switch (field->kind) {
             case FieldKind::Name:
                 if (value.kind != json::Value::Kind::String) throw wrongType("a string");
@@ -83,8 +83,20 @@ TeamValues teamValuesFromJson(std::string_view text, const std::string& where,
     return values;
 }
 
+}  // namespace
+
+TeamValues teamValuesFromJson(std::string_view text, const std::string& where,
+                              const FieldRows& givenElsewhere) {
+    FieldRows present;
+    return valuesFrom(text, where, givenElsewhere, present);
+}
+
 TeamValues readTeamJson(std::string_view text, const std::string& where) {
-    TeamValues values = teamValuesFromJson(text, where);
+    FieldRows present;
+    TeamValues values = valuesFrom(text, where, {}, present);
+    for (std::size_t row = 0; row < kFields.size(); ++row) {
+        if (!present[row]) throw UserError(messages::teamObjectMissingKey(where, kFields[row].key));
+    }
     checkCounters(values);
     return values;
 }

@@ -25,8 +25,8 @@ inline constexpr std::size_t kLargestTeamObject = 1 << 20;
 TeamValues teamValuesFromJson(std::string_view text, const std::string& where,
                               const FieldRows& givenElsewhere = {});
 
-// The same with every counter checked as well (checkCounters): what a team pasted or
-// imported brings, or the refusal that says what and where.
+// The same for a whole team, as pasted or imported: every field's key must be there (a
+// missing one is a UserError) and every counter is checked as well (checkCounters).
 TeamValues readTeamJson(std::string_view text, const std::string& where);
 
 // One team's object, every field of kFields in its order; with `number`, "team" first.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "teamfile/format/escaped_text.h"
 #include "teamfile/format/layout.h"
@@ -17,6 +18,34 @@ namespace {
 std::size_t utf8Length(const std::string& text) {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The bytes of a UTF-8 sequence that `lead` starts; 0 for a byte that starts none.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// The first character of `utf8` a name cannot hold (one with no byte of its own, or a
+// zero, which would end the name in the file), or nothing where the text is no UTF-8 and
+// so holds no character to name.
+std::optional<std::string> unstorableCharacter(const std::string& utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(utf8[at]));
+        if (length == 0 || at + length > utf8.size()) return std::nullopt;
+        const std::string character = utf8.substr(at, length);
+        if (!std::all_of(character.begin() + 1, character.end(),
+                         [](char c) { return (c & 0xC0) == 0x80; })) {
+            return std::nullopt;
+        }
+        const auto byte = windows1252FromUtf8(character);
+        if (!byte || *byte == std::string(1, '\0')) return character;
+        at += length;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -42,7 +71,11 @@ std::string nameValue(const std::string& named, const std::string& utf8) {
     }
     auto bytes = windows1252FromUtf8(utf8);
     if (!bytes || bytes->find('\0') != std::string::npos) {
-        throw ValueRefused(named + ": " + messages::nameNotStorable(escapedText(utf8)));
+        const auto character = unstorableCharacter(utf8);
+        throw ValueRefused(named + ": " +
+                           (character ? messages::nameCharacterNotStorable(
+                                            escapedText(utf8), escapedText(*character))
+                                      : messages::nameNotStorable(escapedText(utf8))));
     }
     return *bytes;
 }

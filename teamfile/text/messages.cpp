@@ -34,6 +34,11 @@ std::string nameNotStorable(std::string_view name) {
     return "'" + std::string(name) + "' holds a character that a name cannot hold!";
 }
 
+std::string nameCharacterNotStorable(std::string_view name, std::string_view character) {
+    return "'" + std::string(name) + "' holds '" + std::string(character) +
+           "', a character that a name cannot hold!";
+}
+
 std::string counterTooLong() {
     return "Numerical values must not be longer than " + std::to_string(kCounterInputLimit) +
            " characters!";

@@ -40,6 +40,8 @@ std::string nameTooLong();
 std::string counterTooLong();
 // A name, as the user gave it, holding a character with no byte of its own.
 std::string nameNotStorable(std::string_view name);
+// The same, saying which character: "'Caf日' holds '日', a character that a name cannot hold!".
+std::string nameCharacterNotStorable(std::string_view name, std::string_view character);
 
 // A team's object, as the companion's `show --json` prints it and a window copies it,
 // that cannot be taken; `where` is the file or the place it came from, `named` that and
@@ -56,6 +58,11 @@ inline std::string teamObjectUnknownKey(const std::string& named) {
 inline std::string teamObjectWrongType(const std::string& named, std::string_view needed,
                                        const std::string& kind) {
     return named + ": " + std::string(needed) + " is needed, not " + kind;
+}
+// A team's object without a key that every team's object has.
+inline std::string teamObjectMissingKey(const std::string& where, std::string_view key) {
+    return where + ": \"" + std::string(key) + "\" is missing; a team's object has every key " +
+           std::string(kShowJson) + " prints";
 }
 inline std::string teamObjectTooLarge(const std::string& where, std::size_t largest) {
     return where + ": larger than the " + std::to_string(largest) +

@@ -115,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "rostermill-cli: --name: Names must not be longer than 15 characters!\n"},
         StatusCase{"NameWithoutByte",
-                   {"set", "FILE", "1", "--worm", "2", "\xE4\xB8\xAD"},
+                   {"set", "FILE", "1", "--worm", "2", "Ab\xE4\xB8\xAD\xC3\xA9"},
                    1,
-                   "rostermill-cli: --worm 2: '\xE4\xB8\xAD' holds a character that a name "
-                   "cannot hold!\n"},
+                   "rostermill-cli: --worm 2: 'Ab\xE4\xB8\xAD\xC3\xA9' holds '\xE4\xB8\xAD', a "
+                   "character that a name cannot hold!\n"},
         StatusCase{"ConversionError",
                    {"set", "FILE", "1", "--killed", "abc"},
                    2,
