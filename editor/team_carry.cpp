@@ -175,17 +175,6 @@ void Editor::fillFromText(std::string_view text, const std::string& where) {
         face_.information(refusal.what());
         return;
     }
-    // A team only in part would leave the boxes a mix of two teams.
-    for (std::size_t field = 0; field + 1 < teamfile::kFields.size(); ++field) {
-        const bool given = field < team.names.size()
-                               ? team.names[field].has_value()
-                               : team.counters[field - team.names.size()].has_value();
-        if (!given) {
-            face_.information(messages::teamObjectMissingKey(
-                where + ": " + std::string(teamfile::kFields[field].key)));
-            return;
-        }
-    }
     for (int field = 0; field < kNameBoxCount; ++field) {
         if (const auto& name = team.names[static_cast<std::size_t>(field)]) showName(field, *name);
     }

@@ -176,12 +176,6 @@ std::string restoreRefused(const std::string& why);
 // Carrying a team in the window: where a pasted text came from, as a refusal names it; a
 // team file to import from that lists no team; a team's own file that could not be made.
 inline constexpr std::string_view kClipboard = "clipboard";
-// A team's object for the boxes gives every name and counter; `named` says which is not
-// given, and where ("clipboard: worm3").
-inline std::string teamObjectMissingKey(const std::string& named) {
-    return named + ": missing; a team's object gives every field " + std::string(kShowJson) +
-           " prints";
-}
 inline std::string holdsNoTeam(const std::string& path) {
     return path + " holds no team.";
 }
