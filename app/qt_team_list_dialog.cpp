@@ -25,6 +25,7 @@ TeamListDialog::TeamListDialog(const QString& filePath, const QStringList& teams
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(path);
     list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("teams"));
     list_->addItems(teams);
     list_->setCurrentRow(0);
     path->setBuddy(list_);
@@ -32,7 +33,9 @@ TeamListDialog::TeamListDialog(const QString& filePath, const QStringList& teams
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* import = buttons->addButton(caption(editor::kImportButton),
                                              QDialogButtonBox::AcceptRole);
-    buttons->addButton(caption(editor::kCancelButton), QDialogButtonBox::RejectRole);
+    import->setObjectName(QStringLiteral("import"));
+    buttons->addButton(caption(editor::kCancelButton), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancel"));
     import->setDefault(true);
     import->setEnabled(!teams.isEmpty());
     layout->addWidget(buttons);

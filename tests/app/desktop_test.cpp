@@ -1,4 +1,6 @@
 #include <QAccessible>
+#include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
@@ -271,4 +273,66 @@ void WindowTest::companionSetMatchesWindowSave() {
              qPrintable(wt::hexDiff(wt::readFile(byCompanion), windowBytes)));
     QCOMPARE(wt::readFile(wt::safetyCopyOf(byWindow)), original);
     QCOMPARE(wt::readFile(wt::safetyCopyOf(byCompanion)), original);
+}
+
+// A team carried in the window from one team file into another, as a player does it:
+// Export Team... from team 2 of one, Import Team... into team 5 of the other, Save Team.
+// The companion then shows both teams as the same text, the exported file's own, and its
+// `set --from` takes that file too.
+void WindowTest::carriedTeamShowsTheSameInTheCompanion() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    wt::TeamFields carried = wt::sampleTeam(2, 14);
+    carried.names[0] = "Caf\xE9 Crew";  // windows-1252, as the file holds it
+    carried.names[3] = "";
+    const QString from = dir.filePath("old.WWP");
+    const QString into = dir.filePath("new.WWP");
+    const QString also = dir.filePath("also.WWP");
+    wt::writeFile(from, wt::buildTeamFile({wt::sampleTeam(1), carried, wt::sampleTeam(3)}).bytes);
+    const QByteArray six =
+        wt::buildTeamFile({wt::sampleTeam(11), wt::sampleTeam(12), wt::sampleTeam(13),
+                           wt::sampleTeam(14), wt::sampleTeam(15), wt::sampleTeam(16)})
+            .bytes;
+    wt::writeFile(into, six);
+    wt::writeFile(also, six);
+    const QString exported = dir.filePath(QString::fromUtf8("Caf\xC3\xA9 Crew.json"));
+    const auto entry = [](const TForm1& form, const char* caption) {
+        for (QAction* action : WindowTest::windowMenu(form)->actions()) {
+            if (action->text() == QLatin1String(caption)) return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+
+    wt::Window w;
+    w.browse(from);
+    QVERIFY(w.chooseTeam(1));
+    w.dialogs.exportAnswer = QFile::encodeName(exported);
+    QAction* exportEntry = entry(w.form, "Export Team...");
+    QVERIFY(exportEntry);
+    exportEntry->trigger();
+    QCOMPARE(w.dialogs.exportOffers, QByteArrayList{QFile::encodeName(exported)});
+    w.browse(into);
+    QVERIFY(w.chooseTeam(4));
+    w.dialogs.importAnswer = QFile::encodeName(exported);
+    QAction* importEntry = entry(w.form, "Import Team...");
+    QVERIFY(importEntry);
+    importEntry->trigger();
+    w.save();
+    QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("information: Team saved!")});
+
+    const auto companion = [](std::vector<std::string> args) {
+        std::ostringstream out, err;
+        teamfile::PosixFile file;
+        teamfile::PosixGuards guards;
+        const int status = cli::run(args, out, err, file, guards);
+        return std::to_string(status) + " " + out.str() + err.str();
+    };
+    const std::string shownFrom = companion({"show", from.toStdString(), "2", "--json"});
+    QVERIFY2(shownFrom.starts_with("0 {\"name\": \"Caf\xC3\xA9 Crew\""), shownFrom.c_str());
+    QCOMPARE(companion({"show", into.toStdString(), "5", "--json"}), shownFrom);
+    const QByteArray file = wt::readFile(exported);
+    QCOMPARE("0 " + file.toStdString(), shownFrom);
+    QCOMPARE(companion({"set", also.toStdString(), "3", "--from", exported.toStdString()}),
+             std::string("0 Team saved!\n"));
+    QCOMPARE(companion({"show", also.toStdString(), "3", "--json"}), shownFrom);
 }

@@ -80,6 +80,7 @@ class WindowTest : public QObject {
     void pathOutsideUtf8IsKept();
     void otherDragsAreRefused();
     void companionSetMatchesWindowSave();
+    void carriedTeamShowsTheSameInTheCompanion();
 
     // closing_test.cpp: closing the window with changes typed
     void closingAsksAboutTypedChanges();
@@ -101,6 +102,11 @@ class WindowTest : public QObject {
     void copiesDialogFitsItsLongestLine();
     void showInFolderNamesTheCopy_data();
     void showInFolderNamesTheCopy();
+
+    // carry_dialogs_test.cpp: the dialogs of carrying a team
+    void exportAndImportDialogsOfferTheirFiles();
+    void teamListDialogAnswers_data();
+    void teamListDialogAnswers();
 
     // file_watch_test.cpp: the watch on the team file
     void fileChangesSettleIntoOneLook();
