@@ -1,7 +1,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -275,6 +277,14 @@ void WindowTest::companionSetMatchesWindowSave() {
     QCOMPARE(wt::readFile(wt::safetyCopyOf(byCompanion)), original);
 }
 
+// The entry of the window's own menu with this caption, as a click on it runs it.
+static QAction* windowMenuEntry(const TForm1& form, const char* caption) {
+    for (QAction* action : WindowTest::windowMenu(form)->actions()) {
+        if (action->text() == QLatin1String(caption)) return action;
+    }
+    return nullptr;
+}
+
 // A team carried in the window from one team file into another, as a player does it:
 // Export Team... from team 2 of one, Import Team... into team 5 of the other, Save Team.
 // The companion then shows both teams as the same text, the exported file's own, and its
@@ -296,27 +306,22 @@ void WindowTest::carriedTeamShowsTheSameInTheCompanion() {
     wt::writeFile(into, six);
     wt::writeFile(also, six);
     const QString exported = dir.filePath(QString::fromUtf8("Caf\xC3\xA9 Crew.json"));
-    const auto entry = [](const TForm1& form, const char* caption) {
-        for (QAction* action : WindowTest::windowMenu(form)->actions()) {
-            if (action->text() == QLatin1String(caption)) return action;
-        }
-        return static_cast<QAction*>(nullptr);
-    };
 
     wt::Window w;
     w.browse(from);
     QVERIFY(w.chooseTeam(1));
     w.dialogs.exportAnswer = QFile::encodeName(exported);
-    QAction* exportEntry = entry(w.form, "Export Team...");
+    QAction* exportEntry = windowMenuEntry(w.form, "Export Team...");
     QVERIFY(exportEntry);
     exportEntry->trigger();
     QCOMPARE(w.dialogs.exportOffers, QByteArrayList{QFile::encodeName(exported)});
     w.browse(into);
     QVERIFY(w.chooseTeam(4));
     w.dialogs.importAnswer = QFile::encodeName(exported);
-    QAction* importEntry = entry(w.form, "Import Team...");
+    QAction* importEntry = windowMenuEntry(w.form, "Import Team...");
     QVERIFY(importEntry);
     importEntry->trigger();
+    QCOMPARE(w.dialogs.importFolders, QByteArrayList{QFile::encodeName(dir.path())});
     w.save();
     QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("information: Team saved!")});
 
@@ -335,4 +340,42 @@ void WindowTest::carriedTeamShowsTheSameInTheCompanion() {
     QCOMPARE(companion({"set", also.toStdString(), "3", "--from", exported.toStdString()}),
              std::string("0 Team saved!\n"));
     QCOMPARE(companion({"show", also.toStdString(), "3", "--json"}), shownFrom);
+}
+
+// Export Team into a place that takes no file says why in the error box, and makes
+// nothing; whatever the clipboard holds, Paste Team takes a team or refuses, naming the
+// clipboard, and the boxes stay.
+void WindowTest::carryRefusalsLeaveEverythingAsItWas() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("WG.WWP");
+    wt::writeFile(path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+    wt::Window w;
+    w.browse(path);
+    QVERIFY(w.chooseTeam(0));
+
+    const QString nowhere = dir.filePath("no such folder/Team 1.json");
+    w.dialogs.exportAnswer = QFile::encodeName(nowhere);
+    QAction* exportEntry = windowMenuEntry(w.form, "Export Team...");
+    QVERIFY(exportEntry);
+    exportEntry->trigger();
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    QVERIFY2(w.dialogs.errors.front().startsWith(
+                 QStringLiteral("The team could not be written to ") + nowhere + ": "),
+             qPrintable(w.dialogs.errors.front()));
+    QVERIFY(!QFile::exists(nowhere));
+
+    const QStringList texts = {
+        QString(), QStringLiteral("{"), QString(2'000'000, u'{'), QStringLiteral("\uFEFF{}"),
+        QStringLiteral("{\"name\": \"\u65E5\"}"), QStringLiteral("[{}]"), QStringLiteral("null"),
+        QString::fromUtf16(u"{\"name\"\0: 1}", 12), QString(QChar(0xD800))};
+    for (const QString& text : texts) {
+        QGuiApplication::clipboard()->setText(text);
+        w.dialogs.shown.clear();
+        QTest::keyClick(w.form.editTeam, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.dialogs.shown.size(), 1);
+        QVERIFY2(w.dialogs.shown.front().startsWith(QStringLiteral("information: clipboard")),
+                 qPrintable(w.dialogs.shown.front().left(200)));
+        QCOMPARE(w.shown(), wt::sampleShown(1, 0));
+    }
 }

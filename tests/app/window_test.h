@@ -81,6 +81,7 @@ class WindowTest : public QObject {
     void otherDragsAreRefused();
     void companionSetMatchesWindowSave();
     void carriedTeamShowsTheSameInTheCompanion();
+    void carryRefusalsLeaveEverythingAsItWas();
 
     // closing_test.cpp: closing the window with changes typed
     void closingAsksAboutTypedChanges();
