@@ -105,6 +105,30 @@ TEST(WinCarry, AnyClipboardTextIsRefusedOrTaken) {
     }
 }
 
+// Export Team into a folder that is not there says why in the error box and makes
+// nothing; Import Team's dialog starts in the team file's folder.
+TEST(WinCarry, ExportThatCannotBeWrittenSaysWhyAndImportStartsBesideTheFile) {
+    rmtest::TempDir dir;
+    const std::string path = dir.path() + "/WG.WWP";
+    rmtest::writeFile(path, faces::threeTeams().bytes);
+    wwt::Window w;
+    w.browse(path);
+    w.chooseTeam(0);
+    const std::string nowhere = dir.path() + "/no such folder/Team 1.json";
+    w.exportTeam(nowhere);
+    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    EXPECT_EQ(w.dialogs.shown[0].rfind("error: The team could not be written to " + nowhere + ": ", 0),
+              0u)
+        << w.dialogs.shown[0];
+    EXPECT_FALSE(rmtest::exists(nowhere));
+    EXPECT_EQ(w.dialogs.exportOffers,
+              std::vector<std::wstring>{teamfile::win32::wideFromUtf8(dir.path() + "\\Team 1.json")});
+
+    w.importTeam(std::nullopt, std::nullopt);
+    EXPECT_EQ(w.dialogs.importFolders, std::vector<std::wstring>{teamfile::win32::wideFromUtf8(dir.path())});
+    EXPECT_EQ(w.boxText(0), "Team 1");
+}
+
 TEST(WinTeamListDialog, ShowsTheFileAndItsTeamsTheFirstChosen) {
     wwt::Window w;
     const auto d = TeamListDialog::open(w.form.handle(), L"C:\\games\\old\\WG.WWP",
