@@ -31,7 +31,8 @@ teamfile::ShownTeam shownTeam(const teamfile::TeamValues& values) {
         team.showName(f, *values.names[static_cast<std::size_t>(f)]);
     }
     for (teamfile::Counter c : teamfile::kCountersInWindowOrder) {
-        team.showCounter(c, teamfile::textToInteger(values.counters[teamfile::windowIndex(c)]->text));
+        team.showCounter(c,
+                         teamfile::textToInteger(values.counters[teamfile::windowIndex(c)]->text));
     }
     team.showRank(values.rank ? *values.rank : teamfile::kRankCount);
     return team;

@@ -52,7 +52,8 @@ int carry(const Arguments& arguments, Context& context) {
 
 std::vector<std::string> carryHelp() {
     return {"carry writes team N of FROM into team M of TO, which may be the same file, as " +
-            messages::showJson() + " of team N given to set --from would write it: with its "
+            messages::showJson() +
+            " of team N given to set --from would write it: with its "
             "checks and refusals, the lock and the safety copy of TO (unless " +
             std::string(kNoBackupOption.name) +
             " is given), and only the fields whose bytes differ. A rank byte that names no "

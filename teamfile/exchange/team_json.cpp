@@ -13,8 +13,7 @@ namespace teamfile {
 namespace {
 
 // One field's value, as its key gives it.
-void take(TeamValues& values, std::size_t row, const std::string& named,
-          const std::string& value) {
+void take(TeamValues& values, std::size_t row, const std::string& named, const std::string& value) {
     switch (kFields[row].kind) {
         case FieldKind::Name:
             values.names[row] = nameValue(named, value);
@@ -57,8 +56,8 @@ TeamValues valuesFrom(std::string_view text, const std::string& where,
             if (value.kind != json::Value::Kind::Number) throw wrongType("a number");
             continue;
         }
-        const auto field =
-            std::find_if(kFields.begin(), kFields.end(), [&](const Field& f) { return f.key == key; });
+        const auto field = std::find_if(kFields.begin(), kFields.end(),
+                                        [&](const Field& f) { return f.key == key; });
         if (field == kFields.end()) throw UserError(messages::teamObjectUnknownKey(named));
         const auto row = static_cast<std::size_t>(field - kFields.begin());
         present.set(row);

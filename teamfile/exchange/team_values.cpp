@@ -73,8 +73,8 @@ std::string nameValue(const std::string& named, const std::string& utf8) {
     if (!bytes || bytes->find('\0') != std::string::npos) {
         const auto character = unstorableCharacter(utf8);
         throw ValueRefused(named + ": " +
-                           (character ? messages::nameCharacterNotStorable(
-                                            escapedText(utf8), escapedText(*character))
+                           (character ? messages::nameCharacterNotStorable(escapedText(utf8),
+                                                                           escapedText(*character))
                                       : messages::nameNotStorable(escapedText(utf8))));
     }
     return *bytes;

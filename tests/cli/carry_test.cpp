@@ -106,8 +106,7 @@ void PrintTo(const Refused& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CarryRefusal : public clitest::CompanionRun, public ::testing::WithParamInterface<Refused> {
-};
+class CarryRefusal : public clitest::CompanionRun, public ::testing::WithParamInterface<Refused> {};
 
 // Each refusal names the file, the team or the field it is about, and neither file
 // changes nor gains a copy.

@@ -1,5 +1,7 @@
 // A team carried as text: the object written from a loaded team, read back whole, and
 // every text that is no team's refused with what and where, nothing taken.
+#include "teamfile/exchange/team_json.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "teamfile/exchange/team_json.h"
 #include "teamfile/format/layout.h"
 
 namespace {
@@ -95,8 +96,8 @@ Members sampleMembers() {
 // the member when `value` is empty.
 std::string object(const std::string& key = "", const std::string& value = "") {
     Members members = sampleMembers();
-    const auto at = std::find_if(members.begin(), members.end(),
-                                 [&](const auto& m) { return m.first == key; });
+    const auto at =
+        std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
     if (at != members.end() && value.empty()) {
         members.erase(at);
     } else if (at != members.end()) {
@@ -121,10 +122,10 @@ TEST(TeamJson, AcceptsTheEdgesOfEveryField) {
         {object("rank", "null"), "[Worm] " + names + "12 12 12 12 12 12 -"},
         {object("rank", "\"absolute beginner\""), "[Worm] " + names + "12 12 12 12 12 12 0"},
         {object("name", "\"\""), "[] " + names + "12 12 12 12 12 12 19"},
-        {object("name", "\"\\u00ff\\u20ac \\u00e9\""), "[\xFF\x80 \xE9] " + names +
-                                                           "12 12 12 12 12 12 19"},
-        {object("name", "\"Fifteen chars!!\""), "[Fifteen chars!!] " + names +
-                                                    "12 12 12 12 12 12 19"},
+        {object("name", "\"\\u00ff\\u20ac \\u00e9\""),
+         "[\xFF\x80 \xE9] " + names + "12 12 12 12 12 12 19"},
+        {object("name", "\"Fifteen chars!!\""),
+         "[Fifteen chars!!] " + names + "12 12 12 12 12 12 19"},
         {object("played", "14999999"), "[Worm] " + names + "14999999 12 12 12 12 12 19"},
         {object("dm-died", "0"), "[Worm] " + names + "12 12 12 12 12 0 19"},
         {object("dm-died", "-0"), "[Worm] " + names + "12 12 12 12 12 -0 19"},
@@ -175,9 +176,13 @@ TEST(TeamJson, RefusesWhatIsNoTeamSayingWhatAndWhere) {
         {"NameNoString", object("worm2", "7"),
          "error: " + s + "worm2: a string is needed, not a number"},
         {"NameNoByte", object("worm3", "\"Ab\\u65e5c\""),
-         "refused: " + s + "worm3: 'Ab\xE6\x97\xA5" "c' holds '\xE6\x97\xA5', a character that a name cannot hold!"},
+         "refused: " + s +
+             "worm3: 'Ab\xE6\x97\xA5"
+             "c' holds '\xE6\x97\xA5', a character that a name cannot hold!"},
         {"NameEmoji", object("name", "\"\\ud83d\\ude00\""),
-         "refused: " + s + "name: '\xF0\x9F\x98\x80' holds '\xF0\x9F\x98\x80', a character that a name cannot hold!"},
+         "refused: " + s +
+             "name: '\xF0\x9F\x98\x80' holds '\xF0\x9F\x98\x80', a character that a name cannot "
+             "hold!"},
         {"NameZero", object("worm8", "\"a\\u0000\""),
          "refused: " + s + "worm8: 'a\\x00' holds '\\x00', a character that a name cannot hold!"},
         {"NameTooLong", object("worm1", "\"Sixteen chars!!!\""),
