@@ -31,8 +31,8 @@ TeamListDialog::TeamListDialog(const QString& filePath, const QStringList& teams
     path->setBuddy(list_);
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* import = buttons->addButton(caption(editor::kImportButton),
-                                             QDialogButtonBox::AcceptRole);
+    QPushButton* import =
+        buttons->addButton(caption(editor::kImportButton), QDialogButtonBox::AcceptRole);
     import->setObjectName(QStringLiteral("import"));
     buttons->addButton(caption(editor::kCancelButton), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("cancel"));

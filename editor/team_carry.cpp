@@ -24,8 +24,8 @@ constexpr std::size_t kLargestTeamText = teamfile::kLargestTeamObject;
 
 // No file name may hold these on Windows; '/' none on Linux either.
 bool forbiddenInFileName(unsigned char c) {
-    return c < 0x20 || std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) !=
-                           std::string_view::npos;
+    return c < 0x20 ||
+           std::string_view("<>:\"/\\|?*").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // Names Windows keeps for its devices, with any extension.
@@ -44,7 +44,8 @@ std::string readStart(teamfile::FileAccess& file, std::size_t most) {
     std::string text;
     std::vector<teamfile::Byte> block(4096);
     while (text.size() < most) {
-        const std::size_t got = file.readBlock(block.data(), std::min(block.size(), most - text.size()));
+        const std::size_t got =
+            file.readBlock(block.data(), std::min(block.size(), most - text.size()));
         if (got == 0) break;
         text.append(reinterpret_cast<const char*>(block.data()), got);
     }
@@ -87,7 +88,8 @@ class ListedTeams final : public teamfile::ScanReceiver {
 
 std::string exportFileName(std::string_view teamName) {
     std::string name;
-    for (const char c : teamName) name += forbiddenInFileName(static_cast<unsigned char>(c)) ? '_' : c;
+    for (const char c : teamName)
+        name += forbiddenInFileName(static_cast<unsigned char>(c)) ? '_' : c;
     // Windows drops trailing dots and spaces from a name, and Linux hides one that starts
     // with a dot.
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
@@ -196,8 +198,8 @@ void Editor::importFromTeamFile(const std::string& path) {
     const auto chosen = face_.chooseImportedTeam(path, teams.names);
     if (!chosen || *chosen >= teams.names.size()) return;
     teamfile::ShownTeam team;
-    const auto result =
-        teamfile::loadTeam(file_, path, teams.positions[*chosen], team, teamfile::Access::kReadOnly);
+    const auto result = teamfile::loadTeam(file_, path, teams.positions[*chosen], team,
+                                           teamfile::Access::kReadOnly);
     if (!result.loaded) {
         face_.information(result.message);
         return;

@@ -55,13 +55,15 @@ HRESULT showShellDialog(HWND owner, REFCLSID id, const std::wstring& title,
     ComPtr<Dialog> dialog;
     HRESULT result = CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog));
     std::vector<COMDLG_FILTERSPEC> types;
-    for (const DialogFileKind& kind : kinds) types.push_back({kind.name.c_str(), kind.patterns.c_str()});
+    for (const DialogFileKind& kind : kinds)
+        types.push_back({kind.name.c_str(), kind.patterns.c_str()});
     if (SUCCEEDED(result)) {
         result = dialog->SetFileTypes(static_cast<UINT>(types.size()), types.data());
     }
     FILEOPENDIALOGOPTIONS options = 0;
     if (SUCCEEDED(result)) result = dialog->GetOptions(&options);
-    if (SUCCEEDED(result)) result = dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR | more);
+    if (SUCCEEDED(result))
+        result = dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR | more);
     if (SUCCEEDED(result)) result = dialog->SetTitle(title.c_str());
     if (SUCCEEDED(result) && defaultExtension != nullptr) {
         result = dialog->SetDefaultExtension(defaultExtension);
@@ -81,7 +83,8 @@ HRESULT showShellDialog(HWND owner, REFCLSID id, const std::wstring& title,
 }
 
 // The older dialog, for a system where the shell's cannot be made.
-std::optional<std::wstring> chooseWithClassicDialog(HWND owner, bool save, const std::wstring& title,
+std::optional<std::wstring> chooseWithClassicDialog(HWND owner, bool save,
+                                                    const std::wstring& title,
                                                     const std::vector<DialogFileKind>& kinds,
                                                     const std::wstring& folder,
                                                     const std::wstring& name) {
@@ -135,8 +138,8 @@ std::optional<std::wstring> chooseExportFile(HWND owner, const std::wstring& off
     std::wstring chosen;
     // The save dialog asks before it replaces a file (FOS_OVERWRITEPROMPT is its default).
     const HRESULT result = showShellDialog<IFileSaveDialog>(
-        owner, CLSID_FileSaveDialog, title, kinds, folder, wideFromUtf8(name),
-        FOS_OVERWRITEPROMPT, extension.c_str(), chosen);
+        owner, CLSID_FileSaveDialog, title, kinds, folder, wideFromUtf8(name), FOS_OVERWRITEPROMPT,
+        extension.c_str(), chosen);
     if (SUCCEEDED(result)) return chosen;
     if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
     return chooseWithClassicDialog(owner, true, title, kinds, folder, wideFromUtf8(name));

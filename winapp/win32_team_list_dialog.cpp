@@ -76,7 +76,9 @@ class Template {
         bytes_.insert(bytes_.end(), from, from + size);
     }
     void word(WORD value) { add(&value, sizeof value); }
-    void text(const std::wstring& value) { add(value.c_str(), (value.size() + 1) * sizeof(wchar_t)); }
+    void text(const std::wstring& value) {
+        add(value.c_str(), (value.size() + 1) * sizeof(wchar_t));
+    }
     void align(std::size_t boundary) {
         while (bytes_.size() % boundary != 0) bytes_.push_back(0);
     }
@@ -97,8 +99,9 @@ Template makeTemplate() {
     Template t(wide(editor::kImportListTitle), kWidth, height, 4);
     t.control(kStaticClass, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, kMargin, kMargin,
               kWidth - 2 * kMargin, kLineHeight, TeamListDialog::kPathLine, L"");
-    t.control(kListBoxClass, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
-              kMargin, listTop, kWidth - 2 * kMargin, kListHeight, TeamListDialog::kList, L"");
+    t.control(kListBoxClass,
+              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, kMargin,
+              listTop, kWidth - 2 * kMargin, kListHeight, TeamListDialog::kList, L"");
     const short cancelLeft = kWidth - kMargin - kButtonWidth;
     const short importLeft = cancelLeft - kGap - kButtonWidth;
     t.control(kButtonClass, BS_DEFPUSHBUTTON | WS_TABSTOP, importLeft, buttonTop, kButtonWidth,

@@ -52,9 +52,10 @@ void WindowTest::teamListDialogAnswers() {
     QFETCH(QString, action);
     QFETCH(int, chosen);
     const QtDialogs dialogs(QStringLiteral("Rostermill"));
-    const auto dialog = dialogs.makeTeamListDialog(
-        nullptr, QStringLiteral("/games/old/WG.WWP"),
-        {QStringLiteral("Red Squadron"), QStringLiteral("Blue Moon"), QString::fromUtf8("\xC3\x89toile")});
+    const auto dialog =
+        dialogs.makeTeamListDialog(nullptr, QStringLiteral("/games/old/WG.WWP"),
+                                   {QStringLiteral("Red Squadron"), QStringLiteral("Blue Moon"),
+                                    QString::fromUtf8("\xC3\x89toile")});
     auto* list = dialog->findChild<QListWidget*>(QStringLiteral("teams"));
     auto* import = dialog->findChild<QPushButton*>(QStringLiteral("import"));
     auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancel"));

@@ -20,13 +20,13 @@ std::string teamObject(const std::vector<std::string>& shown, int rank) {
     std::string text = "{";
     for (std::size_t f = 0; f < shown.size(); ++f) {
         const bool name = f < static_cast<std::size_t>(teamfile::kNameFieldCount);
-        text += (f ? ", \"" : "\"") + std::string(teamfile::kFields[f].key) + "\": " +
-                (name ? "\"" + shown[f] + "\"" : shown[f]);
+        text += (f ? ", \"" : "\"") + std::string(teamfile::kFields[f].key) +
+                "\": " + (name ? "\"" + shown[f] + "\"" : shown[f]);
     }
     text += ", \"rank\": ";
-    text += rank < 0 ? "null"
-                     : "\"" + std::string(teamfile::kRankNames[static_cast<std::size_t>(rank)]) +
-                           "\"";
+    text += rank < 0
+                ? "null"
+                : "\"" + std::string(teamfile::kRankNames[static_cast<std::size_t>(rank)]) + "\"";
     return text + "}";
 }
 
@@ -194,19 +194,26 @@ std::vector<Scenario> carryScenarios() {
     const std::vector<Refused> refusals = {
         {"text that is no team", "Red Squadron, Ash, Birch",
          "clipboard: line 1, column 1: a value is needed here"},
-        {"an empty clipboard", "", "clipboard: line 1, column 1: a value is needed, and the text ends"},
-        {"a list of teams", "[" + pastedText + "]", "clipboard: an object is needed, as show --json prints for one team, not an array"},
-        {"an unknown member", pastedWith("worm8", "\"worm9\": \"Extra\""), "clipboard: worm9: no field has this key; the keys are those show --json prints"},
-        {"a missing member", pastedWith("worm3", ""), "clipboard: \"worm3\" is missing; a team's object has every key show --json prints"},
+        {"an empty clipboard", "",
+         "clipboard: line 1, column 1: a value is needed, and the text ends"},
+        {"a list of teams", "[" + pastedText + "]",
+         "clipboard: an object is needed, as show --json prints for one team, not an array"},
+        {"an unknown member", pastedWith("worm8", "\"worm9\": \"Extra\""),
+         "clipboard: worm9: no field has this key; the keys are those show --json prints"},
+        {"a missing member", pastedWith("worm3", ""),
+         "clipboard: \"worm3\" is missing; a team's object has every key show --json prints"},
         {"a character the file cannot hold", pastedWith("worm3", "\"worm3\": \"Ka\u65e5\""),
          "clipboard: worm3: 'Ka\u65e5' holds '\u65e5', a character that a name cannot hold!"},
         {"a name too long", pastedWith("name", "\"name\": \"Sixteen letters!\""),
          "clipboard: name: Names must not be longer than 15 characters!"},
         {"a counter that is no whole number", pastedWith("killed", "\"killed\": 4.5"),
          "clipboard: killed: '4.5' is not a valid integer value"},
-        {"a counter of 15,000,000", pastedWith("dm-won", "\"dm-won\": 15000000"), "clipboard: dm-won: Numerical values must be less than 15.000.000!"},
-        {"a negative counter", pastedWith("dm-won", "\"dm-won\": -1"), "clipboard: dm-won: Numerical values must not be negative!"},
-        {"a counter given as text", pastedWith("played", "\"played\": \"12\""), "clipboard: played: a number is needed, not a string"},
+        {"a counter of 15,000,000", pastedWith("dm-won", "\"dm-won\": 15000000"),
+         "clipboard: dm-won: Numerical values must be less than 15.000.000!"},
+        {"a negative counter", pastedWith("dm-won", "\"dm-won\": -1"),
+         "clipboard: dm-won: Numerical values must not be negative!"},
+        {"a counter given as text", pastedWith("played", "\"played\": \"12\""),
+         "clipboard: played: a number is needed, not a string"},
         {"a rank that is no rank's name", pastedWith("rank", "\"rank\": \"Captain\""),
          "clipboard: rank: 'Captain' is not a rank name"},
     };

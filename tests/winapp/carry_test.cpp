@@ -20,7 +20,8 @@ using winapp::TeamListDialog;
 
 std::wstring textIn(HWND control) {
     std::wstring out(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    out.resize(static_cast<std::size_t>(GetWindowTextW(control, out.data(), static_cast<int>(out.size()))));
+    out.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, out.data(), static_cast<int>(out.size()))));
     return out;
 }
 
@@ -90,16 +91,23 @@ TEST(WinCarry, AnyClipboardTextIsRefusedOrTaken) {
     wwt::Window w;
     w.browse(path);
     w.chooseTeam(0);
-    const std::vector<std::wstring> texts = {
-        L"", L"{", L"{\"name\": \"\xD800\"}", std::wstring(2'000'000, L'{'), L"\xFEFF{}",
-        L"{\"name\": \"\x65E5\"}", L"[{}]", L"null", std::wstring(L"{\"name\"\0: 1}", 12)};
+    const std::vector<std::wstring> texts = {L"",
+                                             L"{",
+                                             L"{\"name\": \"\xD800\"}",
+                                             std::wstring(2'000'000, L'{'),
+                                             L"\xFEFF{}",
+                                             L"{\"name\": \"\x65E5\"}",
+                                             L"[{}]",
+                                             L"null",
+                                             std::wstring(L"{\"name\"\0: 1}", 12)};
     for (const std::wstring& text : texts) {
         ASSERT_TRUE(winapp::setClipboardText(w.form.handle(), text));
         w.dialogs.shown.clear();
         w.pasteTeam();
         EXPECT_EQ(w.dialogs.shown.size(), 1u);
         if (!w.dialogs.shown.empty()) {
-            EXPECT_EQ(w.dialogs.shown[0].rfind("information: clipboard", 0), 0u) << w.dialogs.shown[0];
+            EXPECT_EQ(w.dialogs.shown[0].rfind("information: clipboard", 0), 0u)
+                << w.dialogs.shown[0];
         }
         EXPECT_EQ(w.boxText(0), "Team 1");
     }
@@ -117,15 +125,18 @@ TEST(WinCarry, ExportThatCannotBeWrittenSaysWhyAndImportStartsBesideTheFile) {
     const std::string nowhere = dir.path() + "/no such folder/Team 1.json";
     w.exportTeam(nowhere);
     ASSERT_EQ(w.dialogs.shown.size(), 1u);
-    EXPECT_EQ(w.dialogs.shown[0].rfind("error: The team could not be written to " + nowhere + ": ", 0),
-              0u)
+    EXPECT_EQ(
+        w.dialogs.shown[0].rfind("error: The team could not be written to " + nowhere + ": ", 0),
+        0u)
         << w.dialogs.shown[0];
     EXPECT_FALSE(rmtest::exists(nowhere));
-    EXPECT_EQ(w.dialogs.exportOffers,
-              std::vector<std::wstring>{teamfile::win32::wideFromUtf8(dir.path() + "\\Team 1.json")});
+    EXPECT_EQ(
+        w.dialogs.exportOffers,
+        std::vector<std::wstring>{teamfile::win32::wideFromUtf8(dir.path() + "\\Team 1.json")});
 
     w.importTeam(std::nullopt, std::nullopt);
-    EXPECT_EQ(w.dialogs.importFolders, std::vector<std::wstring>{teamfile::win32::wideFromUtf8(dir.path())});
+    EXPECT_EQ(w.dialogs.importFolders,
+              std::vector<std::wstring>{teamfile::win32::wideFromUtf8(dir.path())});
     EXPECT_EQ(w.boxText(0), "Team 1");
 }
 
