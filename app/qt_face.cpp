@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
-#include <QStringList>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSaveFile>
+#include <QStringList>
 
 #include "Unit1.h"
 #include "editor/controls.h"
@@ -135,10 +135,10 @@ QByteArray QtFace::folderOpen() const {
 
 std::optional<std::string> QtFace::chooseExportFile(const std::string& offeredName) {
     const QByteArray folder = folderOpen();
-    const QByteArray offered =
-        folder.isEmpty() ? QByteArray::fromStdString(offeredName)
-                         : QByteArray::fromStdString(teamfile::system_files::joined(
-                               folder.toStdString(), offeredName));
+    const QByteArray offered = folder.isEmpty()
+                                   ? QByteArray::fromStdString(offeredName)
+                                   : QByteArray::fromStdString(teamfile::system_files::joined(
+                                         folder.toStdString(), offeredName));
     const auto chosen = dialogs_.chooseExportFile(&form_, offered);
     if (!chosen) return std::nullopt;
     return chosen->toStdString();

@@ -108,8 +108,8 @@ class Face {
     virtual std::optional<std::string> chooseImportFile() = 0;
     // The small list of another team file's teams, modal, `filePath` above `teams` in file
     // order: the entry chosen, or nothing when the dialog was closed.
-    virtual std::optional<std::size_t> chooseImportedTeam(const std::string& filePath,
-                                                          const std::vector<std::string>& teams) = 0;
+    virtual std::optional<std::size_t> chooseImportedTeam(
+        const std::string& filePath, const std::vector<std::string>& teams) = 0;
 };
 
 }  // namespace editor

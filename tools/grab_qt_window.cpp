@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QGroupBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -124,8 +124,9 @@ int main(int argc, char* argv[]) {
     const bool copies = args.removeAll(QStringLiteral("--copies")) > 0;
     const bool screen = args.removeAll(QStringLiteral("--screen")) > 0;
     if (args.isEmpty()) {
-        qWarning("usage: grab_qt_window OUTPUT.png [TEAM_FILE] "
-                 "[--rank-list | --menu | --message | --copies | --screen]");
+        qWarning(
+            "usage: grab_qt_window OUTPUT.png [TEAM_FILE] "
+            "[--rank-list | --menu | --message | --copies | --screen]");
         return 64;
     }
     ScriptedDialogs dialogs(args.size() > 1 ? QFile::encodeName(args[1]) : QByteArray());

@@ -10,8 +10,8 @@
 #include "editor/application_title.h"
 #include "editor/team_file_places.h"
 #include "open_dialog.h"
-#include "teamfile/win32/wide_text.h"
 #include "team_dialogs.h"
+#include "teamfile/win32/wide_text.h"
 #include "win32_safety_copies_dialog.h"
 #include "win32_team_list_dialog.h"
 
@@ -79,12 +79,13 @@ std::optional<std::wstring> SystemDialogs::chooseExportFile(HWND owner,
     return winapp::chooseExportFile(owner, offeredPath);
 }
 
-std::optional<std::wstring> SystemDialogs::chooseImportFile(HWND owner, const std::wstring& folder) {
+std::optional<std::wstring> SystemDialogs::chooseImportFile(HWND owner,
+                                                            const std::wstring& folder) {
     return winapp::chooseImportFile(owner, folder);
 }
 
-std::optional<std::size_t> SystemDialogs::chooseImportedTeam(HWND owner, const std::wstring& filePath,
-                                                             const std::vector<std::wstring>& teams) {
+std::optional<std::size_t> SystemDialogs::chooseImportedTeam(
+    HWND owner, const std::wstring& filePath, const std::vector<std::wstring>& teams) {
     return TeamListDialog::choose(owner, filePath, teams);
 }
 

@@ -46,11 +46,12 @@ class Dialogs {
     virtual std::optional<std::wstring> chooseExportFile(HWND owner,
                                                          const std::wstring& offeredPath) = 0;
     // Import Team's open dialog, starting in `folder`: the path chosen, or nothing.
-    virtual std::optional<std::wstring> chooseImportFile(HWND owner, const std::wstring& folder) = 0;
+    virtual std::optional<std::wstring> chooseImportFile(HWND owner,
+                                                         const std::wstring& folder) = 0;
     // The list of another team file's teams, `filePath` above them: the entry chosen, or
     // nothing when the list was closed.
-    virtual std::optional<std::size_t> chooseImportedTeam(HWND owner, const std::wstring& filePath,
-                                                          const std::vector<std::wstring>& teams) = 0;
+    virtual std::optional<std::size_t> chooseImportedTeam(
+        HWND owner, const std::wstring& filePath, const std::vector<std::wstring>& teams) = 0;
 };
 
 // The system's own dialogs, the message boxes captioned with the application title.

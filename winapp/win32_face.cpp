@@ -175,8 +175,8 @@ std::optional<std::string> Win32Face::chooseExportFile(const std::string& offere
 
 void Win32Face::writeTextFile(const std::string& path, const std::string& text) {
     const auto fail = [&path] {
-        throw teamfile::UserError(
-            teamfile::messages::teamNotWritten(path, teamfile::win32::systemMessage(GetLastError())));
+        throw teamfile::UserError(teamfile::messages::teamNotWritten(
+            path, teamfile::win32::systemMessage(GetLastError())));
     };
     HANDLE file = CreateFileW(teamfile::win32::widePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -100,9 +100,9 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground() {
             const QString key = action->shortcut().toString();
             entries << action->text() + (key.isEmpty() ? QString() : QStringLiteral("\t") + key);
         }
-        QCOMPARE(entries, (QStringList{"Safety Copies...", "", "Copy Team\tCtrl+Shift+C",
-                                       "Paste Team\tCtrl+Shift+V", "Export Team...",
-                                       "Import Team..."}));
+        QCOMPARE(entries,
+                 (QStringList{"Safety Copies...", "", "Copy Team\tCtrl+Shift+C",
+                              "Paste Team\tCtrl+Shift+V", "Export Team...", "Import Team..."}));
     } else if (menu == "its own") {
         // The edit box's own menu, as it always was, with nothing of ours in it.
         QVERIFY2(shown != nullptr, "the edit box's own menu did not open");

@@ -1,12 +1,12 @@
 #include <QAccessible>
 #include <QAction>
-#include <QMenu>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -349,7 +349,8 @@ void WindowTest::carryRefusalsLeaveEverythingAsItWas() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("WG.WWP");
-    wt::writeFile(path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+    wt::writeFile(
+        path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
     wt::Window w;
     w.browse(path);
     QVERIFY(w.chooseTeam(0));
@@ -365,10 +366,15 @@ void WindowTest::carryRefusalsLeaveEverythingAsItWas() {
              qPrintable(w.dialogs.errors.front()));
     QVERIFY(!QFile::exists(nowhere));
 
-    const QStringList texts = {
-        QString(), QStringLiteral("{"), QString(2'000'000, u'{'), QStringLiteral("\uFEFF{}"),
-        QStringLiteral("{\"name\": \"\u65E5\"}"), QStringLiteral("[{}]"), QStringLiteral("null"),
-        QString::fromUtf16(u"{\"name\"\0: 1}", 12), QString(QChar(0xD800))};
+    const QStringList texts = {QString(),
+                               QStringLiteral("{"),
+                               QString(2'000'000, u'{'),
+                               QStringLiteral("\uFEFF{}"),
+                               QStringLiteral("{\"name\": \"\u65E5\"}"),
+                               QStringLiteral("[{}]"),
+                               QStringLiteral("null"),
+                               QString::fromUtf16(u"{\"name\"\0: 1}", 12),
+                               QString(QChar(0xD800))};
     for (const QString& text : texts) {
         QGuiApplication::clipboard()->setText(text);
         w.dialogs.shown.clear();

@@ -2,9 +2,9 @@
 // the team list, and the keys that carry a team.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <utility>
@@ -89,7 +89,8 @@ void WindowTest::teamKeysLeaveTheBoxesTheirOwn() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("WG.WWP"));
-    wt::writeFile(path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+    wt::writeFile(
+        path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
     wt::Window window;
     QApplication::setActiveWindow(&window.form);
     QVERIFY(QTest::qWaitForWindowActive(&window.form));
@@ -125,5 +126,6 @@ void WindowTest::teamKeysLeaveTheBoxesTheirOwn() {
     QCOMPARE(window.form.editTeam->text(), QStringLiteral("Team 1"));
     QCOMPARE(window.form.editPlayer8->text(), QStringLiteral("Team 1"));
     QCOMPARE(window.form.editMPlay->text(), QStringLiteral("101"));
-    QCOMPARE(window.dialogs.shown, QStringList{QStringLiteral("question: Save the changes to Team 1?")});
+    QCOMPARE(window.dialogs.shown,
+             QStringList{QStringLiteral("question: Save the changes to Team 1?")});
 }

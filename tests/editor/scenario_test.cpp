@@ -70,9 +70,7 @@ class EditorDriver final : public faces::Driver {
     }
     std::string clipboard() const override { return face_.clipboard; }
     std::vector<std::string> exportOffers() const override { return face_.exportOffers; }
-    std::vector<std::vector<std::string>> importLists() const override {
-        return face_.importLists;
-    }
+    std::vector<std::vector<std::string>> importLists() const override { return face_.importLists; }
     rmtest::FaultyFile& fileAccess() override { return file_; }
     const editor::Editor& decisions() const override { return editor_; }
 

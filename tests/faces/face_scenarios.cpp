@@ -172,10 +172,9 @@ class Runner {
                                                : std::optional(inFolder(folder_, step.text)));
                 break;
             case Kind::ImportTeam:
-                d.importTeam(step.text.empty() ? std::nullopt
-                                               : std::optional(inFolder(folder_, step.text)),
-                             step.number < 0 ? std::nullopt
-                                             : std::optional<std::size_t>(step.number));
+                d.importTeam(
+                    step.text.empty() ? std::nullopt : std::optional(inFolder(folder_, step.text)),
+                    step.number < 0 ? std::nullopt : std::optional<std::size_t>(step.number));
                 break;
             case Kind::SafetyCopies:
                 d.openSafetyCopies(step.number < 0 ? std::nullopt
@@ -444,10 +443,9 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         std::vector<Scenario> table;
-        for (auto group :
-             {browseScenarios, loadScenarios, saveScenarios, questionScenarios, refusalScenarios,
-              failureScenarios, sharingScenarios, watchScenarios, copiesScenarios,
-              carryScenarios}) {
+        for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
+                           refusalScenarios, failureScenarios, sharingScenarios, watchScenarios,
+                           copiesScenarios, carryScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

@@ -139,6 +139,7 @@ struct Step {
         Check,         // `expected` holds here
         Answer,        // `number`: the editor::Answer the next question box gets
         SafetyCopies,  // "Safety Copies...", restoring row `number` from the top; -1 closes
+
         ClipboardHolds,  // `text` is put on the clipboard
         CopyTeam,
         PasteTeam,
