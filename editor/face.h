@@ -97,14 +97,15 @@ class Face {
     // none), and holding `text` from now on.
     virtual std::string clipboardText() const = 0;
     virtual void setClipboardText(const std::string& text) = 0;
-    // The save dialog for a team of its own, modal, offering the name `offeredName`
-    // (kTeamFileFilter's first kind) and asking before it replaces a file: the chosen path,
-    // or nothing when the user cancels.
+    // The save dialog for a team of its own (team_carry.h's kTeamOfItsOwn), modal, offering
+    // `offeredName` beside the team file open and asking before it replaces a file: the
+    // chosen path, or nothing when the user cancels.
     virtual std::optional<std::string> chooseExportFile(const std::string& offeredName) = 0;
     // Writes `text` into the file at `path`, made or replaced whole; raises
     // teamfile::UserError saying why when it cannot.
     virtual void writeTextFile(const std::string& path, const std::string& text) = 0;
-    // The open dialog for a team to import (kImportFilter): the chosen path, or nothing.
+    // The open dialog for a team to import (team_carry.h's kImportKinds), starting beside
+    // the team file open: the chosen path, or nothing when the user cancels.
     virtual std::optional<std::string> chooseImportFile() = 0;
     // The small list of another team file's teams, modal, `filePath` above `teams` in file
     // order: the entry chosen, or nothing when the dialog was closed.
