@@ -9,6 +9,7 @@
 #include "editor.h"
 #include "teamfile/exchange/team_json.h"
 #include "teamfile/format/windows1252.h"
+#include "teamfile/text/integer_text.h"
 #include "teamfile/text/messages.h"
 #include "teamfile/text/user_error.h"
 
@@ -162,7 +163,7 @@ std::optional<std::string> Editor::chosenTeamText() {
             face_.information(*refused);
             return std::nullopt;
         }
-        team.counters[i] = static_cast<std::int32_t>(std::stol(edits.counterTexts[i]));
+        team.counters[i] = teamfile::textToInteger(edits.counterTexts[i]);
     }
     return teamfile::teamJson(team);
 }

@@ -73,6 +73,15 @@ std::vector<Scenario> carryScenarios() {
                   .boxes = with(red, 1, "Typed"),
                   .bytesWritten = 0,
                   .clipboard = teamObject(with(red, 1, "Typed"), 3)}},
+        // A box takes what a save takes, hexadecimal and spaces before it included; the
+        // object gives the number.
+        {.name = "Copy Team gives a counter typed another way as its number",
+         .steps = {browse(), choose(0), typeInto(box(Counter::MatchKilled), "$1F"),
+                   typeInto(box(Counter::DMWon), " 0x10"), copyTeam()},
+         .then = {.messages = {},
+                  .clipboard = teamObject(
+                      with(with(red, box(Counter::MatchKilled), "31"), box(Counter::DMWon), "16"),
+                      kRedRank)}},
         {.name = "Copy Team and Paste Team with no team chosen say so",
          .steps = {clipboardHolds("before"), browse(), copyTeam(), pasteTeam()},
          .then = {.messages = {kChooseFirst, kChooseFirst},
