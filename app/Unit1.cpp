@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "accessible_controls.h"
 #include "editor/controls.h"
 #include "editor/copies_dialog.h"
+#include "editor/team_carry.h"
 #include "file_path.h"
 #include "table_widgets.h"
 
@@ -98,12 +100,26 @@ void TForm1::buildControls() {
 
     windowMenu_ = new QMenu(this);
     windowMenu_->addAction(tableText(editor::kSafetyCopiesEntry), this, &TForm1::safetyCopiesClick);
+    addCarryEntries();
 
     changeSettles_ = new QTimer(this);
     changeSettles_->setSingleShot(true);
     changeSettles_->setInterval(editor::kFileChangeSettles);
     connect(watch_.get(), &FileWatch::changed, changeSettles_, qOverload<>(&QTimer::start));
     connect(changeSettles_, &QTimer::timeout, this, &TForm1::teamFileChanged);
+}
+
+void TForm1::addCarryEntries() {
+    windowMenu_->addSeparator();
+    for (const editor::CarryEntry& entry : editor::kCarryEntries) {
+        QAction* action = windowMenu_->addAction(tableText(entry.caption), this,
+                                                 [this, entry] { carryClick(entry.command); });
+        if (entry.ctrlShiftLetter == 0) continue;
+        // Anywhere in the window, the boxes included: they take Ctrl+C and Ctrl+V alone.
+        action->setShortcut(QKeySequence(QString::fromStdString(editor::keyText(entry))));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
 }
 
 void TForm1::bindMembers() {
@@ -287,6 +303,23 @@ void TForm1::Button2Click() {
 
 void TForm1::safetyCopiesClick() {
     editor_.safetyCopies();
+}
+
+void TForm1::carryClick(editor::CarryCommand command) {
+    switch (command) {
+        case editor::CarryCommand::Copy:
+            editor_.copyTeam();
+            return;
+        case editor::CarryCommand::Paste:
+            editor_.pasteTeam();
+            return;
+        case editor::CarryCommand::Export:
+            editor_.exportTeam();
+            return;
+        case editor::CarryCommand::Import:
+            editor_.importTeam();
+            return;
+    }
 }
 
 void TForm1::teamFileChanged() {

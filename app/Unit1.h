@@ -12,6 +12,7 @@
 
 #include "editor/controls.h"
 #include "editor/editor.h"
+#include "editor/team_carry.h"
 #include "open_file_dialog.h"
 #include "qt_dialogs.h"
 #include "qt_face.h"
@@ -106,6 +107,9 @@ class TForm1 : public QWidget {
     void Button2Click();
     // The window menu's "Safety Copies...".
     void safetyCopiesClick();
+    // The window menu's Copy Team, Paste Team, Export Team... and Import Team..., the first
+    // two also from their keys.
+    void carryClick(editor::CarryCommand command);
     // The team file open, or its folder, changed and has been still since for
     // editor::kFileChangeSettles: the editor looks at what it holds now.
     void teamFileChanged();
@@ -125,6 +129,7 @@ class TForm1 : public QWidget {
   private:
     void buildControls();
     void bindMembers();
+    void addCarryEntries();
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);
     // Shift+F10 on any control, or the Menu key on a button or a list, which have no menu
@@ -143,7 +148,7 @@ class TForm1 : public QWidget {
     std::array<QString, teamfile::kRankCount + 1> rankNames{};
     // Every control the table lists, by its row.
     TableWidgets controls_{};
-    // The window's own menu: "Safety Copies...".
+    // The window's own menu: "Safety Copies...", then the ways to carry a team.
     QMenu* windowMenu_ = nullptr;
 
     friend class WindowTest;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/team_carry.h"
 #include "editor/team_file_places.h"
 #include "file_path.h"
 #include "show_in_folder.h"
@@ -19,6 +20,27 @@ namespace {
 // window's, so that the program reads as one.
 void useWindowFont(QWidget* dialog, const QWidget* parent) {
     if (parent != nullptr) dialog->setFont(parent->window()->font());
+}
+
+QString latin1(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// "Team (*.json)", as a file dialog's filter names a kind of file.
+QString nameFilter(const editor::FileKind& kind) {
+    QStringList patterns;
+    for (std::string_view pattern : kind.patterns) {
+        if (!pattern.empty()) patterns << latin1(pattern);
+    }
+    return latin1(kind.name) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+// The path chosen in a dialog that was accepted.
+std::optional<QByteArray> chosenPath(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty()) {
+        return std::nullopt;
+    }
+    return pathOfUrl(dialog.selectedUrls().constFirst());
 }
 
 }  // namespace
@@ -57,11 +79,7 @@ std::unique_ptr<QFileDialog> QtDialogs::makeOpenDialog(QWidget* parent,
 
 std::optional<QByteArray> QtDialogs::chooseFile(QWidget* parent, const QByteArray& initialName,
                                                 const QString& filter) {
-    const auto dialog = makeOpenDialog(parent, initialName, filter);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedUrls().isEmpty()) {
-        return std::nullopt;
-    }
-    return pathOfUrl(dialog->selectedUrls().constFirst());
+    return chosenPath(*makeOpenDialog(parent, initialName, filter));
 }
 
 std::unique_ptr<QMessageBox> QtDialogs::makeBox(QMessageBox::Icon icon, QWidget* parent,
@@ -135,4 +153,56 @@ std::optional<qsizetype> QtDialogs::chooseSafetyCopy(QWidget* parent, const QStr
 
 void QtDialogs::showInFolder(const QByteArray& path, std::function<void()> notShown) {
     ::showInFolder(path, std::move(notShown));
+}
+
+std::unique_ptr<QFileDialog> QtDialogs::makeExportDialog(QWidget* parent,
+                                                         const QByteArray& offeredPath) const {
+    auto dialog = std::make_unique<QFileDialog>(parent, latin1(editor::kExportDialogTitle));
+    useWindowFont(dialog.get(), parent);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(nameFilter(editor::kTeamOfItsOwn));
+    dialog->setDefaultSuffix(latin1(editor::kTeamFileExtension).mid(1));
+    if (QDir::isAbsolutePath(shownPath(offeredPath))) {
+        dialog->selectUrl(urlOfPath(offeredPath));
+    } else {
+        dialog->selectFile(shownPath(offeredPath));
+    }
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtDialogs::makeImportDialog(QWidget* parent,
+                                                         const QByteArray& folder) const {
+    auto dialog = std::make_unique<QFileDialog>(parent, latin1(editor::kImportDialogTitle));
+    useWindowFont(dialog.get(), parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const editor::FileKind& kind : editor::kImportKinds) filters << nameFilter(kind);
+    dialog->setNameFilters(filters);
+    if (!folder.isEmpty()) dialog->setDirectoryUrl(urlOfPath(folder));
+    return dialog;
+}
+
+std::unique_ptr<TeamListDialog> QtDialogs::makeTeamListDialog(QWidget* parent,
+                                                              const QString& filePath,
+                                                              const QStringList& teams) const {
+    auto dialog = std::make_unique<TeamListDialog>(filePath, teams, parent);
+    useWindowFont(dialog.get(), parent);
+    return dialog;
+}
+
+std::optional<QByteArray> QtDialogs::chooseExportFile(QWidget* parent,
+                                                      const QByteArray& offeredPath) {
+    return chosenPath(*makeExportDialog(parent, offeredPath));
+}
+
+std::optional<QByteArray> QtDialogs::chooseImportFile(QWidget* parent, const QByteArray& folder) {
+    return chosenPath(*makeImportDialog(parent, folder));
+}
+
+std::optional<qsizetype> QtDialogs::chooseImportedTeam(QWidget* parent, const QString& filePath,
+                                                       const QStringList& teams) {
+    const auto dialog = makeTeamListDialog(parent, filePath, teams);
+    dialog->exec();
+    return dialog->chosenEntry();
 }

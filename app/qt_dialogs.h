@@ -6,11 +6,13 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "qt_safety_copies_dialog.h"
+#include "qt_team_list_dialog.h"
 
 class QFileDialog;
 class QWidget;
@@ -42,6 +44,17 @@ class Dialogs {
     // "Show in Folder": the file manager on the copy's folder, the copy selected. Returns
     // without waiting for it; `notShown` is called where nothing could show it.
     virtual void showInFolder(const QByteArray& path, std::function<void()> notShown) = 0;
+    // Export Team's save dialog, at `offeredPath` (a path as the file system holds it),
+    // asking before it replaces a file: the path chosen, or nothing when the user cancels.
+    virtual std::optional<QByteArray> chooseExportFile(QWidget* parent,
+                                                       const QByteArray& offeredPath) = 0;
+    // Import Team's open dialog, starting in `folder`: the path chosen, or nothing.
+    virtual std::optional<QByteArray> chooseImportFile(QWidget* parent,
+                                                       const QByteArray& folder) = 0;
+    // The list of another team file's teams, `filePath` above them: the entry chosen, or
+    // nothing when the list was closed.
+    virtual std::optional<qsizetype> chooseImportedTeam(QWidget* parent, const QString& filePath,
+                                                        const QStringList& teams) = 0;
 };
 
 // The real dialogs, captioned with the application title.
@@ -61,6 +74,11 @@ class QtDialogs final : public Dialogs {
     std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
                                               const std::vector<editor::CopyRow>& copies) override;
     void showInFolder(const QByteArray& path, std::function<void()> notShown) override;
+    std::optional<QByteArray> chooseExportFile(QWidget* parent,
+                                               const QByteArray& offeredPath) override;
+    std::optional<QByteArray> chooseImportFile(QWidget* parent, const QByteArray& folder) override;
+    std::optional<qsizetype> chooseImportedTeam(QWidget* parent, const QString& filePath,
+                                                const QStringList& teams) override;
 
     // Built apart from showing them, so their look can be checked without a modal loop.
     // The open dialog starts in the initial name's folder, or with a bare name in the first
@@ -76,6 +94,11 @@ class QtDialogs final : public Dialogs {
     std::unique_ptr<SafetyCopiesDialog> makeSafetyCopiesDialog(
         QWidget* parent, const QString& filePath, const std::vector<editor::CopyRow>& copies,
         Dialogs& folders) const;
+    std::unique_ptr<QFileDialog> makeExportDialog(QWidget* parent,
+                                                  const QByteArray& offeredPath) const;
+    std::unique_ptr<QFileDialog> makeImportDialog(QWidget* parent, const QByteArray& folder) const;
+    std::unique_ptr<TeamListDialog> makeTeamListDialog(QWidget* parent, const QString& filePath,
+                                                       const QStringList& teams) const;
 
   private:
     // The boxes differ in their icon and buttons.

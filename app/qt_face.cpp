@@ -1,8 +1,13 @@
 #include "qt_face.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSaveFile>
+#include <QStringList>
 
 #include "Unit1.h"
 #include "editor/controls.h"
@@ -11,6 +16,9 @@
 #include "qt_dialogs.h"
 #include "qt_file_watch.h"
 #include "qt_shown_time.h"
+#include "teamfile/access/system_files.h"
+#include "teamfile/text/messages.h"
+#include "teamfile/text/user_error.h"
 
 QLineEdit* QtFace::box(int index) const {
     return qobject_cast<QLineEdit*>(form_.control(editor::boxControl(index)));
@@ -108,6 +116,58 @@ std::string QtFace::timeText(std::chrono::system_clock::time_point when) const {
 std::optional<std::size_t> QtFace::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
     const auto chosen =
         dialogs_.chooseSafetyCopy(&form_, shownPath(QByteArray::fromStdString(filePath_)), rows);
+    if (!chosen) return std::nullopt;
+    return static_cast<std::size_t>(*chosen);
+}
+
+std::string QtFace::clipboardText() const {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtFace::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+QByteArray QtFace::folderOpen() const {
+    if (filePath_.empty()) return {};
+    return QByteArray::fromStdString(teamfile::system_files::folderOf(filePath_));
+}
+
+std::optional<std::string> QtFace::chooseExportFile(const std::string& offeredName) {
+    const QByteArray folder = folderOpen();
+    const QByteArray offered = folder.isEmpty()
+                                   ? QByteArray::fromStdString(offeredName)
+                                   : QByteArray::fromStdString(teamfile::system_files::joined(
+                                         folder.toStdString(), offeredName));
+    const auto chosen = dialogs_.chooseExportFile(&form_, offered);
+    if (!chosen) return std::nullopt;
+    return chosen->toStdString();
+}
+
+void QtFace::writeTextFile(const std::string& path, const std::string& text) {
+    // Written beside it and put in its place whole: a failure part-way leaves the file that
+    // was there.
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    const auto bytes = static_cast<qint64>(text.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), bytes) != bytes ||
+        !file.commit()) {
+        throw teamfile::UserError(
+            teamfile::messages::teamNotWritten(path, file.errorString().toStdString()));
+    }
+}
+
+std::optional<std::string> QtFace::chooseImportFile() {
+    const auto chosen = dialogs_.chooseImportFile(&form_, folderOpen());
+    if (!chosen) return std::nullopt;
+    return chosen->toStdString();
+}
+
+std::optional<std::size_t> QtFace::chooseImportedTeam(const std::string& filePath,
+                                                      const std::vector<std::string>& teams) {
+    QStringList shown;
+    for (const std::string& team : teams) shown << QString::fromStdString(team);
+    const auto chosen =
+        dialogs_.chooseImportedTeam(&form_, shownPath(QByteArray::fromStdString(filePath)), shown);
     if (!chosen) return std::nullopt;
     return static_cast<std::size_t>(*chosen);
 }

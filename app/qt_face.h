@@ -3,6 +3,7 @@
 // message boxes and the Safety Copies dialog.
 #pragma once
 
+#include <QByteArray>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -40,10 +41,19 @@ class QtFace final : public editor::Face {
     editor::Answer ask(const std::string& text, editor::Choices choices) override;
     std::string timeText(std::chrono::system_clock::time_point when) const override;
     std::optional<std::size_t> chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) override;
+    std::string clipboardText() const override;
+    void setClipboardText(const std::string& text) override;
+    std::optional<std::string> chooseExportFile(const std::string& offeredName) override;
+    void writeTextFile(const std::string& path, const std::string& text) override;
+    std::optional<std::string> chooseImportFile() override;
+    std::optional<std::size_t> chooseImportedTeam(const std::string& filePath,
+                                                  const std::vector<std::string>& teams) override;
 
   private:
     // The editor's box `index`: the names, then the counters in window order.
     QLineEdit* box(int index) const;
+    // The folder of the team file open, where a team's own file is first looked for.
+    QByteArray folderOpen() const;
 
     TForm1& form_;
     Dialogs& dialogs_;

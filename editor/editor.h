@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "face.h"
 #include "file_digest.h"
@@ -72,6 +73,23 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // changes are asked about before the dialog, since a restore loads over them.
     void safetyCopies();
 
+    // Carrying a team (team_carry.cpp). Each needs a team chosen, and says so otherwise.
+    // "Copy Team": the chosen team as the boxes show it, as the companion's `show --json`
+    // prints one team, onto the clipboard; the counters are checked first, as Save does.
+    void copyTeam();
+    // "Paste Team": a team in that form on the clipboard fills the boxes and the rank as
+    // typing would, so nothing is written before Save and the question before typed
+    // changes are lost covers it. Anything else is refused, saying what and where, and
+    // nothing changes.
+    void pasteTeam();
+    // "Export Team...": the chosen team, as Copy Team gives it, into a file of its own
+    // chosen in the save dialog, which offers "TEAM NAME.json".
+    void exportTeam();
+    // "Import Team...": a team's own file (or the companion's `show --json` of one team),
+    // or a team file or one of its safety copies and then one of its teams from a list,
+    // fills the boxes as Paste Team does. That file is only ever read.
+    void importTeam();
+
     // The window's watch saw a change at the file open or in its folder (a burst of writes
     // gives one call). Where the file holds something else than at the window's last scan
     // or its own last save, another program has changed it: it is scanned again, the team
@@ -130,6 +148,14 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     void showSavedTeamName(int entry, const std::string& name);
     // Puts the copy made `made` (as the dialog said it) back, and says so.
     void restore(const std::string& path, const std::string& copyPath, const std::string& made);
+    // The chosen team as the boxes show it, in the form Copy Team gives; nothing, having
+    // said why, when no team is chosen or a counter would be refused by a save.
+    std::optional<std::string> chosenTeamText();
+    // Fills the boxes and the rank with `text`, a team in that form read from `where`;
+    // refused as a whole, changing nothing, when it is no such team.
+    void fillFromText(std::string_view text, const std::string& where);
+    // The team chosen from the teams of the team file at `path`, read only, fills the boxes.
+    void importFromTeamFile(const std::string& path);
 
     // ScanReceiver
     void scanStarted() override;

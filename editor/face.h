@@ -93,6 +93,25 @@ class Face {
     // in the file manager is the dialog's own business; the restore, with its question,
     // is the editor's.
     virtual std::optional<std::size_t> chooseSafetyCopy(const std::vector<CopyRow>& rows) = 0;
+
+    // The system's clipboard, as UTF-8 text: what it holds as text (empty when it holds
+    // none), and holding `text` from now on.
+    virtual std::string clipboardText() const = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
+    // The save dialog for a team of its own (team_carry.h's kTeamOfItsOwn), modal, offering
+    // `offeredName` beside the team file open and asking before it replaces a file: the
+    // chosen path, or nothing when the user cancels.
+    virtual std::optional<std::string> chooseExportFile(const std::string& offeredName) = 0;
+    // Writes `text` into the file at `path`, made or replaced whole; raises
+    // teamfile::UserError saying why when it cannot.
+    virtual void writeTextFile(const std::string& path, const std::string& text) = 0;
+    // The open dialog for a team to import (team_carry.h's kImportKinds), starting beside
+    // the team file open: the chosen path, or nothing when the user cancels.
+    virtual std::optional<std::string> chooseImportFile() = 0;
+    // The small list of another team file's teams, modal, `filePath` above `teams` in file
+    // order: the entry chosen, or nothing when the dialog was closed.
+    virtual std::optional<std::size_t> chooseImportedTeam(
+        const std::string& filePath, const std::vector<std::string>& teams) = 0;
 };
 
 }  // namespace editor

@@ -1,14 +1,18 @@
 // Renders the editor's window to a PNG, as it looks after start-up or, given a team
 // file, with its first team loaded; with --rank-list, with the rank list open over it;
+// with --menu, with the window's own menu open as a right-click on its background opens it;
 // with --message, the "Team saved!" box alone; with --copies, the Safety Copies dialog
 // alone after two saves into TEAM_FILE (which they change: give it a fresh sample); with
 // --screen, the whole screen as the display shows it (on a real X server, such as Xvfb).
-// Usage: grab_qt_window OUTPUT.png [TEAM_FILE] [--rank-list | --message | --copies | --screen]
+// Usage: grab_qt_window OUTPUT.png [TEAM_FILE]
+//        [--rank-list | --menu | --message | --copies | --screen]
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -51,16 +55,24 @@ class ScriptedDialogs final : public Dialogs {
     void showInFolder(const QByteArray& path, std::function<void()>) override {
         qWarning("%s", path.constData());
     }
+    // No picture carries a team: each of these is the user cancelling.
+    std::optional<QByteArray> chooseExportFile(QWidget*, const QByteArray&) override {
+        return std::nullopt;
+    }
+    std::optional<QByteArray> chooseImportFile(QWidget*, const QByteArray&) override {
+        return std::nullopt;
+    }
+    std::optional<qsizetype> chooseImportedTeam(QWidget*, const QString&,
+                                                const QStringList&) override {
+        return std::nullopt;
+    }
 
   private:
     QByteArray path_;
 };
 
-// The window with its open rank list painted where the list lies over it.
-QPixmap withRankListOpen(TForm1& window) {
-    window.cmbDMRank->showPopup();
-    QApplication::processEvents();
-    QWidget* popup = window.cmbDMRank->view()->window();
+// The window with `popup` painted where it lies over it.
+QPixmap withPopup(TForm1& window, QWidget* popup) {
     const QRect popupRect(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->size());
     const QRect canvas = window.rect().united(popupRect);  // the list may reach past the window
     QPixmap picture(canvas.size() * window.devicePixelRatioF());
@@ -70,6 +82,24 @@ QPixmap withRankListOpen(TForm1& window) {
     painter.drawPixmap(-canvas.topLeft(), window.grab());
     painter.drawPixmap(popupRect.topLeft() - canvas.topLeft(), popup->grab());
     return picture;
+}
+
+QPixmap withRankListOpen(TForm1& window) {
+    window.cmbDMRank->showPopup();
+    QApplication::processEvents();
+    return withPopup(window, window.cmbDMRank->view()->window());
+}
+
+// A right-click on the background beside the team's name box, as a player opens it.
+QPixmap withMenuOpen(TForm1& window) {
+    const QPoint at(window.GroupBox1->geometry().left() + 4,
+                    window.GroupBox1->geometry().center().y());
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, window.mapToGlobal(at));
+    QApplication::sendEvent(&window, &click);
+    QApplication::processEvents();
+    QWidget* menu = QApplication::activePopupWidget();
+    if (menu == nullptr) return window.grab();
+    return withPopup(window, menu);
 }
 
 // Two saves, each leaving a copy for the Safety Copies dialog to list: the first team
@@ -91,12 +121,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments().mid(1);
     const bool rankList = args.removeAll(QStringLiteral("--rank-list")) > 0;
+    const bool menu = args.removeAll(QStringLiteral("--menu")) > 0;
     const bool message = args.removeAll(QStringLiteral("--message")) > 0;
     const bool copies = args.removeAll(QStringLiteral("--copies")) > 0;
     const bool screen = args.removeAll(QStringLiteral("--screen")) > 0;
     if (args.isEmpty()) {
-        qWarning("usage: grab_qt_window OUTPUT.png [TEAM_FILE] "
-                 "[--rank-list | --message | --copies | --screen]");
+        qWarning(
+            "usage: grab_qt_window OUTPUT.png [TEAM_FILE] "
+            "[--rank-list | --menu | --message | --copies | --screen]");
         return 64;
     }
     ScriptedDialogs dialogs(args.size() > 1 ? QFile::encodeName(args[1]) : QByteArray());
@@ -127,7 +159,7 @@ int main(int argc, char* argv[]) {
         while (settling.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
         picture = window.screen()->grabWindow(0);
     } else {
-        picture = rankList ? withRankListOpen(window) : window.grab();
+        picture = rankList ? withRankListOpen(window) : menu ? withMenuOpen(window) : window.grab();
     }
     return picture.save(args[0]) ? 0 : 1;
 }

@@ -64,6 +64,17 @@ class ScriptedDialogs final : public winapp::Dialogs {
         report(copyPath);
         return true;
     }
+    // No picture carries a team: each of these is the user cancelling.
+    std::optional<std::wstring> chooseExportFile(HWND, const std::wstring&) override {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> chooseImportFile(HWND, const std::wstring&) override {
+        return std::nullopt;
+    }
+    std::optional<std::size_t> chooseImportedTeam(HWND, const std::wstring&,
+                                                  const std::vector<std::wstring>&) override {
+        return std::nullopt;
+    }
 
     std::wstring copiesPicture;
     bool copiesSaved = false;

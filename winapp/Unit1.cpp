@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "control_layout.h"
 #include "control_styles.h"
@@ -136,6 +137,7 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
                      reinterpret_cast<void**>(accessibleProperties_.GetAddressOf()));
     buildControls();
     addSystemMenuEntry();
+    makeCarryKeys();
     layout();
     winapp::placeWindow(window_, dpi_, kWindowStyle, kWindowExStyle);
     fileDrop_ = std::make_unique<winapp::FileDrop>(window, WM_FILEDROPPED);
@@ -144,6 +146,8 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
 }
 
 void TForm1::onCommand(HWND, int id, HWND control, UINT code) {
+    // A key of the accelerator table (code 1).
+    if (code == 1 && carry(static_cast<UINT>(id))) return;
     // An entry of the window's own menu.
     if (control == nullptr && code == 0 && windowMenuCommand(static_cast<UINT>(id))) return;
     const int index = id - kFirstControlId;  // IDOK and IDCANCEL (Enter, Esc) fall below
@@ -223,6 +227,7 @@ void TForm1::showWindowMenu(POINT at) {
     const winapp::UniqueMenu menu(CreatePopupMenu());
     if (!menu) return;
     AppendMenuW(menu.get(), MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+    addCarryEntries(menu.get());
     // The entry chosen comes back as a command (onCommand), as the system menu's do.
     TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
                    window_, nullptr);
@@ -233,7 +238,7 @@ bool TForm1::windowMenuCommand(UINT command) {
         editor_.safetyCopies();
         return true;
     }
-    return false;
+    return carry(command);
 }
 
 HWND TForm1::tableControlOf(HWND target) const {
@@ -286,6 +291,8 @@ void TForm1::onDpiChanged(HWND, int dpi, const RECT& suggested) {
 bool TForm1::preTranslateMessage(MSG& message) {
     if (window_ == nullptr) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    // Before the boxes see them: theirs are Ctrl+C and Ctrl+V alone.
+    if (carryKeys_ && TranslateAcceleratorW(window_, carryKeys_.get(), &message)) return true;
     if ((message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) &&
         message.wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
         (GetKeyState(VK_CONTROL) & 0x8000) == 0 && (message.lParam & (1 << 29)) == 0) {
@@ -344,6 +351,51 @@ void TForm1::addSystemMenuEntry() {
     HMENU system = GetSystemMenu(window_, FALSE);
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(system, MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+    addCarryEntries(system);
+}
+
+void TForm1::addCarryEntries(HMENU menu) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (std::size_t i = 0; i < editor::kCarryEntries.size(); ++i) {
+        const editor::CarryEntry& entry = editor::kCarryEntries[i];
+        std::string caption(entry.caption);
+        // A menu shows what follows a tab at its right edge, as the key's name.
+        if (entry.ctrlShiftLetter != 0) caption += "\t" + editor::keyText(entry);
+        AppendMenuW(menu, MF_STRING, carryCommand(i), wide(caption).c_str());
+    }
+}
+
+void TForm1::makeCarryKeys() {
+    std::vector<ACCEL> keys;
+    for (std::size_t i = 0; i < editor::kCarryEntries.size(); ++i) {
+        const char letter = editor::kCarryEntries[i].ctrlShiftLetter;
+        if (letter == 0) continue;
+        keys.push_back({FVIRTKEY | FCONTROL | FSHIFT, static_cast<WORD>(letter),
+                        static_cast<WORD>(carryCommand(i))});
+    }
+    carryKeys_.reset(CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size())));
+}
+
+bool TForm1::carry(UINT command) {
+    for (std::size_t i = 0; i < editor::kCarryEntries.size(); ++i) {
+        if (command != carryCommand(i)) continue;
+        switch (editor::kCarryEntries[i].command) {
+            case editor::CarryCommand::Copy:
+                editor_.copyTeam();
+                break;
+            case editor::CarryCommand::Paste:
+                editor_.pasteTeam();
+                break;
+            case editor::CarryCommand::Export:
+                editor_.exportTeam();
+                break;
+            case editor::CarryCommand::Import:
+                editor_.importTeam();
+                break;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool TForm1::isBackground(HWND target) const {

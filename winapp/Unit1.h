@@ -18,6 +18,7 @@
 #include "control_layout.h"
 #include "editor/controls.h"
 #include "editor/editor.h"
+#include "editor/team_carry.h"
 #include "file_drop.h"
 #include "gdi_handles.h"
 #include "table_controls.h"
@@ -55,14 +56,20 @@ class TForm1 final {
     // "Safety Copies..." in the window's system menu and its own right-click menu: below
     // the system's commands (0xF000 on), its low four bits clear, as the system menu wants.
     static constexpr UINT kSafetyCopiesCommand = 0x0100;
+    // Copy Team, Paste Team, Export Team... and Import Team... (editor::kCarryEntries, in
+    // that order), in both menus and, the first two, from their keys, likewise spaced.
+    static constexpr UINT kFirstCarryCommand = 0x0200;
+    static constexpr UINT carryCommand(std::size_t entry) {
+        return kFirstCarryCommand + 0x10 * static_cast<UINT>(entry);
+    }
     // What the watch posts for each change at the team file's folder, and the timer that
     // each one starts again, so that a burst of them is one change (editor::kFileChangeSettles).
     static constexpr UINT kFileChangedMessage = WM_APP + 2;
     static constexpr UINT_PTR kFileChangeTimer = 1;
 
-    // The message loop's part: Tab and Shift+Tab move between controls, Enter and Esc do
-    // nothing, Shift+F10 opens the window's menu. True when the window has dealt with
-    // `message`.
+    // The message loop's part: Ctrl+Shift+C and Ctrl+Shift+V carry the team, Tab and
+    // Shift+Tab move between controls, Enter and Esc do nothing, Shift+F10 opens the
+    // window's menu. True when the window has dealt with `message`.
     bool preTranslateMessage(MSG& message);
 
     // Opens a team file as if it had been chosen with Browse: for the command line and a
@@ -128,6 +135,11 @@ class TForm1 final {
 
     void buildControls();
     void addSystemMenuEntry();
+    // The ways to carry a team, after the entries before them in `menu`.
+    static void addCarryEntries(HMENU menu);
+    void makeCarryKeys();
+    // The carry entry `command` names, done; false when it names none.
+    bool carry(UINT command);
     // What a right-click on `target` counts as: the window itself, or a control that only
     // shows something (a label, the picture, a group box).
     bool isBackground(HWND target) const;
@@ -152,6 +164,8 @@ class TForm1 final {
     HWND window_ = nullptr;
     winapp::TableControls controls_{};
     HWND focused_ = nullptr;  // the control to give the focus back to on activation
+    // Ctrl+Shift+C and Ctrl+Shift+V, wherever the focus is in the window.
+    winapp::UniqueAccelerators carryKeys_;
     int dpi_ = 96;
     winapp::ControlLayout layout_;
     std::unique_ptr<winapp::FileDrop> fileDrop_;

@@ -1,4 +1,4 @@
-// Owners for the window's fonts, bitmaps, menus and file drops: each is given back to the
+// Owners for the window's fonts, bitmaps, menus, keys and file drops: each is given back to the
 // system when its owner goes.
 #pragma once
 
@@ -26,6 +26,11 @@ struct MenuDeleter {
     void operator()(HMENU menu) const { DestroyMenu(menu); }
 };
 using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
+
+struct AcceleratorsDeleter {
+    void operator()(HACCEL table) const { DestroyAcceleratorTable(table); }
+};
+using UniqueAccelerators = std::unique_ptr<std::remove_pointer_t<HACCEL>, AcceleratorsDeleter>;
 
 // A screen device context, released when done.
 class ScreenDc {

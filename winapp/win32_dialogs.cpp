@@ -10,8 +10,10 @@
 #include "editor/application_title.h"
 #include "editor/team_file_places.h"
 #include "open_dialog.h"
+#include "team_dialogs.h"
 #include "teamfile/win32/wide_text.h"
 #include "win32_safety_copies_dialog.h"
+#include "win32_team_list_dialog.h"
 
 namespace winapp {
 
@@ -70,6 +72,21 @@ int SystemDialogs::question(HWND owner, const std::wstring& text, UINT buttons) 
 
 std::optional<std::size_t> SystemDialogs::chooseSafetyCopy(HWND owner, const CopyListing& listing) {
     return SafetyCopiesDialog::choose(owner, listing, *this);
+}
+
+std::optional<std::wstring> SystemDialogs::chooseExportFile(HWND owner,
+                                                            const std::wstring& offeredPath) {
+    return winapp::chooseExportFile(owner, offeredPath);
+}
+
+std::optional<std::wstring> SystemDialogs::chooseImportFile(HWND owner,
+                                                            const std::wstring& folder) {
+    return winapp::chooseImportFile(owner, folder);
+}
+
+std::optional<std::size_t> SystemDialogs::chooseImportedTeam(
+    HWND owner, const std::wstring& filePath, const std::vector<std::wstring>& teams) {
+    return TeamListDialog::choose(owner, filePath, teams);
 }
 
 namespace {

@@ -42,6 +42,17 @@ class Dialogs {
     // The file manager on the folder of the copy at `copyPath`, with the copy selected;
     // false where nothing could show it (the copy gone, or no shell to show it).
     virtual bool showInFolder(HWND owner, const std::wstring& copyPath) = 0;
+    // Export Team's save dialog at `offeredPath`, asking before it replaces a file: the path
+    // chosen, or nothing when the user cancels.
+    virtual std::optional<std::wstring> chooseExportFile(HWND owner,
+                                                         const std::wstring& offeredPath) = 0;
+    // Import Team's open dialog, starting in `folder`: the path chosen, or nothing.
+    virtual std::optional<std::wstring> chooseImportFile(HWND owner,
+                                                         const std::wstring& folder) = 0;
+    // The list of another team file's teams, `filePath` above them: the entry chosen, or
+    // nothing when the list was closed.
+    virtual std::optional<std::size_t> chooseImportedTeam(
+        HWND owner, const std::wstring& filePath, const std::vector<std::wstring>& teams) = 0;
 };
 
 // The system's own dialogs, the message boxes captioned with the application title.
@@ -59,6 +70,11 @@ class SystemDialogs final : public Dialogs {
     int question(HWND owner, const std::wstring& text, UINT buttons) override;
     std::optional<std::size_t> chooseSafetyCopy(HWND owner, const CopyListing& listing) override;
     bool showInFolder(HWND owner, const std::wstring& copyPath) override;
+    std::optional<std::wstring> chooseExportFile(HWND owner,
+                                                 const std::wstring& offeredPath) override;
+    std::optional<std::wstring> chooseImportFile(HWND owner, const std::wstring& folder) override;
+    std::optional<std::size_t> chooseImportedTeam(HWND owner, const std::wstring& filePath,
+                                                  const std::vector<std::wstring>& teams) override;
 
     // The style bits of each message box, apart from showing one.
     static constexpr UINT kInformationStyle = MB_OK;

@@ -7,8 +7,12 @@
 #include "Unit1.h"
 #include "control_styles.h"
 #include "editor/controls.h"
+#include "teamfile/access/system_files.h"
 #include "teamfile/text/messages.h"
+#include "teamfile/text/user_error.h"
 #include "teamfile/win32/wide_text.h"
+#include "teamfile/win32/win32_error.h"
+#include "win32_clipboard.h"
 #include "win32_dialogs.h"
 #include "win32_file_watch.h"
 #include "win32_shown_time.h"
@@ -129,6 +133,66 @@ std::string Win32Face::timeText(std::chrono::system_clock::time_point when) cons
 std::optional<std::size_t> Win32Face::chooseSafetyCopy(const std::vector<editor::CopyRow>& rows) {
     const CopyListing listing{.filePath = wide(filePath_), .rows = rows};
     return dialogs_.chooseSafetyCopy(form_.handle(), listing);
+}
+
+std::string Win32Face::clipboardText() const {
+    // Text the system cannot give as UTF-8 whole (a lone surrogate) comes as U+FFFD, which
+    // the reader then refuses with the rest.
+    return utf8FromWide(winapp::clipboardText(form_.handle()));
+}
+
+void Win32Face::setClipboardText(const std::string& text) {
+    if (!winapp::setClipboardText(form_.handle(), wide(text))) {
+        throw teamfile::UserError(std::string(teamfile::messages::kClipboardRefused));
+    }
+}
+
+std::wstring Win32Face::folderOpen() const {
+    if (filePath_.empty()) return {};
+    return wide(teamfile::system_files::folderOf(filePath_));
+}
+
+std::optional<std::string> Win32Face::chooseExportFile(const std::string& offeredName) {
+    const std::wstring folder = folderOpen();
+    const std::wstring offered =
+        folder.empty() ? wide(offeredName)
+                       : wide(teamfile::system_files::joined(utf8FromWide(folder), offeredName));
+    const auto chosen = dialogs_.chooseExportFile(form_.handle(), offered);
+    if (!chosen) return std::nullopt;
+    return utf8FromWide(*chosen);
+}
+
+void Win32Face::writeTextFile(const std::string& path, const std::string& text) {
+    const auto fail = [&path] {
+        throw teamfile::UserError(teamfile::messages::teamNotWritten(
+            path, teamfile::win32::systemMessage(GetLastError())));
+    };
+    HANDLE file = CreateFileW(teamfile::win32::widePath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) fail();
+    DWORD written = 0;
+    const BOOL wrote =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    const DWORD error = GetLastError();
+    const BOOL closed = CloseHandle(file);
+    if (!wrote || written != text.size()) {
+        SetLastError(wrote ? ERROR_DISK_FULL : error);
+        fail();
+    }
+    if (!closed) fail();
+}
+
+std::optional<std::string> Win32Face::chooseImportFile() {
+    const auto chosen = dialogs_.chooseImportFile(form_.handle(), folderOpen());
+    if (!chosen) return std::nullopt;
+    return utf8FromWide(*chosen);
+}
+
+std::optional<std::size_t> Win32Face::chooseImportedTeam(const std::string& filePath,
+                                                         const std::vector<std::string>& teams) {
+    std::vector<std::wstring> shown;
+    for (const std::string& team : teams) shown.push_back(wide(team));
+    return dialogs_.chooseImportedTeam(form_.handle(), wide(filePath), shown);
 }
 
 }  // namespace winapp

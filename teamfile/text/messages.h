@@ -194,6 +194,18 @@ inline constexpr std::string_view kNoSafetyCopyYet =
 // A copy the window does not put back: why, and that the file is untouched.
 std::string restoreRefused(const std::string& why);
 
+// Carrying a team in the window: where a pasted text came from, as a refusal names it; a
+// team file to import from that lists no team; a team's own file that could not be made.
+inline constexpr std::string_view kClipboard = "clipboard";
+inline std::string holdsNoTeam(const std::string& path) {
+    return path + " holds no team.";
+}
+inline constexpr std::string_view kClipboardRefused =
+    "The team could not be put on the clipboard: another program holds it. Try again!";
+inline std::string teamNotWritten(const std::string& path, const std::string& why) {
+    return "The team could not be written to " + path + ": " + why;
+}
+
 // A failure no text was written for: a fault of the program, and said to be one.
 std::string unexpectedFailure(std::string_view what);
 inline constexpr std::string_view kUnexpectedFailure = "Unexpected failure";

@@ -95,7 +95,17 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground() {
     QMenu* shown = openMenu();
     if (menu == "ours") {
         QVERIFY2(isWindowMenu(shown, w.form), "no window menu");
-        QCOMPARE(shown->actions().size(), 1);
+        // Each entry as shown (its access letter's mark aside), with the key shown beside
+        // it where it has one.
+        QStringList entries;
+        for (const QAction* action : shown->actions()) {
+            const QString key = action->shortcut().toString();
+            entries << QString(action->text()).remove(QLatin1Char('&')) +
+                           (key.isEmpty() ? QString() : QStringLiteral("\t") + key);
+        }
+        QCOMPARE(entries,
+                 (QStringList{"Safety Copies...", "", "Copy Team\tCtrl+Shift+C",
+                              "Paste Team\tCtrl+Shift+V", "Export Team...", "Import Team..."}));
     } else if (menu == "its own") {
         // The edit box's own menu, as it always was, with nothing of ours in it.
         QVERIFY2(shown != nullptr, "the edit box's own menu did not open");

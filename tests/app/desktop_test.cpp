@@ -1,9 +1,13 @@
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -286,4 +290,114 @@ void WindowTest::companionSetMatchesWindowSave() {
              qPrintable(wt::hexDiff(wt::readFile(byCompanion), windowBytes)));
     QCOMPARE(wt::readFile(wt::safetyCopyOf(byWindow)), original);
     QCOMPARE(wt::readFile(wt::safetyCopyOf(byCompanion)), original);
+}
+
+// The entry of the window's own menu with this caption (as shown, without its access
+// letter's mark), as a click on it runs it.
+static QAction* windowMenuEntry(const TForm1& form, const char* caption) {
+    for (QAction* action : WindowTest::windowMenu(form)->actions()) {
+        if (QString(action->text()).remove(QLatin1Char('&')) == QLatin1String(caption)) return action;
+    }
+    return nullptr;
+}
+
+// A team carried in the window from one team file into another, as a player does it:
+// Export Team... from team 2 of one, Import Team... into team 5 of the other, Save Team.
+// The companion then shows both teams as the same text, the exported file's own, and its
+// `set --from` takes that file too.
+void WindowTest::carriedTeamShowsTheSameInTheCompanion() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    wt::TeamFields carried = wt::sampleTeam(2, 14);
+    carried.names[0] = "Caf\xE9 Crew";  // windows-1252, as the file holds it
+    carried.names[3] = "";
+    const QString from = dir.filePath("old.WWP");
+    const QString into = dir.filePath("new.WWP");
+    const QString also = dir.filePath("also.WWP");
+    wt::writeFile(from, wt::buildTeamFile({wt::sampleTeam(1), carried, wt::sampleTeam(3)}).bytes);
+    const QByteArray six =
+        wt::buildTeamFile({wt::sampleTeam(11), wt::sampleTeam(12), wt::sampleTeam(13),
+                           wt::sampleTeam(14), wt::sampleTeam(15), wt::sampleTeam(16)})
+            .bytes;
+    wt::writeFile(into, six);
+    wt::writeFile(also, six);
+    const QString exported = dir.filePath(QString::fromUtf8("Caf\xC3\xA9 Crew.json"));
+
+    wt::Window w;
+    w.browse(from);
+    QVERIFY(w.chooseTeam(1));
+    w.dialogs.exportAnswer = QFile::encodeName(exported);
+    QAction* exportEntry = windowMenuEntry(w.form, "Export Team...");
+    QVERIFY(exportEntry);
+    exportEntry->trigger();
+    QCOMPARE(w.dialogs.exportOffers, QByteArrayList{QFile::encodeName(exported)});
+    w.browse(into);
+    QVERIFY(w.chooseTeam(4));
+    w.dialogs.importAnswer = QFile::encodeName(exported);
+    QAction* importEntry = windowMenuEntry(w.form, "Import Team...");
+    QVERIFY(importEntry);
+    importEntry->trigger();
+    QCOMPARE(w.dialogs.importFolders, QByteArrayList{QFile::encodeName(dir.path())});
+    w.save();
+    QCOMPARE(w.dialogs.shown, QStringList{QStringLiteral("information: Team saved!")});
+
+    const auto companion = [](std::vector<std::string> args) {
+        std::ostringstream out, err;
+        teamfile::PosixFile file;
+        teamfile::PosixGuards guards;
+        const int status = cli::run(args, out, err, file, guards);
+        return std::to_string(status) + " " + out.str() + err.str();
+    };
+    const std::string shownFrom = companion({"show", from.toStdString(), "2", "--json"});
+    QVERIFY2(shownFrom.starts_with("0 {\"name\": \"Caf\xC3\xA9 Crew\""), shownFrom.c_str());
+    QCOMPARE(companion({"show", into.toStdString(), "5", "--json"}), shownFrom);
+    const QByteArray file = wt::readFile(exported);
+    QCOMPARE("0 " + file.toStdString(), shownFrom);
+    QCOMPARE(companion({"set", also.toStdString(), "3", "--from", exported.toStdString()}),
+             std::string("0 Team saved!\n"));
+    QCOMPARE(companion({"show", also.toStdString(), "3", "--json"}), shownFrom);
+}
+
+// Export Team into a place that takes no file says why in the error box, and makes
+// nothing; whatever the clipboard holds, Paste Team takes a team or refuses, naming the
+// clipboard, and the boxes stay.
+void WindowTest::carryRefusalsLeaveEverythingAsItWas() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("WG.WWP");
+    wt::writeFile(
+        path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+    wt::Window w;
+    w.browse(path);
+    QVERIFY(w.chooseTeam(0));
+
+    const QString nowhere = dir.filePath("no such folder/Team 1.json");
+    w.dialogs.exportAnswer = QFile::encodeName(nowhere);
+    QAction* exportEntry = windowMenuEntry(w.form, "Export Team...");
+    QVERIFY(exportEntry);
+    exportEntry->trigger();
+    QCOMPARE(w.dialogs.errors.size(), 1);
+    QVERIFY2(w.dialogs.errors.front().startsWith(
+                 QStringLiteral("The team could not be written to ") + nowhere + ": "),
+             qPrintable(w.dialogs.errors.front()));
+    QVERIFY(!QFile::exists(nowhere));
+
+    const QStringList texts = {QString(),
+                               QStringLiteral("{"),
+                               QString(2'000'000, u'{'),
+                               QStringLiteral("\uFEFF{}"),
+                               QStringLiteral("{\"name\": \"\u65E5\"}"),
+                               QStringLiteral("[{}]"),
+                               QStringLiteral("null"),
+                               QString::fromUtf16(u"{\"name\"\0: 1}", 12),
+                               QString(QChar(0xD800))};
+    for (const QString& text : texts) {
+        QGuiApplication::clipboard()->setText(text);
+        w.dialogs.shown.clear();
+        QTest::keyClick(w.form.editTeam, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.dialogs.shown.size(), 1);
+        QVERIFY2(w.dialogs.shown.front().startsWith(QStringLiteral("information: clipboard")),
+                 qPrintable(w.dialogs.shown.front().left(200)));
+        QCOMPARE(w.shown(), wt::sampleShown(1, 0));
+    }
 }

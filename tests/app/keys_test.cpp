@@ -1,7 +1,11 @@
 // Keys the window itself answers: Enter and Esc on each control, the first Down key in
-// the team list, and the way to the window's menu from every control.
+// the team list, the way to the window's menu from every control, and the keys that carry a
+// team.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -119,4 +123,58 @@ void WindowTest::windowMenuIsTwoKeysFromEveryControl() {
             w.dialogs.shown.clear();
         }
     }
+}
+// Ctrl+Shift+C and Ctrl+Shift+V carry the team wherever the focus is, while the edit boxes
+// keep Ctrl+C and Ctrl+V for their own text.
+void WindowTest::teamKeysLeaveTheBoxesTheirOwn_data() {
+    QTest::addColumn<QString>("target");
+    for (const char* target : {"editTeam", "editMKill", "cmbTeam", "cmbDMRank", "Button2"}) {
+        QTest::newRow(target) << QString::fromLatin1(target);
+    }
+}
+
+void WindowTest::teamKeysLeaveTheBoxesTheirOwn() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("WG.WWP"));
+    wt::writeFile(
+        path, wt::buildTeamFile({wt::sampleTeam(1), wt::sampleTeam(2), wt::sampleTeam(3)}).bytes);
+    wt::Window window;
+    QApplication::setActiveWindow(&window.form);
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    window.browse(path);
+    QVERIFY(window.chooseTeam(0));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // A box's own keys: its selected text to the clipboard and back into another box.
+    window.form.editTeam->setFocus();
+    window.form.editTeam->selectAll();
+    QTest::keyClick(window.form.editTeam, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("Team 1"));
+    window.form.editPlayer8->setFocus();
+    window.form.editPlayer8->selectAll();
+    QTest::keyClick(window.form.editPlayer8, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.form.editPlayer8->text(), QStringLiteral("Team 1"));
+
+    // The window's: the team, as the boxes show it, whichever control has the focus.
+    QWidget* widget = wt::control(window.form, target);
+    QVERIFY(widget);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = clipboard->text();
+    QVERIFY2(copied.startsWith(QStringLiteral("{\"name\": \"Team 1\", \"worm1\": \"W1-1\"")),
+             qPrintable(copied));
+    QVERIFY(copied.contains(QStringLiteral("\"worm8\": \"Team 1\"")));
+
+    // Pasted back over another team, from the same control; the box's paste is dropped.
+    window.dialogs.questionAnswers.push_back(QMessageBox::No);
+    QVERIFY(window.chooseTeam(1));
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.form.editTeam->text(), QStringLiteral("Team 1"));
+    QCOMPARE(window.form.editPlayer8->text(), QStringLiteral("Team 1"));
+    QCOMPARE(window.form.editMPlay->text(), QStringLiteral("101"));
+    QCOMPARE(window.dialogs.shown,
+             QStringList{QStringLiteral("question: Save the changes to Team 1?")});
 }

@@ -1,9 +1,14 @@
 // The scenarios every window runs, driven through the Qt window's controls.
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/team_carry.h"
 #include "faces/face_scenarios.h"
 #include "window_fixture.h"
 #include "window_test.h"
@@ -40,6 +45,26 @@ class QtDriver final : public faces::Driver {
         // An answer the editor did not ask for (no dialog shown) is not left for the next.
         w_.dialogs.copyAnswers.clear();
     }
+    void putOnClipboard(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+    // The keys, typed where a player types: in a name box, which keeps Ctrl+C and Ctrl+V
+    // (one that took Ctrl+Shift+V would show the clipboard's text, not the team's).
+    void copyTeam() override { teamKey(Qt::Key_C); }
+    void pasteTeam() override { teamKey(Qt::Key_V); }
+    void exportTeam(const std::optional<std::string>& path) override {
+        w_.dialogs.exportAnswer.reset();
+        if (path) w_.dialogs.exportAnswer = QByteArray::fromStdString(*path);
+        menuEntry(editor::kCarryEntries[2].caption)->trigger();
+    }
+    void importTeam(const std::optional<std::string>& path,
+                    std::optional<std::size_t> entry) override {
+        w_.dialogs.importAnswer.reset();
+        if (path) w_.dialogs.importAnswer = QByteArray::fromStdString(*path);
+        w_.dialogs.importedTeamChoice.reset();
+        if (entry) w_.dialogs.importedTeamChoice = static_cast<qsizetype>(*entry);
+        menuEntry(editor::kCarryEntries[3].caption)->trigger();
+    }
     void answerNextQuestion(editor::Answer answer) override {
         w_.dialogs.questionAnswers.push_back(answer == editor::Answer::Yes  ? QMessageBox::Yes
                                              : answer == editor::Answer::No ? QMessageBox::No
@@ -70,11 +95,40 @@ class QtDriver final : public faces::Driver {
         for (const auto& shown : w_.dialogs.copyDialogs) out.push_back(shown.copies);
         return out;
     }
+    std::string clipboard() const override {
+        return QGuiApplication::clipboard()->text().toStdString();
+    }
+    // Names, as the editor offers them: the dialog is given them in the team file's folder.
+    std::vector<std::string> exportOffers() const override {
+        std::vector<std::string> out;
+        for (const QByteArray& path : w_.dialogs.exportOffers) {
+            out.push_back(path.mid(path.lastIndexOf('/') + 1).toStdString());
+        }
+        return out;
+    }
+    std::vector<std::vector<std::string>> importLists() const override {
+        std::vector<std::vector<std::string>> out;
+        for (const QStringList& list : w_.dialogs.importLists) out.push_back(strings(list));
+        return out;
+    }
     rmtest::FaultyFile& fileAccess() override { return *w_.file; }
     const editor::Editor& decisions() const override { return WindowTest::decisions(w_.form); }
 
   private:
     QLineEdit* lineEdit(int box) const { return w_.box(box); }
+    void teamKey(Qt::Key key) {
+        QLineEdit* box = lineEdit(1);
+        box->setFocus();
+        QTest::keyClick(box, key, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QAction* menuEntry(std::string_view caption) const {
+        for (QAction* action : WindowTest::windowMenu(w_.form)->actions()) {
+            if (action->text() == QString::fromLatin1(caption.data(), qsizetype(caption.size()))) {
+                return action;
+            }
+        }
+        qFatal("no menu entry %s", std::string(caption).c_str());
+    }
     static std::vector<std::string> strings(const QStringList& list) {
         std::vector<std::string> out;
         for (const QString& s : list) out.push_back(s.toStdString());

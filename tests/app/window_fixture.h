@@ -64,6 +64,29 @@ class FakeDialogs final : public Dialogs {
         if (noFileManager) notShown();
     }
 
+    // Export Team's save dialog: its answer, and the path it offered each time.
+    std::optional<QByteArray> exportAnswer;
+    QByteArrayList exportOffers;
+    // Import Team's open dialog and team list: their answers, and each list shown.
+    std::optional<QByteArray> importAnswer;
+    QByteArrayList importFolders;  // the folder each import dialog started in
+    std::optional<qsizetype> importedTeamChoice;
+    QList<QStringList> importLists;
+
+    std::optional<QByteArray> chooseExportFile(QWidget*, const QByteArray& offeredPath) override {
+        exportOffers << offeredPath;
+        return exportAnswer;
+    }
+    std::optional<QByteArray> chooseImportFile(QWidget*, const QByteArray& folder) override {
+        importFolders << folder;
+        return importAnswer;
+    }
+    std::optional<qsizetype> chooseImportedTeam(QWidget*, const QString&,
+                                                const QStringList& teams) override {
+        importLists << teams;
+        return importedTeamChoice;
+    }
+
     bool nothingShown() const { return shown.isEmpty(); }
 };
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+class QMenu;
 class TForm1;
 namespace editor {
 class Editor;
@@ -20,6 +21,7 @@ class WindowTest : public QObject {
     static int teamCount(const TForm1& form);
     static QString rankName(const TForm1& form, int rank);
     static const editor::Editor& decisions(const TForm1& form);
+    static QMenu* windowMenu(const TForm1& form);
 
     // A handler for file: URLs, in place of the desktop's.
     Q_INVOKABLE void openedUrl(const QUrl& url) { openedUrls_ << url; }
@@ -71,6 +73,8 @@ class WindowTest : public QObject {
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
     void windowMenuIsTwoKeysFromEveryControl();
+    void teamKeysLeaveTheBoxesTheirOwn_data();
+    void teamKeysLeaveTheBoxesTheirOwn();
 
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
@@ -83,6 +87,8 @@ class WindowTest : public QObject {
     void pathOutsideUtf8IsKept();
     void otherDragsAreRefused();
     void companionSetMatchesWindowSave();
+    void carriedTeamShowsTheSameInTheCompanion();
+    void carryRefusalsLeaveEverythingAsItWas();
 
     // closing_test.cpp: closing the window with changes typed
     void closingAsksAboutTypedChanges();
@@ -109,6 +115,11 @@ class WindowTest : public QObject {
     void showInFolderNamesTheCopy();
     void showInFolderWithNothingToShowItSaysWhere();
     void showInFolderSaysSoOnlyWhereTheFolderCannotOpen();
+
+    // carry_dialogs_test.cpp: the dialogs of carrying a team
+    void exportAndImportDialogsOfferTheirFiles();
+    void teamListDialogAnswers_data();
+    void teamListDialogAnswers();
 
     // file_watch_test.cpp: the watch on the team file
     void fileChangesSettleIntoOneLook();

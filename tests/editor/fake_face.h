@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/face.h"
+#include "support/test_support.h"
 
 namespace edt {
 
@@ -97,6 +98,36 @@ class FakeFace final : public editor::Face {
         copyDialogs.push_back(rows);
         if (whileCopiesShown) whileCopiesShown();
         return copyChoice;
+    }
+
+    // The clipboard's text.
+    std::string clipboard;
+    // The save dialog's answer, and the name it offered each time.
+    std::optional<std::string> exportAnswer;
+    std::vector<std::string> exportOffers;
+    // The import's open dialog's answer; the team list's answer and what it showed.
+    std::optional<std::string> importAnswer;
+    int importDialogs = 0;
+    std::optional<std::size_t> importedTeamChoice;
+    std::vector<std::vector<std::string>> importLists;
+
+    std::string clipboardText() const override { return clipboard; }
+    void setClipboardText(const std::string& text) override { clipboard = text; }
+    std::optional<std::string> chooseExportFile(const std::string& offeredName) override {
+        exportOffers.push_back(offeredName);
+        return exportAnswer;
+    }
+    void writeTextFile(const std::string& path, const std::string& text) override {
+        rmtest::writeFile(path, rmtest::Bytes(text.begin(), text.end()));
+    }
+    std::optional<std::string> chooseImportFile() override {
+        ++importDialogs;
+        return importAnswer;
+    }
+    std::optional<std::size_t> chooseImportedTeam(const std::string&,
+                                                  const std::vector<std::string>& list) override {
+        importLists.push_back(list);
+        return importedTeamChoice;
     }
 };
 

@@ -35,6 +35,19 @@ class EditorDriver final : public faces::Driver {
         face_.copyChoice = row;
         editor_.safetyCopies();
     }
+    void putOnClipboard(const std::string& text) override { face_.clipboard = text; }
+    void copyTeam() override { editor_.copyTeam(); }
+    void pasteTeam() override { editor_.pasteTeam(); }
+    void exportTeam(const std::optional<std::string>& path) override {
+        face_.exportAnswer = path;
+        editor_.exportTeam();
+    }
+    void importTeam(const std::optional<std::string>& path,
+                    std::optional<std::size_t> entry) override {
+        face_.importAnswer = path;
+        face_.importedTeamChoice = entry;
+        editor_.importTeam();
+    }
 
     std::vector<std::string> teamList() const override { return face_.teams; }
     int teamSelection() const override { return face_.team; }
@@ -55,6 +68,9 @@ class EditorDriver final : public faces::Driver {
     std::vector<std::vector<editor::CopyRow>> copyDialogs() const override {
         return face_.copyDialogs;
     }
+    std::string clipboard() const override { return face_.clipboard; }
+    std::vector<std::string> exportOffers() const override { return face_.exportOffers; }
+    std::vector<std::vector<std::string>> importLists() const override { return face_.importLists; }
     rmtest::FaultyFile& fileAccess() override { return file_; }
     const editor::Editor& decisions() const override { return editor_; }
 

@@ -158,11 +158,37 @@ class Runner {
             case Kind::Check:
                 check(*step.expected, where);
                 break;
+            case Kind::ClipboardHolds:
+                d.putOnClipboard(inFolderText(step.text));
+                break;
+            case Kind::CopyTeam:
+                d.copyTeam();
+                break;
+            case Kind::PasteTeam:
+                d.pasteTeam();
+                break;
+            case Kind::ExportTeam:
+                d.exportTeam(step.text.empty() ? std::nullopt
+                                               : std::optional(inFolder(folder_, step.text)));
+                break;
+            case Kind::ImportTeam:
+                d.importTeam(
+                    step.text.empty() ? std::nullopt : std::optional(inFolder(folder_, step.text)),
+                    step.number < 0 ? std::nullopt : std::optional<std::size_t>(step.number));
+                break;
             case Kind::SafetyCopies:
                 d.openSafetyCopies(step.number < 0 ? std::nullopt
                                                    : std::optional<std::size_t>(step.number));
                 break;
         }
+    }
+
+    // `text` with each "{folder}" the scenario's folder.
+    std::string inFolderText(std::string text) const {
+        for (auto at = text.find("{folder}"); at != std::string::npos; at = text.find("{folder}")) {
+            text.replace(at, 8, folder_);
+        }
+        return text;
     }
 
     void otherWrite(const std::function<void(rmtest::TeamFile&)>& change) {
@@ -215,7 +241,7 @@ class Runner {
                 const auto end = m.find('}', at);
                 m.replace(at, end + 1 - at, madeAsListed(dialogs, m.substr(at + 6, end - at - 6)));
             }
-            messages.push_back(m);
+            messages.push_back(inFolderText(m));
         }
         if (shown != messages)
             problem(where, "messages " + join(shown) + ", expected " + join(messages));
@@ -256,6 +282,22 @@ class Runner {
         compare(where, "open dialogs", d.fileDialogs() - dialogsAtMark_, expected.fileDialogs);
         compare(where, "Safety Copies dialogs", static_cast<int>(dialogs.size()),
                 expected.copyDialogs);
+        if (expected.clipboard && d.clipboard() != inFolderText(*expected.clipboard)) {
+            problem(where, "clipboard \"" + rmtest::escaped(d.clipboard()) + "\", expected \"" +
+                               rmtest::escaped(inFolderText(*expected.clipboard)) + "\"");
+        }
+        if (expected.exportOffers && d.exportOffers() != *expected.exportOffers) {
+            problem(where, "Export Team offered " + join(d.exportOffers()) + ", expected " +
+                               join(*expected.exportOffers));
+        }
+        if (expected.importLists) {
+            std::vector<std::string> lists, wanted;
+            for (const auto& list : d.importLists()) lists.push_back(join(list));
+            for (const auto& list : *expected.importLists) wanted.push_back(join(list));
+            if (lists != wanted) {
+                problem(where, "Import Team listed " + join(lists) + ", expected " + join(wanted));
+            }
+        }
         if (expected.copyRows) {
             std::vector<std::string> rows;
             if (!dialogs.empty()) {
@@ -337,6 +379,17 @@ class Runner {
         std::vector<std::string> expected;
         if (!removed_) expected.push_back(kTeamFileName);
         for (const Entry& entry : scenario_.alsoInFolder) expected.push_back(entry.name);
+        for (const Made& made : scenario_.madeInFolder) {
+            expected.push_back(made.name);
+            const std::string path = inFolder(folder_, made.name);
+            if (!rmtest::exists(path)) continue;  // the folder's check names it
+            const Bytes text = rmtest::readFile(path);
+            if (std::string(text.begin(), text.end()) != made.text) {
+                problem("", made.name + " holds \"" +
+                                rmtest::escaped(std::string(text.begin(), text.end())) +
+                                "\", expected \"" + rmtest::escaped(made.text) + "\"");
+            }
+        }
         for (const Copy& copy : scenario_.copies) {
             const std::string name = rmtest::copyOf(kTeamFileName, std::to_string(copy.number));
             expected.push_back(name);
@@ -390,9 +443,9 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = [] {
         std::vector<Scenario> table;
-        for (auto group :
-             {browseScenarios, loadScenarios, saveScenarios, questionScenarios, refusalScenarios,
-              failureScenarios, sharingScenarios, watchScenarios, copiesScenarios}) {
+        for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
+                           refusalScenarios, failureScenarios, sharingScenarios, watchScenarios,
+                           copiesScenarios, carryScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

@@ -43,6 +43,18 @@ class Driver {
     // "Safety Copies..." from the window's menu; its dialog, where it is shown, restores
     // row `row` (from the top), or is closed where nothing is given.
     virtual void openSafetyCopies(std::optional<std::size_t> row) = 0;
+    // The system's clipboard comes to hold `text`, as another program puts it there.
+    virtual void putOnClipboard(const std::string& text) = 0;
+    // "Copy Team" and "Paste Team", with their keys.
+    virtual void copyTeam() = 0;
+    virtual void pasteTeam() = 0;
+    // "Export Team..." from the window's menu, its save dialog answering `path` or
+    // cancelled where nothing is given.
+    virtual void exportTeam(const std::optional<std::string>& path) = 0;
+    // "Import Team..." from the window's menu, its open dialog answering `path` or cancelled,
+    // and the list of a team file's teams, where shown, choosing `entry` or closed.
+    virtual void importTeam(const std::optional<std::string>& path,
+                            std::optional<std::size_t> entry) = 0;
 
     virtual std::vector<std::string> teamList() const = 0;
     virtual int teamSelection() const = 0;  // -1: none
@@ -58,6 +70,12 @@ class Driver {
     virtual int fileDialogs() const = 0;
     // The rows each Safety Copies dialog shown so far was given, in order.
     virtual std::vector<std::vector<editor::CopyRow>> copyDialogs() const = 0;
+    // The clipboard's text, as the system holds it.
+    virtual std::string clipboard() const = 0;
+    // The name each save dialog of Export Team offered, in order.
+    virtual std::vector<std::string> exportOffers() const = 0;
+    // The teams each list of Import Team showed, in order.
+    virtual std::vector<std::vector<std::string>> importLists() const = 0;
 
     // The file access the face was given, to count its calls and make them fail.
     virtual rmtest::FaultyFile& fileAccess() = 0;
@@ -89,6 +107,10 @@ struct State {
     // The last Safety Copies dialog's rows from the top, each "N: LINE; LINE": the copy's
     // number and what differs from the file now.
     std::optional<std::vector<std::string>> copyRows = {};
+    std::optional<std::string> clipboard = {};  // "{folder}" stands for the scenario's folder
+    // Every name Export Team's save dialog offered, and every list of Import Team.
+    std::optional<std::vector<std::string>> exportOffers = {};
+    std::optional<std::vector<std::vector<std::string>>> importLists = {};
 };
 
 struct Step {
@@ -117,6 +139,14 @@ struct Step {
         Check,         // `expected` holds here
         Answer,        // `number`: the editor::Answer the next question box gets
         SafetyCopies,  // "Safety Copies...", restoring row `number` from the top; -1 closes
+
+        ClipboardHolds,  // `text` is put on the clipboard
+        CopyTeam,
+        PasteTeam,
+        ExportTeam,  // `text`: the file's name in the scenario's folder; "" cancels
+        // `text`: the file's name in the folder, "" cancels; `number`: the team list's
+        // entry, -1 closes the list
+        ImportTeam,
     };
     Kind kind;
     int number = 0;
@@ -132,6 +162,12 @@ struct Step {
 struct Entry {
     std::string name;
     std::function<rmtest::TeamFile()> file = {};
+};
+
+// A file a step makes in the scenario's folder (Export Team), with the text it must hold.
+struct Made {
+    std::string name;
+    std::string text;
 };
 
 // A safety copy WG.WWP.~number~ that must be there at the end: the file the scenario
@@ -154,6 +190,7 @@ struct Scenario {
     // The team file WG.WWP as the scenario starts; none: the sample file.
     std::function<rmtest::TeamFile()> teamFile = {};
     std::vector<Entry> alsoInFolder = {};
+    std::vector<Made> madeInFolder = {};
 };
 
 const std::vector<Scenario>& scenarios();

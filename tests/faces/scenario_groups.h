@@ -20,6 +20,7 @@ std::vector<Scenario> failureScenarios();  // failure_scenarios.cpp
 std::vector<Scenario> sharingScenarios();  // sharing_scenarios.cpp
 std::vector<Scenario> watchScenarios();    // watch_scenarios.cpp
 std::vector<Scenario> copiesScenarios();   // copies_scenarios.cpp
+std::vector<Scenario> carryScenarios();    // carry_scenarios.cpp
 
 namespace steps {
 
@@ -53,6 +54,25 @@ inline Step answer(editor::Answer given) {
 // "Safety Copies...", its dialog restoring row `row` from the top, or closed (-1).
 inline Step safetyCopies(int row = -1) {
     return {Step::SafetyCopies, row};
+}
+// The clipboard comes to hold `text` ("{folder}" the scenario's folder).
+inline Step clipboardHolds(std::string text) {
+    return {Step::ClipboardHolds, 0, std::move(text)};
+}
+inline Step copyTeam() {
+    return {Step::CopyTeam};
+}
+inline Step pasteTeam() {
+    return {Step::PasteTeam};
+}
+// "Export Team...", saving as `name` in the folder; "" cancels the dialog.
+inline Step exportTeam(std::string name) {
+    return {Step::ExportTeam, 0, std::move(name)};
+}
+// "Import Team..." from `name` in the folder ("" cancels), choosing entry `entry` of the
+// team list where one is shown (-1 closes it).
+inline Step importTeam(std::string name, int entry = -1) {
+    return {Step::ImportTeam, entry, std::move(name)};
 }
 // Another program writes the file; the window has not noticed it (yet).
 inline Step otherWriter(Change change) {

@@ -102,21 +102,40 @@ class MenuWatch {
     bool answered_ = false;
 };
 
+// After the system's own commands: a separator, the entry, and the ways to carry a team
+// after another separator, each command below the system's (0xF000 on) with its low four
+// bits clear.
 TEST(WinSafetyCopies, SystemMenuEndsWithTheEntry) {
     wwt::Window w;
     HMENU system = GetSystemMenu(w.form.handle(), FALSE);
     const int count = GetMenuItemCount(system);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuItemID(system, count - 1), TForm1::kSafetyCopiesCommand);
-    EXPECT_LT(TForm1::kSafetyCopiesCommand, 0xF000u);
-    wchar_t text[64] = {};
-    GetMenuStringW(system, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(text), wide(editor::kSafetyCopiesEntry));
-    MENUITEMINFOW before{};
-    before.cbSize = sizeof before;
-    before.fMask = MIIM_FTYPE;
-    GetMenuItemInfoW(system, static_cast<UINT>(count - 2), TRUE, &before);
-    EXPECT_TRUE(before.fType & MFT_SEPARATOR);
+    const std::vector<std::pair<UINT, std::wstring>> ours = {
+        {0, L""},
+        {TForm1::kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry)},
+        {0, L""},
+        {TForm1::carryCommand(0), L"Copy Team\tCtrl+Shift+C"},
+        {TForm1::carryCommand(1), L"Paste Team\tCtrl+Shift+V"},
+        {TForm1::carryCommand(2), L"Export Team..."},
+        {TForm1::carryCommand(3), L"Import Team..."},
+    };
+    ASSERT_GE(count, static_cast<int>(ours.size()));
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const auto at = static_cast<UINT>(count - static_cast<int>(ours.size() - i));
+        SCOPED_TRACE(i);
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE;
+        GetMenuItemInfoW(system, at, TRUE, &item);
+        const auto [command, caption] = ours[i];
+        EXPECT_EQ((item.fType & MFT_SEPARATOR) != 0, command == 0);
+        if (command == 0) continue;
+        EXPECT_EQ(GetMenuItemID(system, static_cast<int>(at)), command);
+        EXPECT_LT(command, 0xF000u);
+        EXPECT_EQ(command & 0xF, 0u);
+        wchar_t text[64] = {};
+        GetMenuStringW(system, at, text, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::wstring(text), caption);
+    }
 }
 
 // Where a right-click lands and what it opens: the window's own menu, whose one entry
@@ -144,7 +163,9 @@ TEST(WinSafetyCopies, RightClickOpensOurMenuOnTheBackgroundOnly) {
     POINT clientTop{0, 0};
     ClientToScreen(window, &clientTop);
 
-    const std::vector<std::wstring> ours = {wide(editor::kSafetyCopiesEntry)};
+    const std::vector<std::wstring> ours = {wide(editor::kSafetyCopiesEntry),
+                                            L"Copy Team\tCtrl+Shift+C", L"Paste Team\tCtrl+Shift+V",
+                                            L"Export Team...", L"Import Team..."};
     struct Case {
         const char* name;
         POINT at;           // on the screen
@@ -192,7 +213,7 @@ TEST(WinSafetyCopies, RightClickOpensOurMenuOnTheBackgroundOnly) {
             if (c.systemMenu) {
                 ASSERT_EQ(onWindow.opened.size(), 1u);
                 EXPECT_EQ(onWindow.opened[0].front(), L"system:");
-                EXPECT_EQ(onWindow.opened[0].back(), ours.front());
+                EXPECT_EQ(onWindow.opened[0].back(), ours.back());
             } else {
                 EXPECT_EQ(onWindow.opened, expected);
             }

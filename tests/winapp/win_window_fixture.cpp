@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "teamfile/win32/wide_text.h"
+#include "win32_clipboard.h"
 
 namespace wwt {
 
@@ -88,10 +89,11 @@ Window::Window(std::unique_ptr<winapp::FileWatch> systemWatch)
     pump(&form);
 }
 
-void Window::key(UINT virtualKey, bool shift) {
+void Window::key(UINT virtualKey, bool shift, bool control) {
     BYTE state[256] = {};
     GetKeyboardState(state);
     state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = control ? 0x80 : 0;
     SetKeyboardState(state);
     HWND focus = GetFocus();
     const LPARAM repeat = 1;
@@ -100,6 +102,7 @@ void Window::key(UINT virtualKey, bool shift) {
                  repeat | (1 << 30) | (1u << 31));
     pump(&form);
     state[VK_SHIFT] = 0;
+    state[VK_CONTROL] = 0;
     SetKeyboardState(state);
 }
 
@@ -181,6 +184,63 @@ void Window::openSafetyCopies(std::optional<std::size_t> row) {
     pump(&form);
     // An answer the editor did not ask for (no dialog shown) is not left for the next.
     dialogs.copyChoices.clear();
+}
+
+// Through the system's clipboard, as another program puts text there.
+void Window::putOnClipboard(const std::string& text) {
+    ASSERT_TRUE(winapp::setClipboardText(form.handle(), wideFromUtf8(text)));
+}
+
+std::string Window::clipboard() const {
+    return teamfile::win32::utf8FromWide(winapp::clipboardText(form.handle()));
+}
+
+// The keys, pressed where a player types: in a name box, which keeps Ctrl+C and Ctrl+V
+// (one that took Ctrl+Shift+V would show the clipboard's text, not the team's).
+void Window::copyTeam() {
+    SetFocus(box(1));
+    key('C', true, true);
+}
+
+void Window::pasteTeam() {
+    SetFocus(box(1));
+    key('V', true, true);
+}
+
+// The window's own menu's entries, as a click on one in the system menu sends it.
+void Window::exportTeam(const std::optional<std::string>& path) {
+    dialogs.exportAnswer.reset();
+    if (path) dialogs.exportAnswer = wideFromUtf8(*path);
+    SendMessageW(form.handle(), WM_SYSCOMMAND, TForm1::carryCommand(2), 0);
+    pump(&form);
+}
+
+void Window::importTeam(const std::optional<std::string>& path, std::optional<std::size_t> entry) {
+    dialogs.importAnswer.reset();
+    if (path) dialogs.importAnswer = wideFromUtf8(*path);
+    dialogs.importedTeamChoice = entry;
+    SendMessageW(form.handle(), WM_SYSCOMMAND, TForm1::carryCommand(3), 0);
+    pump(&form);
+}
+
+// Names, as the editor offers them: the dialog is given them in the team file's folder.
+std::vector<std::string> Window::exportOffers() const {
+    std::vector<std::string> out;
+    for (const std::wstring& path : dialogs.exportOffers) {
+        const auto slash = path.find_last_of(L"\\/");
+        out.push_back(teamfile::win32::utf8FromWide(
+            slash == std::wstring::npos ? path : path.substr(slash + 1)));
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> Window::importLists() const {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& list : dialogs.importLists) {
+        auto& shown = out.emplace_back();
+        for (const std::wstring& team : list) shown.push_back(teamfile::win32::utf8FromWide(team));
+    }
+    return out;
 }
 
 std::vector<std::vector<editor::CopyRow>> Window::copyDialogs() const {

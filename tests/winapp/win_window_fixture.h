@@ -38,6 +38,14 @@ class FakeDialogs final : public winapp::Dialogs {
     // The copies "Show in Folder" was pressed for.
     std::vector<std::wstring> foldersShown;
     bool noFileManager = false;  // nothing shows a copy
+    // Export Team's save dialog: its answer, and the path it offered each time.
+    std::optional<std::wstring> exportAnswer;
+    std::vector<std::wstring> exportOffers;
+    // Import Team's open dialog and team list: their answers, and each list shown.
+    std::optional<std::wstring> importAnswer;
+    std::vector<std::wstring> importFolders;  // the folder each import dialog started in
+    std::optional<std::size_t> importedTeamChoice;
+    std::vector<std::vector<std::wstring>> importLists;
 
     std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
                                            const std::wstring& filter) override;
@@ -46,6 +54,19 @@ class FakeDialogs final : public winapp::Dialogs {
     int question(HWND owner, const std::wstring& text, UINT buttons) override;
     std::optional<std::size_t> chooseSafetyCopy(HWND owner, const winapp::CopyListing& listing) override;
     bool showInFolder(HWND owner, const std::wstring& copyPath) override;
+    std::optional<std::wstring> chooseExportFile(HWND, const std::wstring& offeredPath) override {
+        exportOffers.push_back(offeredPath);
+        return exportAnswer;
+    }
+    std::optional<std::wstring> chooseImportFile(HWND, const std::wstring& folder) override {
+        importFolders.push_back(folder);
+        return importAnswer;
+    }
+    std::optional<std::size_t> chooseImportedTeam(HWND, const std::wstring&,
+                                                  const std::vector<std::wstring>& teams) override {
+        importLists.push_back(teams);
+        return importedTeamChoice;
+    }
 };
 
 // A watch that posts only when told to, and keeps the paths it was given.
@@ -89,7 +110,7 @@ class Window final : public faces::Driver {
     HWND control(editor::Control id) const { return form.control(id); }
     HWND box(int index) const { return control(editor::boxControl(index)); }
     // A key pressed on the focused control, through the program's message loop.
-    void key(UINT virtualKey, bool shift = false);
+    void key(UINT virtualKey, bool shift = false, bool control = false);
     void click(editor::Control button);
     std::wstring text(HWND control) const;
     int selection(editor::Control list) const;
@@ -106,6 +127,15 @@ class Window final : public faces::Driver {
     void answerNextQuestion(editor::Answer answer) override;
     void noticeFileChange() override;
     void openSafetyCopies(std::optional<std::size_t> row) override;
+    void putOnClipboard(const std::string& text) override;
+    void copyTeam() override;
+    void pasteTeam() override;
+    void exportTeam(const std::optional<std::string>& path) override;
+    void importTeam(const std::optional<std::string>& path,
+                    std::optional<std::size_t> entry) override;
+    std::string clipboard() const override;
+    std::vector<std::string> exportOffers() const override;
+    std::vector<std::vector<std::string>> importLists() const override;
     std::vector<std::string> teamList() const override;
     int teamSelection() const override { return selection(editor::Control::cmbTeam); }
     std::string boxText(int box) const override;
