@@ -26,8 +26,10 @@ std::string withProgram(const std::string& message) {
 
 std::string jsonString(const std::string& utf8) {
     std::string s = "\"";
-    for (char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         const auto u = static_cast<unsigned char>(c);
+        const std::size_t size = teamfile::utf8CharacterSize(utf8, i);
         if (c == '"' || c == '\\') {
             s += '\\';
             s += c;
@@ -35,11 +37,37 @@ std::string jsonString(const std::string& utf8) {
             s += "\\u00";
             s += kHex[u >> 4];
             s += kHex[u & 15];
+        } else if (size == 0) {
+            // A byte of no UTF-8 character, as a lone low surrogate U+DC80 + byte: valid
+            // JSON that no UTF-8 text can give, and the byte reads back from it.
+            s += "\\udc";
+            s += kHex[u >> 4];
+            s += kHex[u & 15];
         } else {
-            s += c;
+            s.append(utf8, i, size);
+            i += size - 1;
         }
     }
     return s + "\"";
+}
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t size = teamfile::utf8CharacterSize(text, i);
+        if (size == 0) return false;
+        i += size;
+    }
+    return true;
+}
+
+std::string hexBytes(std::string_view bytes) {
+    std::string hex;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        hex += kHex[u >> 4];
+        hex += kHex[u & 15];
+    }
+    return hex;
 }
 
 std::string pathField(const std::string& path) {

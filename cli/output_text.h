@@ -10,8 +10,16 @@ namespace cli {
 // "rostermill-cli: MESSAGE" and a line end.
 std::string withProgram(const std::string& message);
 
-// A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is.
+// A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is, and
+// each byte that is no part of a UTF-8 character (a POSIX file name may hold any) as the
+// lone surrogate "\udc80" plus the byte ("\udc9b" for 0x9B).
 std::string jsonString(const std::string& utf8);
+
+// Whether `text` is UTF-8 throughout.
+bool isUtf8(std::string_view text);
+
+// The bytes in lower-case hexadecimal, two digits each.
+std::string hexBytes(std::string_view bytes);
 
 // A path in a line of text output: escaped as names are (teamfile::escapedText) where a name may
 // hold a control character (POSIX), as it is on Windows.
