@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
     // The open dialog's places are searched while the window starts and is used.
-    editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
+    editor::TeamFilePlaces places(editor::teamFilesOfThisUser);
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()), &places);
 
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),

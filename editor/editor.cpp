@@ -79,6 +79,20 @@ void Editor::open(const std::string& path) {
     });
 }
 
+void Editor::findFilesWith(TeamFilePlaces* places, teamfile::paths::PathStyle style) {
+    places_ = places;
+    placesStyle_ = style;
+}
+
+std::vector<FoundFileEntry> Editor::foundFiles() const {
+    return foundFilesMenu(places_, placesStyle_);
+}
+
+void Editor::openFound(std::size_t entry) {
+    const std::vector<FoundFileEntry> entries = foundFiles();
+    if (entry < entries.size() && entries[entry].path) open(*entries[entry].path);
+}
+
 void Editor::scan(const std::string& path) {
     scanPath_ = path;
     teamfile::scanTeamFile(file_, path, *this);
