@@ -9,12 +9,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/team_file_places.h"
 #include "support/test_support.h"
 
 namespace faces {
@@ -43,6 +46,14 @@ class Driver {
     // "Safety Copies..." from the window's menu; its dialog, where it is shown, restores
     // row `row` (from the top), or is closed where nothing is given.
     virtual void openSafetyCopies(std::optional<std::size_t> row) = 0;
+    // The search for team files the face started with ends, having found `found`; until
+    // then it runs.
+    virtual void searchEnds(const teamfile::TeamFilesFound& found) = 0;
+    // "Team Files Found" from the window's menu: its entries as shown, each its caption,
+    // with " (disabled)" after one that cannot be chosen.
+    virtual std::vector<std::string> foundFilesMenu() = 0;
+    // Its entry `entry` (from the top) chosen.
+    virtual void chooseFoundFile(int entry) = 0;
 
     virtual std::vector<std::string> teamList() const = 0;
     virtual int teamSelection() const = 0;  // -1: none
@@ -89,6 +100,9 @@ struct State {
     // The last Safety Copies dialog's rows from the top, each "N: LINE; LINE": the copy's
     // number and what differs from the file now.
     std::optional<std::vector<std::string>> copyRows = {};
+    // The "Team Files Found" submenu's entries, as Driver::foundFilesMenu gives them;
+    // "{folder}" stands for the scenario's folder.
+    std::optional<std::vector<std::string>> foundFiles = {};
 };
 
 struct Step {
@@ -117,6 +131,10 @@ struct Step {
         Check,         // `expected` holds here
         Answer,        // `number`: the editor::Answer the next question box gets
         SafetyCopies,  // "Safety Copies...", restoring row `number` from the top; -1 closes
+        // The search for team files ends, having found the files of the scenario's folder
+        // named in `text`, a line each: "NAME<tab>PLACE".
+        SearchEnds,
+        FoundFile,  // "Team Files Found": entry `number` chosen
     };
     Kind kind;
     int number = 0;
@@ -157,6 +175,23 @@ struct Scenario {
 };
 
 const std::vector<Scenario>& scenarios();
+
+// The search a face starts with, held until the scenario ends it (Driver::searchEnds).
+class HeldSearch {
+  public:
+    HeldSearch()
+        : places_([found = found_.get_future().share()](std::stop_token) { return found.get(); }) {}
+    editor::TeamFilePlaces& places() { return places_; }
+    void end(teamfile::TeamFilesFound found) {
+        found_.set_value(std::move(found));
+        places_.waitForSearch();
+    }
+
+  private:
+    // A search never ended ends, as the places go, with the promise broken: found nothing.
+    std::promise<teamfile::TeamFilesFound> found_;
+    editor::TeamFilePlaces places_;
+};
 
 // Starts the program afresh: a new window, or a new editor, over the file system.
 using Start = std::function<std::unique_ptr<Driver>()>;

@@ -20,6 +20,7 @@ std::vector<Scenario> failureScenarios();  // failure_scenarios.cpp
 std::vector<Scenario> sharingScenarios();  // sharing_scenarios.cpp
 std::vector<Scenario> watchScenarios();    // watch_scenarios.cpp
 std::vector<Scenario> copiesScenarios();   // copies_scenarios.cpp
+std::vector<Scenario> foundScenarios();    // found_scenarios.cpp
 
 namespace steps {
 
@@ -53,6 +54,15 @@ inline Step answer(editor::Answer given) {
 // "Safety Copies...", its dialog restoring row `row` from the top, or closed (-1).
 inline Step safetyCopies(int row = -1) {
     return {Step::SafetyCopies, row};
+}
+// The search for team files ends, having found the folder's files in `lines`, each
+// "NAME<tab>PLACE".
+inline Step searchEnds(std::string lines) {
+    return {Step::SearchEnds, 0, std::move(lines)};
+}
+// "Team Files Found": entry `entry` chosen.
+inline Step foundFile(int entry) {
+    return {Step::FoundFile, entry};
 }
 // Another program writes the file; the window has not noticed it (yet).
 inline Step otherWriter(Change change) {
