@@ -52,6 +52,7 @@ int main(int argc, char* argv[]) {
 
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
                   std::make_unique<teamfile::PosixGuards>(), std::make_unique<SystemFileWatch>());
+    window.findFilesWith(&places);
     Form1 = &window;
     window.show();
     if (!request.file.isEmpty()) window.openFile(request.file);

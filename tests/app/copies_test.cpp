@@ -72,7 +72,7 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground_data() {
     QTest::newRow("picture") << "Image1" << middle << "ours";
     QTest::newRow("edit box") << "editTeam" << middle << "its own";
     QTest::newRow("counter box") << "editDMKill" << middle << "its own";
-    QTest::newRow("path box (disabled)") << "editFile" << middle << "none";
+    QTest::newRow("path box (disabled)") << "editFile" << middle << "the path's";
     QTest::newRow("Browse button") << "Button1" << middle << "none";
     QTest::newRow("Save button") << "Button2" << middle << "none";
     QTest::newRow("team list") << "cmbTeam" << middle << "none";
@@ -94,7 +94,7 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground() {
     QMenu* shown = openMenu();
     if (menu == "ours") {
         QVERIFY2(isWindowMenu(shown, w.form), "no window menu");
-        QCOMPARE(shown->actions().size(), 1);
+        QCOMPARE(shown->actions().size(), 2);
     } else if (menu == "its own") {
         // The edit box's own menu, as it always was, with nothing of ours in it.
         QVERIFY2(shown != nullptr, "the edit box's own menu did not open");
@@ -102,6 +102,11 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground() {
         for (const QAction* action : shown->actions()) {
             QVERIFY(action->text() != QStringLiteral("Safety Copies..."));
         }
+    } else if (menu == "the path's") {
+        // The disabled box has no menu of its own: the window gives it one.
+        QVERIFY2(shown != nullptr, "the path box's menu did not open");
+        QCOMPARE(shown->actions().size(), 1);
+        QCOMPARE(shown->actions().constFirst()->text(), QStringLiteral("Copy Path"));
     } else {
         QCOMPARE(shown, nullptr);
     }

@@ -22,6 +22,10 @@ const editor::Editor& WindowTest::decisions(const TForm1& form) {
     return form.editor_;
 }
 
+QMenu* WindowTest::foundFilesMenu(TForm1& form) {
+    return form.foundMenu_;
+}
+
 QString WindowTest::rankName(const TForm1& form, int rank) {
     return form.rankNames.at(static_cast<std::size_t>(rank));
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class QMenu;
 class TForm1;
 namespace editor {
 class Editor;
@@ -18,6 +19,8 @@ class WindowTest : public QObject {
     static int teamCount(const TForm1& form);
     static QString rankName(const TForm1& form, int rank);
     static const editor::Editor& decisions(const TForm1& form);
+    // The window menu's "Team Files Found".
+    static QMenu* foundFilesMenu(TForm1& form);
 
   private slots:
     // layout_test.cpp: the window as it comes up
