@@ -52,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                       std::make_unique<teamfile::Win32Guards>(),
                       std::make_unique<winapp::FolderChangeWatch>());
         Form1 = &window;
+        window.findFilesWith(&places);
         window.create(instance);
         ShowWindow(window.handle(), showCommand);
         UpdateWindow(window.handle());

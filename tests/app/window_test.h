@@ -105,6 +105,12 @@ class WindowTest : public QObject {
     void fileChangesSettleIntoOneLook();
     void systemWatchSeesTheGameWrites();
 
+    // found_files_test.cpp: which file is open, and the others found
+    void pathBoxTellsTheFileFromTheOthersFound();
+    void pathBoxShowsTheWholePathOnHover();
+    void copyPathPutsTheWholePathOnTheClipboard();
+    void foundFilesFollowSafetyCopiesInTheWindowMenu();
+
     // scenario_test.cpp: the scenarios every window runs: Browse, choose, edit, Save,
     // refusals, failing files and other writers
     void sharedScenarios_data();

@@ -17,9 +17,11 @@
 #include "control_styles.h"
 #include "dpi.h"
 #include "editor/copies_dialog.h"
+#include "editor/team_file_places.h"
 #include "teamfile/win32/wide_text.h"
 #include "win32_safety_copies_dialog.h"
 #include "win32_shown_time.h"
+#include "menu_watch.h"
 #include "win_window_fixture.h"
 
 namespace {
@@ -27,6 +29,7 @@ namespace {
 using editor::Control;
 using winapp::CopyListing;
 using winapp::SafetyCopiesDialog;
+using wwt::MenuWatch;
 
 std::wstring wide(std::string_view text) {
     return teamfile::win32::wideFromUtf8(text);
@@ -48,78 +51,29 @@ rmtest::Bytes savedTwice(const rmtest::TempDir& dir, wwt::Window& w) {
     return beforeSecond;
 }
 
-// The menus a window opens, each answered as a user would: the main window's own menu by
-// its first entry (Down, Enter), any other closed. Each entry is its text; "system:" opens
-// the system menu's.
-class MenuWatch {
-  public:
-    // `owner`: the window whose own menu is answered by its first entry.
-    MenuWatch(HWND window, HWND owner) : window_(window), owner_(owner) {
-        SetWindowSubclass(window_, &MenuWatch::procedure, 1, reinterpret_cast<DWORD_PTR>(this));
-    }
-    ~MenuWatch() { RemoveWindowSubclass(window_, &MenuWatch::procedure, 1); }
-    MenuWatch(const MenuWatch&) = delete;
-    MenuWatch& operator=(const MenuWatch&) = delete;
-
-    std::vector<std::vector<std::wstring>> opened;
-
-  private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR, DWORD_PTR self) {
-        auto* watch = reinterpret_cast<MenuWatch*>(self);
-        if (message == WM_INITMENUPOPUP) {
-            // Not sent for every menu (an edit box's own comes without it).
-            watch->system_ = HIWORD(lParam) != 0 ||
-                             reinterpret_cast<HMENU>(wParam) == GetSystemMenu(window, FALSE);
-        } else if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !watch->answered_) {
-            watch->answered_ = true;
-            const auto menuWindow = reinterpret_cast<HWND>(lParam);
-            const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-            std::vector<std::wstring> entries;
-            if (watch->system_) entries.emplace_back(L"system:");
-            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-                wchar_t text[128] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-                if (text[0] != L'\0') entries.emplace_back(text);
-            }
-            watch->opened.push_back(entries);
-            if (watch->system_ || window != watch->owner_) {
-                EndMenu();
-            } else {
-                PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
-                PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
-            }
-        } else if (message == WM_EXITMENULOOP) {
-            watch->system_ = false;
-            watch->answered_ = false;
-        }
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-
-    HWND window_;
-    HWND owner_;
-    bool system_ = false;
-    bool answered_ = false;
-};
-
 TEST(WinSafetyCopies, SystemMenuEndsWithTheEntry) {
     wwt::Window w;
     HMENU system = GetSystemMenu(w.form.handle(), FALSE);
     const int count = GetMenuItemCount(system);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuItemID(system, count - 1), TForm1::kSafetyCopiesCommand);
+    ASSERT_GE(count, 3);
+    // "Team Files Found" follows it.
+    const int entry = count - 2;
+    EXPECT_EQ(GetMenuItemID(system, entry), TForm1::kSafetyCopiesCommand);
     EXPECT_LT(TForm1::kSafetyCopiesCommand, 0xF000u);
     wchar_t text[64] = {};
-    GetMenuStringW(system, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+    GetMenuStringW(system, static_cast<UINT>(entry), text, 64, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(text), wide(editor::kSafetyCopiesEntry));
+    GetMenuStringW(system, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), wide(editor::kFoundFilesMenu));
+    EXPECT_NE(GetSubMenu(system, count - 1), nullptr);
     MENUITEMINFOW before{};
     before.cbSize = sizeof before;
     before.fMask = MIIM_FTYPE;
-    GetMenuItemInfoW(system, static_cast<UINT>(count - 2), TRUE, &before);
+    GetMenuItemInfoW(system, static_cast<UINT>(entry - 1), TRUE, &before);
     EXPECT_TRUE(before.fType & MFT_SEPARATOR);
 }
 
-// Where a right-click lands and what it opens: the window's own menu, whose one entry
+// Where a right-click lands and what it opens: the window's own menu, whose first entry
 // opens the dialog, only on the background (labels, the picture and the group boxes let
 // clicks through to it); a control's own menu or none on a control; the system menu on
 // the title bar.
@@ -144,7 +98,8 @@ TEST(WinSafetyCopies, RightClickOpensOurMenuOnTheBackgroundOnly) {
     POINT clientTop{0, 0};
     ClientToScreen(window, &clientTop);
 
-    const std::vector<std::wstring> ours = {wide(editor::kSafetyCopiesEntry)};
+    const std::vector<std::wstring> ours = {wide(editor::kSafetyCopiesEntry),
+                                            wide(editor::kFoundFilesMenu)};
     struct Case {
         const char* name;
         POINT at;           // on the screen
@@ -192,7 +147,9 @@ TEST(WinSafetyCopies, RightClickOpensOurMenuOnTheBackgroundOnly) {
             if (c.systemMenu) {
                 ASSERT_EQ(onWindow.opened.size(), 1u);
                 EXPECT_EQ(onWindow.opened[0].front(), L"system:");
-                EXPECT_EQ(onWindow.opened[0].back(), ours.front());
+                EXPECT_EQ(std::count(onWindow.opened[0].begin(), onWindow.opened[0].end(),
+                                     ours.front()),
+                          1);
             } else {
                 EXPECT_EQ(onWindow.opened, expected);
             }
