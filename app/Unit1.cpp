@@ -115,11 +115,7 @@ void TForm1::buildControls() {
     pathMenu_->addAction(tableText(editor::kCopyPathEntry), this, &TForm1::copyPathClick);
     searchEnds_ = new QTimer(this);
     searchEnds_->setInterval(100);
-    connect(searchEnds_, &QTimer::timeout, this, [this] {
-        if (places_ != nullptr && places_->searching()) return;
-        searchEnds_->stop();
-        face_.fitPath(places_ != nullptr ? places_->found().files : std::vector<std::string>{});
-    });
+    connect(searchEnds_, &QTimer::timeout, this, &TForm1::lookAtSearch);
 
     changeSettles_ = new QTimer(this);
     changeSettles_->setSingleShot(true);
@@ -317,6 +313,13 @@ void TForm1::findFilesWith(editor::TeamFilePlaces* places) {
     places_ = places;
     editor_.findFilesWith(places, teamfile::paths::PathStyle::kPosix);
     searchEnds_->start();
+    lookAtSearch();
+}
+
+void TForm1::lookAtSearch() {
+    if (places_ != nullptr && places_->searching()) return;
+    searchEnds_->stop();
+    face_.fitPath(places_ != nullptr ? places_->found().files : std::vector<std::string>{});
 }
 
 void TForm1::fillFoundMenu() {

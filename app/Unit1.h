@@ -157,6 +157,7 @@ class TForm1 : public QWidget {
     // Until the search has ended, looks now and then whether it has, to fit the path box
     // to what it found.
     QTimer* searchEnds_ = nullptr;
+    void lookAtSearch();
     editor::TeamFilePlaces* places_ = nullptr;
 
     friend class WindowTest;

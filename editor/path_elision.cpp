@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -109,25 +110,45 @@ bool couldBe(const std::vector<std::string_view>& parts, const Kept& kept,
     return at < lastStart;
 }
 
+// How many pieces two paths share from their start, and from their end.
+struct Shared {
+    std::size_t fromStart = 0;
+    std::size_t fromEnd = 0;
+};
+Shared sharedPieces(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    Shared shared;
+    while (shared.fromStart < a.size() && shared.fromStart < b.size() &&
+           a[shared.fromStart] == b[shared.fromStart]) {
+        ++shared.fromStart;
+    }
+    while (shared.fromEnd < a.size() && shared.fromEnd < b.size() &&
+           a[a.size() - 1 - shared.fromEnd] == b[b.size() - 1 - shared.fromEnd]) {
+        ++shared.fromEnd;
+    }
+    return shared;
+}
+
 // The pieces to keep beside the first and the last so that no other file found could be
 // the path shown: for each that could, the first piece where the two differ, else the
-// last, else all.
+// last, else all. The files most like the path go first, since what tells it from its
+// nearest neighbour often tells it from the rest too ("555" from "123450" and from
+// "common" alike).
 Kept tellingApart(const std::vector<std::string_view>& parts, Kept kept,
                   const std::vector<std::vector<std::string_view>>& others) {
+    std::vector<std::pair<Shared, const std::vector<std::string_view>*>> nearestFirst;
     for (const auto& other : others) {
-        if (other == parts || !couldBe(parts, kept, other)) continue;
-        std::size_t first = 0;
-        while (first < parts.size() && first < other.size() && parts[first] == other[first]) ++first;
-        std::size_t fromEnd = 0;
-        while (fromEnd < parts.size() && fromEnd < other.size() &&
-               parts[parts.size() - 1 - fromEnd] == other[other.size() - 1 - fromEnd]) {
-            ++fromEnd;
+        if (other != parts) nearestFirst.emplace_back(sharedPieces(parts, other), &other);
+    }
+    std::ranges::stable_sort(nearestFirst, [](const auto& a, const auto& b) {
+        return a.first.fromStart + a.first.fromEnd > b.first.fromStart + b.first.fromEnd;
+    });
+    for (const auto& [shared, other] : nearestFirst) {
+        if (!couldBe(parts, kept, *other)) continue;
+        if (shared.fromStart < parts.size()) kept[shared.fromStart] = true;
+        if (couldBe(parts, kept, *other) && shared.fromEnd < parts.size()) {
+            kept[parts.size() - 1 - shared.fromEnd] = true;
         }
-        if (first < parts.size()) kept[first] = true;
-        if (couldBe(parts, kept, other) && fromEnd < parts.size()) {
-            kept[parts.size() - 1 - fromEnd] = true;
-        }
-        if (couldBe(parts, kept, other)) kept.assign(parts.size(), true);
+        if (couldBe(parts, kept, *other)) kept.assign(parts.size(), true);
     }
     return kept;
 }

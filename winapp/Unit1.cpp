@@ -263,7 +263,9 @@ void TForm1::onInitMenuPopup(HWND, HMENU menu, UINT, BOOL) {
 void TForm1::findFilesWith(editor::TeamFilePlaces* places) {
     places_ = places;
     editor_.findFilesWith(places, teamfile::paths::PathStyle::kWindows);
-    if (window_ != nullptr) SetTimer(window_, kSearchEndsTimer, 100, nullptr);
+    if (window_ == nullptr) return;  // onCreate starts the timer
+    SetTimer(window_, kSearchEndsTimer, 100, nullptr);
+    if (places_ == nullptr || !places_->searching()) onTimer(window_, kSearchEndsTimer);
 }
 
 void TForm1::copyPathClick() {
