@@ -50,8 +50,14 @@ bool TeamFilePlaces::searching() {
 }
 
 const teamfile::TeamFilesFound& TeamFilePlaces::found() {
+    // Taken once: a home of many libraries finds thousands of files, and the path box and
+    // the menu ask again each time they are shown.
+    if (taken_) return found_;
     const std::lock_guard lock(running_->mutex);
-    if (running_->found) found_ = *running_->found;
+    if (running_->found) {
+        found_ = *running_->found;
+        taken_ = true;
+    }
     return found_;
 }
 

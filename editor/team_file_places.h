@@ -48,6 +48,7 @@ class TeamFilePlaces {
     std::shared_ptr<Running> running_;
     std::stop_source stop_;
     teamfile::TeamFilesFound found_;
+    bool taken_ = false;  // found_ holds what the search found
 };
 
 // The search both windows start: this user's team files (team_file_search.h).
