@@ -26,11 +26,6 @@
 
 TForm1* Form1 = nullptr;
 
-// The picture and icon live in this static library; make sure they are registered.
-static void initWindowResources() {
-    Q_INIT_RESOURCE(rostermill);
-}
-
 namespace {
 
 using editor::Control;
@@ -69,7 +64,7 @@ void bind(W*& member, const std::array<QWidget*, editor::kControlCount>& control
 
 TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
                std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<FileWatch> watch,
-               QWidget* parent)
+               QWidget* parent, teamfile::PerUserCopies& perUserCopies)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
@@ -77,8 +72,7 @@ TForm1::TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
       guards_(std::move(guards)),
       watch_(std::move(watch)),
       face_(*this, dialogs, *watch_),
-      editor_(face_, *file_, *guards_) {
-    initWindowResources();
+      editor_(face_, *file_, *guards_, perUserCopies) {
     installAccessibleLists();
     buildControls();
     fitOnScreen(*this);
@@ -256,7 +250,10 @@ bool TForm1::openMenuFromKeyboard(QWidget* control, const QKeyEvent& key) {
     const bool shiftF10 = key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
     if (!menuKey && !shiftF10) return false;
     const ControlRow* row = rowOf(control, controls_);
-    if (row == nullptr || !hasNoMenuOfItsOwn(row->kind)) return false;
+    if (row == nullptr) return false;
+    // An edit box keeps the Menu key for its own edit menu; Shift+F10 is the window's
+    // everywhere, so that its menu is two keys away from every control.
+    if (menuKey && !hasNoMenuOfItsOwn(row->kind)) return false;
     // Below the control, its first entry highlighted for Enter.
     windowMenu_->popup(control->mapToGlobal(QPoint(0, control->height())));
     windowMenu_->setActiveAction(windowMenu_->actions().constFirst());

@@ -38,10 +38,12 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    // `watch` tells of changes at the team file open (SystemFileWatch in the program).
+    // `watch` tells of changes at the team file open (SystemFileWatch in the program);
+    // `perUserCopies` outlives the window.
     TForm1(Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> file,
            std::unique_ptr<teamfile::FileGuards> guards, std::unique_ptr<FileWatch> watch,
-           QWidget* parent = nullptr);
+           QWidget* parent = nullptr,
+           teamfile::PerUserCopies& perUserCopies = teamfile::noPerUserCopies());
     ~TForm1() override;
 
     // Component fields, in declaration order.
@@ -130,8 +132,8 @@ class TForm1 : public QWidget {
     void bindMembers();
     // True when the event was a file drag or drop and has been dealt with.
     bool handleFileDrag(QEvent* event);
-    // The Menu key or Shift+F10 on a button or a list, which have no menu of their own,
-    // opens the window's menu at it; true when it did.
+    // Shift+F10 on any control, or the Menu key on a button or a list, which have no menu
+    // of their own, opens the window's menu at it; true when it did.
     bool openMenuFromKeyboard(QWidget* control, const QKeyEvent& key);
 
     std::unique_ptr<teamfile::FileAccess> file_;

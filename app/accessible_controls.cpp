@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QWidget>
 
 #include "pick_list.h"
 
@@ -59,11 +60,20 @@ class PickListAccessible final : public QAccessibleWidget {
     QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// A plain widget made a window is, to Qt, a "client" area, which Linux screen readers
+// take for a filler with nothing to announce; the form is the application's window.
+QAccessibleInterface* formAccessible(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || !widget->inherits("TForm1")) return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
 }  // namespace
 
 void installAccessibleLists() {
     static const bool installed = [] {
         QAccessible::installFactory(PickListAccessible::factory);
+        QAccessible::installFactory(formAccessible);
         return true;
     }();
     Q_UNUSED(installed);
@@ -78,6 +88,10 @@ void nameForAccessibility(const TableWidgets& controls) {
         QWidget* control = controls[indexOf(s.names)];
         label->setBuddy(control);
         control->setAccessibleName(label->text());
+        // A list's open list is read as the list it belongs to.
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            list->view()->setAccessibleName(label->text());
+        }
         if (const Control group = editor::row(s.names).parent; group != Control::Window) {
             control->setAccessibleDescription(tableText(editor::row(group).caption));
         }

@@ -1,6 +1,8 @@
 // Start-up: the command line, the application object, the one window, the event loop.
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
+#include <clocale>
 #include <cstdio>
 
 #include <memory>
@@ -8,10 +10,12 @@
 #include "Unit1.h"
 #include "command_line.h"
 #include "editor/team_file_places.h"
+#include "embedded_images.h"
 #include "qt_application_title.h"
 #include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
+#include "warm_up.h"
 
 namespace {
 
@@ -44,8 +48,14 @@ int main(int argc, char* argv[]) {
             break;
     }
 
+    // The locale the application object sets, set first for the font configuration.
+    std::setlocale(LC_ALL, "");
+    WarmUp fonts(readFontConfiguration);
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/rostermill/icon32.png")));
+    fonts.wait();
+    const WarmUp bus(platformConnectsSessionBus() ? connectSessionBus : nullptr);
+    const WarmUp images(loadImageFormats);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(kWindowIcon))));
     // The open dialog's places are searched while the window starts and is used.
     editor::TeamFilePlaces places(editor::teamFilesOfThisUser);
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()), &places);

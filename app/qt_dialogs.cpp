@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "editor/team_file_places.h"
 #include "file_path.h"
 #include "show_in_folder.h"
+#include "teamfile/text/messages.h"
 
 namespace {
 
@@ -77,7 +79,10 @@ std::unique_ptr<QMessageBox> QtDialogs::makeBox(QMessageBox::Icon icon, QWidget*
 
 std::unique_ptr<QMessageBox> QtDialogs::makeInformationBox(QWidget* parent,
                                                            const QString& text) const {
-    return makeBox(QMessageBox::NoIcon, parent, text);
+    auto box = makeBox(QMessageBox::NoIcon, parent, text);
+    // What it says can be copied: a path it names, for one.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return box;
 }
 
 std::unique_ptr<QMessageBox> QtDialogs::makeErrorBox(QWidget* parent, const QString& text) const {
@@ -108,9 +113,15 @@ QMessageBox::StandardButton QtDialogs::question(QWidget* parent, const QString& 
 std::unique_ptr<SafetyCopiesDialog> QtDialogs::makeSafetyCopiesDialog(
     QWidget* parent, const QString& filePath, const std::vector<editor::CopyRow>& copies,
     Dialogs& folders) const {
-    auto dialog = std::make_unique<SafetyCopiesDialog>(
-        filePath, copies, [&folders](const QByteArray& path) { folders.showInFolder(path); },
-        parent);
+    // Where nothing shows the copy, the player is told where it is, over the dialog while
+    // it is still open.
+    const auto show = [&folders](const QByteArray& path, QWidget* dialog) {
+        folders.showInFolder(path, [&folders, path, over = QPointer<QWidget>(dialog)] {
+            if (over) folders.information(over, QString::fromStdString(
+                                                   teamfile::messages::copyIsAt(path.toStdString())));
+        });
+    };
+    auto dialog = std::make_unique<SafetyCopiesDialog>(filePath, copies, show, parent);
     useWindowFont(dialog.get(), parent);
     return dialog;
 }
@@ -122,6 +133,6 @@ std::optional<qsizetype> QtDialogs::chooseSafetyCopy(QWidget* parent, const QStr
     return dialog->chosenRow();
 }
 
-void QtDialogs::showInFolder(const QByteArray& path) {
-    ::showInFolder(path);
+void QtDialogs::showInFolder(const QByteArray& path, std::function<void()> notShown) {
+    ::showInFolder(path, std::move(notShown));
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,8 +40,8 @@ class Dialogs {
     virtual std::optional<qsizetype> chooseSafetyCopy(
         QWidget* parent, const QString& filePath, const std::vector<editor::CopyRow>& copies) = 0;
     // "Show in Folder": the file manager on the copy's folder, the copy selected. Returns
-    // without waiting for it.
-    virtual void showInFolder(const QByteArray& path) = 0;
+    // without waiting for it; `notShown` is called where nothing could show it.
+    virtual void showInFolder(const QByteArray& path, std::function<void()> notShown) = 0;
 };
 
 // The real dialogs, captioned with the application title.
@@ -59,7 +60,7 @@ class QtDialogs final : public Dialogs {
                                          QMessageBox::StandardButtons buttons) override;
     std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
                                               const std::vector<editor::CopyRow>& copies) override;
-    void showInFolder(const QByteArray& path) override;
+    void showInFolder(const QByteArray& path, std::function<void()> notShown) override;
 
     // Built apart from showing them, so their look can be checked without a modal loop.
     // The open dialog starts in the initial name's folder, or with a bare name in the first

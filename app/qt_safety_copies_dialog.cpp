@@ -64,7 +64,7 @@ class CopyList final : public QTreeWidget {
 }  // namespace
 
 SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, std::vector<editor::CopyRow> copies,
-                                       std::function<void(const QByteArray&)> showInFolder,
+                                       std::function<void(const QByteArray&, QWidget*)> showInFolder,
                                        QWidget* parent)
     : QDialog(parent), copies_(std::move(copies)), showInFolder_(std::move(showInFolder)) {
     setWindowTitle(caption(editor::kCopiesDialogTitle));
@@ -130,7 +130,8 @@ SafetyCopiesDialog::SafetyCopiesDialog(const QString& filePath, std::vector<edit
     connect(show_, &QPushButton::clicked, this, [this] {
         if (const auto row = selectedRow())
             showInFolder_(
-                QByteArray::fromStdString(copies_.at(static_cast<std::size_t>(*row)).copy.path));
+                QByteArray::fromStdString(copies_.at(static_cast<std::size_t>(*row)).copy.path),
+                this);
     });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &SafetyCopiesDialog::followSelection);

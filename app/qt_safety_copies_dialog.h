@@ -19,9 +19,10 @@ class SafetyCopiesDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    // `showInFolder` is given the selected copy's path; the dialog stays open.
+    // `showInFolder` is given the selected copy's path and the dialog; the dialog stays open.
     SafetyCopiesDialog(const QString& filePath, std::vector<editor::CopyRow> copies,
-                       std::function<void(const QByteArray&)> showInFolder, QWidget* parent);
+                       std::function<void(const QByteArray&, QWidget*)> showInFolder,
+                       QWidget* parent);
 
     // After Restore (or Enter, or a double-click on a row), the row chosen; nothing when the
     // dialog was closed.
@@ -38,7 +39,7 @@ class SafetyCopiesDialog final : public QDialog {
     void fitToContents();
 
     std::vector<editor::CopyRow> copies_;
-    std::function<void(const QByteArray&)> showInFolder_;
+    std::function<void(const QByteArray&, QWidget*)> showInFolder_;
     QTreeWidget* list_ = nullptr;
     QPushButton* restore_ = nullptr;
     QPushButton* show_ = nullptr;

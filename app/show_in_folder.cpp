@@ -35,17 +35,22 @@ QUrl folderUrl(const QByteArray& path) {
     return urlOfPath(slash == 0 ? QByteArray("/") : whole.left(slash));
 }
 
-void showInFolder(const QByteArray& path) {
+void showInFolder(const QByteArray& path, std::function<void()> notShown) {
+    // With no program for folders either, Qt says so only on the console.
+    const auto openFolder = [path, notShown] {
+        if (!QDesktopServices::openUrl(folderUrl(path))) notShown();
+    };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        QDesktopServices::openUrl(folderUrl(path));
+        openFolder();
         return;
     }
     // The file manager may have to be started first: its answer is not waited for, and
     // an error (no such service on this desktop) opens the folder instead.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(showItemsCall(path)));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [path](QDBusPendingCallWatcher* call) {
-        if (call->isError()) QDesktopServices::openUrl(folderUrl(path));
-        call->deleteLater();
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [openFolder](QDBusPendingCallWatcher* call) {
+                         if (call->isError()) openFolder();
+                         call->deleteLater();
+                     });
 }

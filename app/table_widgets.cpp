@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/screen_fit.h"
+#include "embedded_images.h"
 #include "name_validator.h"
 #include "pick_list.h"
 
@@ -103,7 +104,7 @@ QWidget* makeControl(const ControlRow& s, QWidget* parent) {
             return new QGroupBox(tableText(s.caption), parent);
         case ControlKind::Picture: {
             auto* picture = new QLabel(parent);
-            picture->setPixmap(QPixmap(QStringLiteral(":/rostermill/picture.jpg")));
+            picture->setPixmap(QPixmap::fromImage(imageOf(kWindowPicture)));
             picture->setScaledContents(false);
             return picture;
         }

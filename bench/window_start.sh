@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window's start against an empty Qt Widgets window of its size, on a private Xvfb
-# with no window manager: RUNS rounds in turns (default 15), medians.
+# with no window manager: RUNS rounds in turns (default 15), medians, from exec to the
+# window mapped and to its first frame on the screen.
 #
 # Usage: bench/window_start.sh BUILD_DIR [RUNS] [NAME=COMMAND...]
 #   e.g. bench/window_start.sh build 15 before=/tmp/old/rostermill
@@ -23,4 +24,4 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 programs=("empty=$build/bench/empty_window" "one-label=$build/bench/empty_window --label"
           "window=$build/app/rostermill $work/WG.WWP")
 for extra in "$@"; do programs+=("$extra $work/WG.WWP"); done
-"$build/bench/window_start" "$runs" "${programs[@]}"
+"$build/bench/window_start" --painted "$runs" "${programs[@]}"

@@ -1,75 +1,39 @@
 #include "cli/changes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <istream>
 #include <iterator>
 #include <stdexcept>
 
-#include "cli/json_reader.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
-#include "teamfile/format/escaped_text.h"
+#include "teamfile/exchange/team_json.h"
 #include "teamfile/text/failure_text.h"
-#include "teamfile/text/integer_text.h"
-#include "teamfile/text/messages.h"
-#include "teamfile/operations/save.h"
-#include "teamfile/format/windows1252.h"
 
 namespace cli {
 
 namespace {
 
-using teamfile::Counter;
 using teamfile::FieldKind;
 using teamfile::kFields;
+using teamfile::kLargestTeamObject;
 
-// A team's object is a few hundred bytes; a file far larger was named by mistake.
-constexpr std::size_t kLargestObject = 1 << 20;
-
-std::size_t utf8Length(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-std::string nameBytes(const std::string& named, const std::string& utf8) {
-    if (utf8Length(utf8) > static_cast<std::size_t>(teamfile::kNameInputLimit)) {
-        throw Refusal(named + ": " + teamfile::messages::nameTooLong());
-    }
-    auto bytes = teamfile::windows1252FromUtf8(utf8);
-    if (!bytes || bytes->find('\0') != std::string::npos) {
-        throw Refusal(named + ": " +
-                      teamfile::messages::nameNotStorable(teamfile::escapedText(utf8)));
-    }
-    return *bytes;
-}
-
-Changes::CounterText counterText(const std::string& named, const std::string& text) {
-    if (utf8Length(text) > static_cast<std::size_t>(teamfile::kCounterInputLimit)) {
-        throw Refusal(named + ": " + teamfile::messages::counterTooLong());
-    }
-    return {text, named};
-}
-
-// `lead` goes before the refusal where the option's own name is not enough to say where.
-int rankFromName(const std::string& name, const std::string& lead) {
-    if (const auto position = rankNamed(name)) return *position;
-    throw UsageError(lead + messages::notARankName(name), rankNameLines());
-}
-
-// One field's value, as an option or a key gives it.
-void take(Changes& changes, std::size_t row, const std::string& named, const std::string& value,
-          const std::string& lead) {
+// One field's value, as an option gives it.
+void take(Changes& changes, std::size_t row, const std::string& named, const std::string& value) {
     switch (kFields[row].kind) {
         case FieldKind::Name:
-            changes.names[row] = nameBytes(named, value);
+            changes.names[row] = teamfile::nameValue(named, value);
             return;
         case FieldKind::Counter:
-            changes.counters[row - teamfile::kNameFieldCount] = counterText(named, value);
+            changes.counters[row - teamfile::kNameFieldCount] =
+                teamfile::counterValue(named, value);
             return;
         case FieldKind::Rank:
-            changes.rank = rankFromName(value, lead);
-            return;
+            if (const auto position = teamfile::rankNamed(value)) {
+                changes.rank = *position;
+                return;
+            }
+            throw UsageError(messages::notARankName(value), rankNameLines());
     }
 }
 
@@ -90,19 +54,27 @@ std::optional<std::size_t> rowOf(const GivenOption& given) {
     return static_cast<std::size_t>(row - kFields.begin());
 }
 
+// The option as a refusal names it: "--played", or "--worm 2" for the worm it is about.
+std::string optionNamed(const GivenOption& given, std::size_t row) {
+    std::string named(given.name);
+    if (kFields[row].kind == FieldKind::Name && row > 0) named += ' ' + given.values[0];
+    return named;
+}
+
 // The text --from names: a file, read through the file access like a team file, or
 // standard input.
 std::string fromText(const std::string& source, const std::string& said, Context& context) {
     std::string text;
     if (source == "-") {
         std::istreambuf_iterator<char> in(context.in), end;
-        while (in != end && text.size() <= kLargestObject) text.push_back(*in++);
+        while (in != end && text.size() <= kLargestTeamObject) text.push_back(*in++);
     } else {
         try {
             teamfile::CloseOnExit closing(context.file);
             context.file.open(source, teamfile::Access::kReadOnly);
-            if (context.file.size() > static_cast<std::int64_t>(kLargestObject)) {
-                throw teamfile::UserError(messages::fromTooLarge(said, kLargestObject));
+            if (context.file.size() > static_cast<std::int64_t>(kLargestTeamObject)) {
+                throw teamfile::UserError(
+                    teamfile::messages::teamObjectTooLarge(said, kLargestTeamObject));
             }
             teamfile::Byte block[4096];
             while (const std::size_t n = context.file.readBlock(block, sizeof block)) {
@@ -113,105 +85,39 @@ std::string fromText(const std::string& source, const std::string& said, Context
             throw teamfile::UserError(said + ": " + teamfile::failureText());
         }
     }
-    if (text.size() > kLargestObject)
-        throw teamfile::UserError(messages::fromTooLarge(said, kLargestObject));
     return text;
 }
 
-void takeObject(Changes& changes, const std::string& source, const std::vector<bool>& byOption,
-                Context& context) {
-    const std::string said = source == "-" ? std::string(messages::kStandardInput) : source;
-    json::Value object;
+Changes objectChanges(const std::string& source, const teamfile::FieldRows& byOption,
+                      Context& context) {
+    const std::string said =
+        source == "-" ? std::string(messages::kStandardInput) : pathField(source);
     try {
-        object = json::parse(fromText(source, said, context));
-    } catch (const json::ParseError& e) {
-        throw teamfile::UserError(said + ": " + e.what());
-    }
-    if (object.kind != json::Value::Kind::Object) {
-        throw teamfile::UserError(messages::fromNotAnObject(said, json::kindName(object.kind)));
-    }
-    for (std::size_t i = 0; i < object.keys.size(); ++i) {
-        const std::string& key = object.keys[i];
-        const json::Value& value = object.items[i];
-        const std::string named = said + ": " + teamfile::escapedText(key);
-        const auto wrongType = [&](std::string_view needed) {
-            return teamfile::UserError(
-                messages::fromWrongType(named, needed, json::kindName(value.kind)));
-        };
-        // `show --json` of several teams numbers each; the team to set is N.
-        if (key == "team") {
-            if (value.kind != json::Value::Kind::Number) throw wrongType("a number");
-            continue;
-        }
-        const auto field = std::find_if(kFields.begin(), kFields.end(),
-                                        [&](const teamfile::Field& f) { return f.key == key; });
-        if (field == kFields.end()) throw teamfile::UserError(messages::fromUnknownKey(named));
-        const auto row = static_cast<std::size_t>(field - kFields.begin());
-        switch (field->kind) {
-            case FieldKind::Name:
-                if (value.kind != json::Value::Kind::String) throw wrongType("a string");
-                break;
-            case FieldKind::Counter:
-                if (value.kind != json::Value::Kind::Number) throw wrongType("a number");
-                break;
-            case FieldKind::Rank:
-                if (value.kind != json::Value::Kind::String &&
-                    value.kind != json::Value::Kind::Null) {
-                    throw wrongType("a rank name or null");
-                }
-                // No rank: the window never writes one, so the rank stays as it is.
-                if (value.kind == json::Value::Kind::Null) continue;
-                break;
-        }
-        if (!byOption[row]) take(changes, row, named, value.text, named + ": ");
+        return teamfile::teamValuesFromJson(fromText(source, said, context), said, byOption);
+    } catch (const teamfile::UnknownRank& e) {
+        throw UsageError(e.named() + ": " + messages::notARankName(e.name()), rankNameLines());
     }
 }
 
 }  // namespace
 
-std::optional<int> rankNamed(std::string_view name) {
-    const auto sameLetter = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    };
-    for (int i = 0; i < teamfile::kRankCount; ++i) {
-        const std::string_view rank = teamfile::kRankNames[static_cast<std::size_t>(i)];
-        if (std::equal(rank.begin(), rank.end(), name.begin(), name.end(), sameLetter)) return i;
-    }
-    return std::nullopt;
-}
-
 Changes changesFrom(const std::vector<GivenOption>& fieldOptions,
                     const std::optional<std::string>& from, Context& context) {
-    Changes changes;
-    std::vector<bool> byOption(kFields.size(), false);
-    for (const GivenOption& given : fieldOptions) {
-        if (const auto row = rowOf(given)) byOption[*row] = true;
-    }
-    if (from) takeObject(changes, *from, byOption, context);
+    // A field given twice would have one of its values dropped unsaid: refused, as --from
+    // given twice is.
+    teamfile::FieldRows byOption;
     for (const GivenOption& given : fieldOptions) {
         const auto row = rowOf(given);
         if (!row) throw UsageError(messages::notAWormNumber(given.name, given.values[0]));
-        std::string named(given.name);
-        if (kFields[*row].kind == FieldKind::Name && *row > 0) named += ' ' + given.values[0];
-        take(changes, *row, named, given.values.back(), "");
+        if (byOption.test(*row)) throw UsageError(messages::givenTwice(optionNamed(given, *row)));
+        byOption.set(*row);
+    }
+    Changes changes = from ? objectChanges(*from, byOption, context) : Changes{};
+    for (const GivenOption& given : fieldOptions) {
+        const std::size_t row = *rowOf(given);
+        take(changes, row, optionNamed(given, row), given.values.back());
     }
     return changes;
-}
-
-void checkCounters(const Changes& changes) {
-    for (Counter c : teamfile::kCountersInWindowOrder) {
-        const auto& given = changes.counters[teamfile::windowIndex(c)];
-        if (!given) continue;
-        const std::string named = given->named + ": ";
-        try {
-            if (const auto refusal = teamfile::counterRefusal(given->text)) {
-                throw Refusal(named + *refusal);
-            }
-        } catch (const teamfile::ConversionError& e) {
-            throw teamfile::UserError(named + e.what());
-        }
-    }
 }
 
 }  // namespace cli

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "cli/arguments.h"
-#include "cli/changes.h"
 #include "cli/command.h"
 #include "cli/commands/commands.h"
 #include "cli/completion_words.h"
@@ -18,6 +17,7 @@
 #include "rostermill_version.h"
 #include "teamfile/text/failure_text.h"
 #include "teamfile/format/layout.h"
+#include "teamfile/exchange/team_values.h"
 #include "teamfile/text/user_error.h"
 
 namespace cli {
@@ -33,8 +33,8 @@ constexpr std::string_view kCompletionWords = "--completion-words";
 
 // Every command the companion knows; each but `find` takes the team file as its first
 // operand.
-constexpr std::array kCommands = {listCommand,    showCommand, setCommand, backupsCommand,
-                                  restoreCommand, diffCommand, findCommand};
+constexpr std::array kCommands = {listCommand,    showCommand, setCommand,  carryCommand,
+                                  backupsCommand, restoreCommand, diffCommand, findCommand};
 
 // A command's usage line: its options after its operands, the line broken before an
 // option that would pass the 80th column, and continued under the command's name.
@@ -59,8 +59,8 @@ std::string usageLine(std::string_view lead, const Command& c) {
 
 // The paragraphs of the help that speak of the program as a whole.
 constexpr std::string_view kAbout =
-    "Lists, shows, sets and compares the teams of team files with the same checks and "
-    "messages as the window, and finds the team files of installed games.";
+    "Lists, shows, sets, carries and compares the teams of team files with the same checks "
+    "and messages as the window, and finds the team files of installed games.";
 constexpr std::string_view kExitStatus =
     "Exit status: 0 done, 1 refused, 2 a file or conversion error, 64 a usage error; diff: 0 "
     "the same, 1 different, 2 trouble (no such copy, a file unread or not a team file), 64 a "
@@ -68,7 +68,7 @@ constexpr std::string_view kExitStatus =
 
 std::string helpText() {
     const std::string operands =
-        "N counts the teams from 1 in the order `list` shows them; `all` stands for every "
+        "N counts the teams from 1 in the order list shows them; the word all stands for every "
         "team. Options may stand anywhere after the command, as --option VALUE or "
         "--option=VALUE; every word after -- is an operand. Names take at most " +
         std::to_string(teamfile::kNameInputLimit) + " characters, counters at most " +
@@ -113,7 +113,7 @@ void refuseRankInPieces(const Arguments& arguments) {
         if (given.name != teamfile::rankField().option) continue;
         for (const std::string& operand : arguments.operands) {
             const std::string joined = given.values[0] + ' ' + operand;
-            if (rankNamed(joined)) throw UsageError(messages::rankInPieces(given.name, joined));
+            if (teamfile::rankNamed(joined)) throw UsageError(messages::rankInPieces(given.name, joined));
         }
     }
 }
@@ -153,7 +153,7 @@ int dispatch(const std::vector<std::string>& args, Context& context, std::string
         throw UsageError(messages::takesOperands(c.name, c.operands));
     }
     if (arguments.operands.empty()) return c.run(arguments, context);
-    arguments.operands[0] = teamFileInUse(context, arguments.operands[0]);
+    arguments.operands[0] = teamFileInUse(context, arguments.operands[0], c.writes);
     path = arguments.operands[0];
     return c.run(arguments, context);
 }
@@ -172,8 +172,11 @@ int report(std::ostream& err, const std::string& path) {
     } catch (const Refusal& e) {
         err << withProgram(e.what());
         return exit_code::kRefused;
+    } catch (const teamfile::ValueRefused& e) {
+        err << withProgram(e.what());
+        return exit_code::kRefused;
     } catch (const teamfile::FileError&) {
-        err << withProgram(path + ": " + teamfile::failureText());
+        err << withProgram(pathField(path) + ": " + teamfile::failureText());
         return exit_code::kFailed;
     } catch (...) {
         // A safety copy's or a typed text's failure, which names what failed itself, or a

@@ -41,6 +41,14 @@ struct Context {
 
 inline constexpr std::size_t kAnyNumber = SIZE_MAX;
 
+// What one operand completes to when it is not what laterOperands says: the teams or copies
+// of the file another operand names (`of`, counted from 0 for FILE), or files.
+struct OperandTurn {
+    std::size_t position;  // the operand's, counted from 0 for FILE
+    std::size_t of;
+    Completion completes;
+};
+
 struct Command {
     std::string_view name;
     std::string_view operands;  // as usage errors and the help name them
@@ -49,9 +57,13 @@ struct Command {
     std::size_t maxOperands;
     int (*run)(const Arguments&, Context&);
     std::vector<Completion> laterOperands = {};  // what the operands after FILE complete to
+    std::vector<OperandTurn> operandTurns = {};   // the operands that complete otherwise
     // Its paragraphs in the help, after those of the program as a whole; each is filled
     // to the help's width when printed.
     std::vector<std::string> help = {};
+    // It writes into the team file (`set`, `restore`), so where the user may not write one
+    // under Program Files it works on the per-user copy the game would be given.
+    bool writes = false;
 
     // The options it takes: the declared ones, and --help, which every command takes and
     // no synopsis shows.

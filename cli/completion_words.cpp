@@ -51,7 +51,12 @@ std::string commandCompletionWords(const Command& command) {
     }
     const std::string most =
         command.maxOperands == kAnyNumber ? "any" : std::to_string(command.maxOperands);
-    return listing + "operands\t" + most + offers(command.laterOperands) + '\n';
+    listing += "operands\t" + most + offers(command.laterOperands) + '\n';
+    for (const OperandTurn& turn : command.operandTurns) {
+        listing += "operand\t" + std::to_string(turn.position) + '\t' + std::to_string(turn.of) +
+                   offers({turn.completes}) + '\n';
+    }
+    return listing;
 }
 
 }  // namespace cli

@@ -13,7 +13,9 @@ namespace cli {
 // "operands MOST OFFER..." for the operands after FILE, MOST being how many operands it
 // takes in all ("any" for no limit). An OFFER is "files", "teams" (the numbers of FILE's
 // teams), "copies" (the numbers of FILE's safety copies), or "words" followed by the words
-// themselves, each a field of its own.
+// themselves, each a field of its own. Last, "operand POSITION OF OFFER..." for each
+// operand that completes otherwise, its teams or copies those of operand OF's file
+// (POSITION and OF counted from 0 for FILE).
 std::string commandCompletionWords(const Command& command);
 
 }  // namespace cli

@@ -14,6 +14,7 @@
 #include "cli/console_input_win32.h"
 #include "cli/console_output_win32.h"
 #include "teamfile/win32/wide_text.h"
+#include "teamfile/win32/win32_error.h"
 #include "teamfile/win32/win32_file.h"
 #include "teamfile/win32/win32_guards.h"
 
@@ -33,8 +34,9 @@ int wmain(int argc, wchar_t* argv[]) {
     int status = cli::run(args, in, out, err, file, guards);
     // Output that never arrived (a full disk, no standard output) is a failure, not success.
     out.flush();
-    if (!out) {
-        err << cli::messages::kProgram << ": " << cli::messages::kCannotWriteOutput << '\n';
+    if (outBuffer.failure() != 0) {
+        err << cli::messages::kProgram << ": " << cli::messages::kCannotWriteOutput << ": "
+            << teamfile::win32::systemMessage(outBuffer.failure()) << '\n';
         status = cli::exit_code::kFailed;
     }
     err.flush();

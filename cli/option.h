@@ -40,5 +40,7 @@ struct Option {
 inline constexpr Option kHelpOption{.name = "--help"};
 // The commands that print teams print them as JSON with it.
 inline constexpr Option kJsonOption{.name = "--json"};
+// The commands that write a team make no safety copy with it.
+inline constexpr Option kNoBackupOption{.name = "--no-backup"};
 
 }  // namespace cli

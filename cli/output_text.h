@@ -1,5 +1,5 @@
 // How the companion writes what it prints: its message lines, paths in lines of text,
-// strings in JSON, the help's paragraphs and the rank names it lists.
+// the help's paragraphs and the rank names it lists.
 #pragma once
 
 #include <string>
@@ -9,11 +9,6 @@ namespace cli {
 
 // "rostermill-cli: MESSAGE" and a line end.
 std::string withProgram(const std::string& message);
-
-// A JSON string: quotes, backslashes and control characters escaped, UTF-8 as it is, and
-// each byte that is no part of a UTF-8 character (a POSIX file name may hold any) as the
-// lone surrogate "\udc80" plus the byte ("\udc9b" for 0x9B).
-std::string jsonString(const std::string& utf8);
 
 // Whether `text` is UTF-8 throughout.
 bool isUtf8(std::string_view text);

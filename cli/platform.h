@@ -18,5 +18,10 @@ bool pathsAreEscaped();
 // The per-user copy Windows keeps of a file under Program Files, which the game reads and
 // writes instead, when there is one (cli/teams.h's teamFileInUse); never on POSIX.
 std::optional<std::string> perUserCopyInUse(const std::string& path);
+// Whether `path` is one Windows would give the game such a copy of; never on POSIX.
+bool perUserCopyMayBeMade(const std::string& path);
+// For a file the user may not write: that copy, made now where Windows would make one for
+// the game (teamfile/win32/virtual_store.h); never on POSIX.
+std::optional<std::string> perUserCopyMadeFor(const std::string& path);
 
 }  // namespace cli

@@ -19,4 +19,12 @@ std::optional<std::string> perUserCopyInUse(const std::string&) {
     return std::nullopt;
 }
 
+bool perUserCopyMayBeMade(const std::string&) {
+    return false;
+}
+
+std::optional<std::string> perUserCopyMadeFor(const std::string&) {
+    return std::nullopt;
+}
+
 }  // namespace cli

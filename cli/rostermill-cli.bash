@@ -51,7 +51,7 @@ _rostermill_cli() {
     # and how many operands it takes and what those after FILE complete to.
     local command=${COMP_WORDS[1]} listing fields
     listing=$("$program" --completion-words "$command" 2>/dev/null) || return 0
-    local -A takes=() offers=()
+    local -A takes=() offers=() turn_of=() turn_offers=()
     local most=0 operand_offers=""
     while IFS=$'\t' read -r -a fields; do
         case ${fields[0]} in
@@ -62,6 +62,10 @@ _rostermill_cli() {
         operands)
             most=${fields[1]}
             operand_offers=$(printf '%s\t' "${fields[@]:2}")
+            ;;
+        operand)
+            turn_of[${fields[1]}]=${fields[2]}
+            turn_offers[${fields[1]}]=$(printf '%s\t' "${fields[@]:3}")
             ;;
         esac
     done <<<"$listing"
@@ -105,6 +109,13 @@ _rostermill_cli() {
         return 0
     fi
     [ "$most" = any ] || ((${#operands[@]} < most)) || return 0
+    # An operand of its own turn lists from the file another operand names.
+    local at=${#operands[@]}
+    if [ -n "${turn_of[$at]+set}" ]; then
+        IFS=$'\t' read -r -a offered <<<"${turn_offers[$at]}"
+        _rostermill_cli_offer "$program" "$cur" "${operands[${turn_of[$at]}]:-}" "${offered[@]}"
+        return 0
+    fi
     IFS=$'\t' read -r -a offered <<<"$operand_offers"
     _rostermill_cli_offer "$program" "$cur" "${operands[0]}" "${offered[@]}"
     return 0

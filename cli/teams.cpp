@@ -5,6 +5,7 @@
 #include "cli/messages.h"
 #include "cli/output_text.h"
 #include "cli/platform.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/operations/load.h"
 #include "teamfile/text/messages.h"
 
@@ -16,11 +17,32 @@ Teams scan(Context& context, const std::string& path, teamfile::Access access) {
     return teams;
 }
 
-std::string teamFileInUse(Context& context, const std::string& path) {
-    const auto copy = perUserCopyInUse(path);
-    if (!copy) return path;
-    context.err << withProgram(teamfile::messages::usingPerUserCopy(*copy, path));
-    return *copy;
+namespace {
+
+// Whether an open of `path` to write is refused as "File access denied"; any other failure
+// is the command's own to say.
+bool writingDenied(Context& context, const std::string& path) {
+    try {
+        teamfile::CloseOnExit closing(context.file);
+        context.file.open(path, teamfile::Access::kReadWrite);
+    } catch (const teamfile::IoError& e) {
+        return e.code() == teamfile::io_code::kAccessDenied;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string teamFileInUse(Context& context, const std::string& path, bool writes) {
+    if (const auto copy = perUserCopyInUse(path)) {
+        context.err << withProgram(teamfile::messages::usingPerUserCopy(*copy, path));
+        return *copy;
+    }
+    if (!writes || !perUserCopyMayBeMade(path) || !writingDenied(context, path)) return path;
+    const auto made = perUserCopyMadeFor(path);
+    if (!made) return path;
+    context.err << withProgram(teamfile::messages::usingNewPerUserCopy(*made, path));
+    return *made;
 }
 
 void requireFile(Context& context, const std::string& path) {
@@ -31,7 +53,7 @@ void requireFile(Context& context, const std::string& path) {
 
 void noteWhenNoTeam(Context& context, const std::string& path, std::size_t teamsListed) {
     if (teamsListed == 0) {
-        context.err << withProgram(path + ": " + std::string(messages::kNoTeamFound));
+        context.err << withProgram(pathField(path) + ": " + std::string(messages::kNoTeamFound));
     }
 }
 

@@ -25,7 +25,9 @@ Teams scan(Context& context, const std::string& path, teamfile::Access access);
 
 // The file to work on for the team file named `path`: on Windows the per-user copy the game
 // uses when it has one (said once on the error stream, naming both), else `path` itself.
-std::string teamFileInUse(Context& context, const std::string& path);
+// For a command that `writes`, a file under Program Files that the user may not open to
+// write and that has no such copy gets one made now, as the game would, and said so.
+std::string teamFileInUse(Context& context, const std::string& path, bool writes = false);
 
 // Opens `path` for reading and closes it again, so that a file that is not there is said
 // as a scan says it ("File not found."), not as a file without safety copies.

@@ -8,14 +8,19 @@
 #include <vector>
 
 #include "face.h"
+#include "teamfile/text/messages.h"
 
 namespace editor {
 
 // The entry of the window's own menu (a right-click on its background) and, in the Win32
-// window, of its system menu.
-inline constexpr std::string_view kSafetyCopiesEntry = "Safety Copies...";
+// window, of its system menu. Its access letter is one the system menu's own entries
+// (Restore, Move, Size, Minimize, Maximize, Close, and Wine's About) leave free.
+inline constexpr std::string_view kSafetyCopiesEntry = "Sa&fety Copies...";
 
 inline constexpr std::string_view kCopiesDialogTitle = "Safety Copies";
+// What a screen reader calls the line that shows the team file's path, which has no
+// label of its own on the screen.
+inline constexpr std::string_view kCopiesFileLine = "Team file";
 inline constexpr std::string_view kRestoreButton = "Restore";
 inline constexpr std::string_view kShowInFolderButton = "Show in Folder";
 inline constexpr std::string_view kCloseButton = "Close";
@@ -39,7 +44,12 @@ struct CopyColumn {
 
 inline constexpr std::array kCopyColumns = {
     CopyColumn{.heading = "Made",
-               .lines = [](const CopyRow& row) { return std::vector<std::string>{row.made}; },
+               .lines =
+                   [](const CopyRow& row) {
+                       return std::vector<std::string>{
+                           row.copy.number.first() ? teamfile::messages::madeFirst(row.made)
+                                                   : row.made};
+                   },
                .width = ColumnWidth::Widest,
                .manyLines = false},
     CopyColumn{.heading = "What differs from the file now",

@@ -1,6 +1,7 @@
 #include "editor.h"
 
 #include "copy_rows.h"
+#include "teamfile/access/io_error.h"
 #include "teamfile/text/failure_text.h"
 #include "teamfile/text/messages.h"
 #include "teamfile/operations/restore.h"
@@ -34,8 +35,9 @@ std::string shownText(const teamfile::TeamEdits& team, int box) {
 
 }  // namespace
 
-Editor::Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards)
-    : face_(face), file_(file), guards_(guards) {}
+Editor::Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards,
+               teamfile::PerUserCopies& perUserCopies)
+    : face_(face), file_(file), guards_(guards), perUserCopies_(perUserCopies) {}
 
 void Editor::run(const std::function<void()>& work) {
     ++running_;
@@ -67,7 +69,7 @@ void Editor::reportFailures(const std::function<void()>& work) {
 void Editor::browse() {
     run([this] {
         if (!settleTypedChanges()) return;
-        if (const auto chosen = face_.chooseFile()) scan(*chosen);
+        if (const auto chosen = face_.chooseFile()) scanChosen(*chosen);
     });
 }
 
@@ -75,7 +77,7 @@ void Editor::open(const std::string& path) {
     run([&] {
         if (!settleTypedChanges()) return;
         face_.setDialogFileName(path);
-        scan(path);
+        scanChosen(path);
     });
 }
 
@@ -93,8 +95,28 @@ void Editor::openFound(std::size_t entry) {
     if (entry < entries.size() && entries[entry].path) open(*entries[entry].path);
 }
 
+void Editor::scanChosen(const std::string& path) {
+    if (const auto copy = perUserCopies_.inUse(path)) {
+        face_.information(messages::usingPerUserCopy(*copy, path));
+        scan(*copy);
+        return;
+    }
+    try {
+        scan(path);
+    } catch (const teamfile::IoError& e) {
+        // Only a denied open makes a copy: it has shown nothing yet, so the copy's scan
+        // takes the file's place cleanly.
+        if (e.code() != teamfile::io_code::kAccessDenied || scanShown_) throw;
+        const auto made = perUserCopies_.makeFor(path);
+        if (!made) throw;
+        face_.information(messages::usingNewPerUserCopy(*made, path));
+        scan(*made);
+    }
+}
+
 void Editor::scan(const std::string& path) {
     scanPath_ = path;
+    scanShown_ = false;
     teamfile::scanTeamFile(file_, path, *this);
     known_ = scanning_;
 }
@@ -104,6 +126,7 @@ void Editor::scanStarted() {
     const bool anotherFile = !face_.filePath().empty() && scanPath_ != face_.filePath();
     // Only now is the path shown: a failed open keeps the path the team list came from.
     face_.setFilePath(scanPath_);
+    scanShown_ = true;
     teamCount_ = 0;
     listed_ = 0;
     for (auto& name : teamNames_) name.clear();
@@ -314,11 +337,12 @@ void Editor::safetyCopies() {
         const CopyRow& row = rows.at(*chosen);
         const auto question = messages::restoreCopyMade(row.made);
         if (face_.ask(question, Choices::YesNo) != Answer::Yes) return;
-        restore(path, row.copy.path);
+        restore(path, row.copy.path, row.made);
     });
 }
 
-void Editor::restore(const std::string& path, const std::string& copyPath) {
+void Editor::restore(const std::string& path, const std::string& copyPath,
+                     const std::string& made) {
     std::optional<std::int32_t> position;  // of the team chosen
     if (const int chosen = face_.teamSelection(); chosen >= 0) {
         position = teamPos_[static_cast<std::size_t>(chosen + 1)];
@@ -337,10 +361,12 @@ void Editor::restore(const std::string& path, const std::string& copyPath) {
     const int again = position ? entryAt(*position) : -1;
     if (again < 0) {
         emptyBoxes();
-        return;
+    } else {
+        face_.selectTeam(again);
+        load(again);
     }
-    face_.selectTeam(again);
-    load(again);
+    // Said once the boxes show it: otherwise they would only change, unexplained.
+    face_.information(messages::restoredTo(made));
 }
 
 void Editor::fileChanged() {

@@ -18,6 +18,7 @@
 #include "team_file_places.h"
 #include "teamfile/access/file_access.h"
 #include "teamfile/access/file_guards.h"
+#include "teamfile/access/per_user_copies.h"
 #include "teamfile/operations/load.h"
 #include "teamfile/operations/save.h"
 #include "teamfile/operations/scan.h"
@@ -31,7 +32,10 @@ inline constexpr std::chrono::milliseconds kFileChangeSettles{250};
 
 class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDisplay {
   public:
-    Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards);
+    // `perUserCopies`: where the system keeps its own copy of a file the game may not
+    // write (Windows' VirtualStore), the file the game uses and so the one opened.
+    Editor(Face& face, teamfile::FileAccess& file, teamfile::FileGuards& guards,
+           teamfile::PerUserCopies& perUserCopies = teamfile::noPerUserCopies());
 
     // Each of these first asks about typed changes (see mayClose) when it would leave the
     // team they were typed for, and does nothing more on Cancel or a save that did not
@@ -39,6 +43,10 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
 
     // "Browse...": the open dialog, then a scan of the chosen file. A scan of a file other
     // than the one open empties the boxes and the rank, which showed a team of that one.
+    // Where the file has a per-user copy, that copy is scanned instead; where it has none
+    // and may not be opened to write, the copy the system would give the game is made and
+    // scanned. Either is said in an information message, after the question about typed
+    // changes, so nothing is said of a file that a Cancel then leaves unopened.
     void browse();
     // A file given on the command line or dropped onto the window: as if chosen.
     void open(const std::string& path);
@@ -60,7 +68,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // "Safety Copies": the copies of the file open (copyRows) in the Safety Copies dialog;
     // the one chosen is restored after a Yes to "Restore the copy made TIME? ...", all or
     // nothing, as the companion's `restore` does. The file is then scanned again and the
-    // team chosen before, found by its position, chosen and loaded again. With no file
+    // team chosen before, found by its position, chosen and loaded again, and an
+    // information message says to when the file was put back. With no file
     // open, or no copy, an information message says so instead of the dialog. Typed
     // changes are asked about before the dialog, since a restore loads over them.
     void safetyCopies();
@@ -99,6 +108,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     void run(const std::function<void()>& work);
     void reportFailures(const std::function<void()>& work);
     void scan(const std::string& path);
+    // Scans the file the game uses for the path the player gave, as browse says.
+    void scanChosen(const std::string& path);
     // What fileChanged does once no handler is running.
     void lookAtFile();
     // Scans the file open again and shows what it holds, the team loaded followed.
@@ -128,7 +139,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     std::string listedName(int entry) const;
     // After a save that renamed the team: the team table and the list show the new name.
     void showSavedTeamName(int entry, const std::string& name);
-    void restore(const std::string& path, const std::string& copyPath);
+    // Puts the copy made `made` (as the dialog said it) back, and says so.
+    void restore(const std::string& path, const std::string& copyPath, const std::string& made);
 
     // ScanReceiver
     void scanStarted() override;
@@ -145,7 +157,9 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     teamfile::paths::PathStyle placesStyle_ = teamfile::paths::PathStyle::kPosix;
     teamfile::FileAccess& file_;
     teamfile::FileGuards& guards_;  // the lock and held signals of a save or restore
+    teamfile::PerUserCopies& perUserCopies_;
     std::string scanPath_;  // the path being scanned, shown once its open has succeeded
+    bool scanShown_ = false;  // the scan running or last run got past its open
 
     // Slot 0 is never used: entry k of the team list stands for team k + 1.
     std::array<std::string, teamfile::kTeamTableSize + 1> teamNames_{};

@@ -39,8 +39,9 @@ struct CopyRow {
     // When it was made, as the dialog shows it: Face::timeText, with the copy's number
     // after it where another row's time reads the same.
     std::string made = {};
-    // What differs from the file now, in a player's words: a line per team that differs
-    // ("Red Squadron: name, Worm 3, Rank", "Blue Moon: only in the copy"), the one line
+    // What differs from the file now, in a player's words: a line per field that differs,
+    // with the value now and the value a restore puts back ("Red Squadron, Worm 3: Zoë →
+    // Ash"), a line per team on one side only ("Blue Moon: only in the copy"), the one line
     // "Same as now", or the one line saying why the two cannot be compared.
     std::vector<std::string> differences = {};
 };

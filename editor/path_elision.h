@@ -17,7 +17,7 @@ namespace editor {
 using FitsBox = std::function<bool(const std::string& text)>;
 
 // The path box's own menu (a right-click on it) copies the whole path.
-inline constexpr std::string_view kCopyPathEntry = "Copy Path";
+inline constexpr std::string_view kCopyPathEntry = "&Copy Path";
 
 // The ellipsis standing for what was left out (U+2026, UTF-8).
 inline constexpr std::string_view kElision = "\xE2\x80\xA6";

@@ -56,7 +56,7 @@ teamfile::TeamFilesFound teamFilesOfThisUser(std::stop_token stop);
 
 // The window menu's submenu of the team files found, each entry named by its place; a
 // choice opens its file as Browse does (Editor::openFound).
-inline constexpr std::string_view kFoundFilesMenu = "Team Files Found";
+inline constexpr std::string_view kFoundFilesMenu = "&Team Files Found";
 // Its one entry, not to be chosen, while the search runs, and when it found none.
 inline constexpr std::string_view kStillSearching = "Still searching...";
 inline constexpr std::string_view kNoneFound = "None found";

@@ -1,18 +1,18 @@
-// The JSON reader `set --from` uses, on arbitrary bytes: it reads a value or refuses with
+// The JSON reader a team's object is read with, on arbitrary bytes: it reads a value or refuses with
 // its place, never anything else; what it reads is well formed (strings valid UTF-8,
 // numbers as the grammar writes them, keys unique, no deeper than its limit); and the
-// value written back with the companion's own JSON strings reads back the same.
+// value written back with our own JSON strings reads back the same.
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
-#include "cli/json_reader.h"
-#include "cli/output_text.h"
+#include "teamfile/exchange/json_reader.h"
+#include "teamfile/exchange/json_string.h"
 
 namespace {
 
-using cli::json::Value;
+using teamfile::json::Value;
 
 // Deeper than this the reader refuses.
 constexpr int kDeepest = 64;
@@ -109,12 +109,12 @@ std::string written(const Value& v) {
     if (v.kind == Value::Kind::Null) return "null";
     if (v.kind == Value::Kind::Boolean) return v.boolean ? "true" : "false";
     if (v.kind == Value::Kind::Number) return v.text;
-    if (v.kind == Value::Kind::String) return cli::jsonString(v.text);
+    if (v.kind == Value::Kind::String) return teamfile::jsonString(v.text);
     const bool object = v.kind == Value::Kind::Object;
     std::string s(1, object ? '{' : '[');
     for (std::size_t i = 0; i < v.items.size(); ++i) {
         if (i > 0) s += ", ";
-        if (object) s += cli::jsonString(v.keys[i]) + ": ";
+        if (object) s += teamfile::jsonString(v.keys[i]) + ": ";
         s += written(v.items[i]);
     }
     return s + (object ? '}' : ']');
@@ -126,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Value value;
     try {
-        value = cli::json::parse(text);
-    } catch (const cli::json::ParseError& e) {
+        value = teamfile::json::parse(text);
+    } catch (const teamfile::json::ParseError& e) {
         // Said with its place: "line 2, column 7: ...".
         require(std::string_view(e.what()).starts_with("line "));
         return 0;
@@ -135,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     requireWellFormed(value, 0);
     const std::string again = written(value);
     try {
-        require(written(cli::json::parse(again)) == again);
-    } catch (const cli::json::ParseError&) {
+        require(written(teamfile::json::parse(again)) == again);
+    } catch (const teamfile::json::ParseError&) {
         std::abort();
     }
     return 0;

@@ -1,8 +1,9 @@
 // Writes the fuzzers' seed inputs: small team files built as the tests build theirs,
-// counter texts of every documented form, and JSON texts around the object `show --json`
-// prints for a team.
+// counter texts of every documented form, JSON texts around the object `show --json`
+// prints for a team, and that object whole and with each kind of fault a paste may bring.
 // Usage: make_fuzz_corpus FOLDER
-//   (makes FOLDER/scan, FOLDER/load_save, FOLDER/integer, FOLDER/json_reader)
+//   (makes FOLDER/scan, FOLDER/load_save, FOLDER/integer, FOLDER/json_reader,
+//   FOLDER/team_json)
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ Bytes teamFile(int teams, std::size_t gap, bool complete) {
 
 // A team's object as `show --json` prints it: every field's key, with the kind of value
 // that field takes.
-std::string teamObject() {
+std::string teamObject(const std::string& rank = "\"" +
+                                                  std::string(teamfile::kRankNames.back()) + "\"") {
     std::string object = "{\"team\": 1";
     for (const teamfile::Field& field : teamfile::kFields) {
         object += ", \"" + std::string(field.key) + "\": ";
@@ -49,7 +51,7 @@ std::string teamObject() {
                 object += "12";
                 break;
             case teamfile::FieldKind::Rank:
-                object += "\"" + std::string(teamfile::kRankNames.back()) + "\"";
+                object += rank;
                 break;
         }
     }
@@ -61,7 +63,7 @@ std::string teamObject() {
 int main(int argc, char* argv[]) {
     if (argc != 2) return 64;
     const std::filesystem::path root = argv[1];
-    for (const char* sub : {"scan", "load_save", "integer", "json_reader"})
+    for (const char* sub : {"scan", "load_save", "integer", "json_reader", "team_json"})
         std::filesystem::create_directories(root / sub);
 
     const std::vector<Bytes> files = {teamFile(0, 64, true), teamFile(1, 0, true),
@@ -94,6 +96,26 @@ int main(int argc, char* argv[]) {
     for (std::size_t i = 0; i < json.size(); ++i) {
         write(root / "json_reader" / ("text-" + std::to_string(i)),
               Bytes(json[i].begin(), json[i].end()));
+    }
+    // Whole teams, and each with one fault: a field missing, names the file cannot
+    // hold, a counter at the limit, a rank no rank has.
+    const std::string whole = teamObject();
+    const auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string s = whole;
+        return s.replace(s.find(from), from.size(), to);
+    };
+    const std::vector<std::string> teams = {
+        whole,
+        teamObject("null"),
+        replaced(", \"worm4\": \"Team \\u00e9\\t1\"", ""),
+        replaced("\"worm2\": \"Team \\u00e9", "\"worm2\": \"Team \\u65e5"),
+        replaced("\"worm3\": \"Team \\u00e9", "\"worm3\": \"Team \\u0000"),
+        replaced("\"played\": 12", "\"played\": 15000000"),
+        replaced("\"killed\": 12", "\"killed\": 1.5"),
+        teamObject("\"Admiral\"")};
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        write(root / "team_json" / ("team-" + std::to_string(i)),
+              Bytes(teams[i].begin(), teams[i].end()));
     }
     return 0;
 }

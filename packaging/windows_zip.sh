@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs a finished Windows build into OUT_DIR/rostermill-VERSION-windows-x64.zip and prints
 # its path: rostermill.exe and rostermill-cli.exe stripped, the README for Windows users and
-# the licence. The same sources give the same bytes: entries in a fixed order with fixed
+# the licence. Beside it OUT_DIR/SHA256SUMS, to publish with it: the zip's SHA-256 and name
+# as sha256sum writes them, which sha256sum -c checks and the README's certutil prints. The same sources give the same bytes: entries in a fixed order with fixed
 # modes, and every time in the zip and in the programs' headers the one
 # packaging/source_date_epoch.sh gives.
 # Usage: windows_zip.sh SOURCE_DIR BUILD_DIR OUT_DIR
@@ -39,4 +40,5 @@ rm -f "$out/$name.zip"
 # order given (a folder would be added in the order the file system lists it).
 (cd "$stage" && SOURCE_DATE_EPOCH="$epoch" cmake -E tar cf "$out/$name.zip" --format=zip \
     "${entries[@]}")
+(cd "$out" && sha256sum "$name.zip" >SHA256SUMS)
 echo "$out/$name.zip"

@@ -2,8 +2,8 @@
 # Cross-builds the editor and the companion for 64-bit Windows with mingw-w64 into
 # build-windows/ and packs rostermill-VERSION-windows-x64.zip there
 # (packaging/windows_zip.sh): rostermill.exe (the window) and rostermill-cli.exe, each one
-# file with no DLLs, the README for Windows users and the licence. Extra arguments go to
-# CMake's configure step,
+# file with no DLLs, the README for Windows users and the licence, and SHA256SUMS beside
+# it to publish with it. Extra arguments go to CMake's configure step,
 # e.g. -DBUILD_TESTING=ON -DROSTERMILL_LINUX_BUILD=build for the Windows tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

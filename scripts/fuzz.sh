@@ -4,7 +4,7 @@
 # --build-only builds and runs nothing; --run-only runs what an earlier --build-only built
 # (scripts/test.sh builds them beside other work).
 # Usage: scripts/fuzz.sh [--build-only|--run-only] [SECONDS] [TARGET...]
-#        targets: scan load_save integer json_reader
+#        targets: scan load_save integer json_reader team_json
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build=true
@@ -16,7 +16,7 @@ esac
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scan load_save integer json_reader)
+[ ${#targets[@]} -gt 0 ] || targets=(scan load_save integer json_reader team_json)
 
 if $build; then
     "$root/scripts/install-deps.sh" --test

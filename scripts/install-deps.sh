@@ -10,6 +10,7 @@ set -euo pipefail
 build_and_run=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev          # Qt 6 Widgets (its CMake files want the GL headers)
+    libfontconfig-dev               # the window reads the font configuration early
     fonts-liberation2 fonts-dejavu-core  # a sans-serif of the designed width
     xvfb xauth                      # running the window without a desktop
 )
@@ -25,6 +26,7 @@ testing=(
     qt6-svg-dev                     # tools/make_artwork writes the SVG icon
     git                             # the release files built again from the same commit
     e2fsprogs mount                 # a file system with whole-second times, on a loop device
+    at-spi2-core python3-pyatspi dbus-daemon  # the window read back as a screen reader reads it
 )
 
 packages=("${build_and_run[@]}")

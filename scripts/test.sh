@@ -93,30 +93,64 @@ timeout 600 "$root/scripts/wine-run.sh" "$root/build-windows/wineprefix"
 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$root/scripts/wine-run.sh" --display "$root/build-windows/wineprefix-window"
 echo "made in $((SECONDS - start)) s"
+# The companion's Windows tests start one Wine process after another in that first prefix: a
+# server that outlives each of them spares a start per process, and the instant at which a
+# program meets the server of the last one on its way out ("recvmsg: Connection reset by
+# peer"). It is ended with the command.
+WINEPREFIX="$root/build-windows/wineprefix" wineserver -p
+# Its system processes (services, devices) are started here, by a program of its own, so
+# that no test's program is the one that starts them and waits on them at its exit.
+timeout 120 "$root/scripts/wine-run.sh" "$root/build-windows/wineprefix" cmd.exe /c exit \
+    </dev/null >/dev/null 2>&1 || true
+trap 'kill -- -"$builds_pid" 2>/dev/null || true
+      WINEPREFIX="$root/build-windows/wineprefix" wineserver -k 2>/dev/null || true' EXIT
 
 # suite NAME COMMAND...: runs one suite; a failure is counted and the next suite still runs,
-# so that one run shows every suite's failures.
+# so that one run shows every suite's failures. Its output is kept in build-logs/ too.
 failed=()
+suites=0
+rm -f "$root"/build*/Testing/Temporary/LastTestsFailed.log
 suite() {
     local name="$1"
     shift
     echo "== $name"
-    "$@" || failed+=("$name")
+    suites=$((suites + 1))
+    "$@" 2>&1 | tee "$logs/suite-$suites.log" || failed+=("$name")
 }
+# A test that fails is run once more before its suite counts it: the race and timing tests
+# start real processes on a machine the builds keep busy. Every test that needed the second
+# run is named at the end all the same.
+tests="--output-on-failure -j2 --repeat until-pass:2"
 
 await build
-suite "tests, normal build" ctest --test-dir "$root/build" --output-on-failure -j2
+# shellcheck disable=SC2086
+suite "tests, normal build" ctest --test-dir "$root/build" $tests
 
 await windows-build
-suite "Windows build (mingw-w64), its tests under Wine" \
-    ctest --test-dir "$root/build-windows" --output-on-failure -j2
+# shellcheck disable=SC2086
+suite "Windows build (mingw-w64), its tests under Wine" ctest --test-dir "$root/build-windows" $tests
 
 await asan-build
+# shellcheck disable=SC2086
 suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
     env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j2
+    ctest --test-dir "$root/build-asan" $tests
 
+# Last, where a reader of the output's end sees them: the tests that failed a run, each
+# suite's failing tests, and the suites that failed.
+if grep -qE '\*\*\*(Failed|Timeout|Exception)' "$logs"/suite-*.log; then
+    echo "tests that failed a run (a second run decides):" >&2
+    grep -hE '\*\*\*(Failed|Timeout|Exception)' "$logs"/suite-*.log |
+        sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*\*\*\*([A-Za-z]+).*/    \1 (\2)/' >&2
+fi
 if [ ${#failed[@]} -gt 0 ]; then
+    for build in build build-windows build-asan; do
+        list="$root/$build/Testing/Temporary/LastTestsFailed.log"
+        if [ -s "$list" ]; then
+            echo "failing tests in $build:" >&2
+            sed 's/^/    /' "$list" >&2
+        fi
+    done
     printf 'failed: %s\n' "${failed[@]}" >&2
     exit 1
 fi

@@ -54,7 +54,9 @@ class ScriptedDialogs final : public Dialogs {
         copiesDialog = dialog->grab();
         return std::nullopt;
     }
-    void showInFolder(const QByteArray& path) override { qWarning("%s", path.constData()); }
+    void showInFolder(const QByteArray& path, std::function<void()>) override {
+        qWarning("%s", path.constData());
+    }
 
   private:
     QByteArray path_;

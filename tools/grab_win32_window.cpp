@@ -60,7 +60,10 @@ class ScriptedDialogs final : public winapp::Dialogs {
         copiesSaved = saveScreenArea(area, copiesPicture);
         return std::nullopt;
     }
-    void showInFolder(HWND, const std::wstring& copyPath) override { report(copyPath); }
+    bool showInFolder(HWND, const std::wstring& copyPath) override {
+        report(copyPath);
+        return true;
+    }
 
     std::wstring copiesPicture;
     bool copiesSaved = false;

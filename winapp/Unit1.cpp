@@ -27,6 +27,7 @@ using editor::Control;
 using editor::ControlKind;
 using editor::ControlRow;
 using editor::indexOf;
+using teamfile::win32::utf8FromWide;
 using teamfile::win32::wideFromUtf8;
 
 // A fixed border with the system menu, minimise and close; no maximise, no resizing.
@@ -54,7 +55,7 @@ TForm1::TForm1(winapp::Dialogs& dialogs, std::unique_ptr<teamfile::FileAccess> f
       guards_(std::move(guards)),
       watch_(std::move(watch)),
       face_(*this, dialogs, *watch_),
-      editor_(face_, *file_, *guards_) {}
+      editor_(face_, *file_, *guards_, perUserCopies_) {}
 
 TForm1::~TForm1() {
     if (window_ != nullptr) DestroyWindow(window_);
@@ -148,7 +149,9 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     return TRUE;
 }
 
-void TForm1::onCommand(HWND, int id, HWND, UINT code) {
+void TForm1::onCommand(HWND, int id, HWND control, UINT code) {
+    // An entry of the window's own menu.
+    if (control == nullptr && code == 0 && windowMenuCommand(static_cast<UINT>(id))) return;
     const int index = id - kFirstControlId;  // IDOK and IDCANCEL (Enter, Esc) fall below
     if (index < 0 || index >= editor::kControlCount) return;  // Enter and Esc: nothing
     const ControlRow& s = editor::kControls[static_cast<std::size_t>(index)];
@@ -191,22 +194,20 @@ void TForm1::onFileDropped(HWND) {
 
 void TForm1::onSysCommand(HWND window, UINT command, int x, int y) {
     // The system uses the low four bits of a command for itself.
-    if ((command & 0xFFF0) == kSafetyCopiesCommand) {
-        editor_.safetyCopies();
-        return;
-    }
-    if (const auto entry = winapp::foundFileEntry(command)) {
-        editor_.openFound(*entry);
-        return;
-    }
+    if (windowMenuCommand(command & 0xFFF0)) return;
     FORWARD_WM_SYSCOMMAND(window, command, x, y, DefWindowProcW);
 }
 
 void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
-    // From the keyboard the point is (-1, -1): the menu opens at the client area's corner.
+    // From the keyboard the point is (-1, -1): the menu opens below a button or a list the
+    // key was pressed on (they have no menu of their own), else at the client area's corner.
     const bool fromKeyboard = x == 0xFFFF && y == 0xFFFF;
     POINT at{static_cast<short>(x), static_cast<short>(y)};
     if (fromKeyboard) {
+        if (HWND c = tableControlOf(target); c != nullptr && !isBackground(c)) {
+            showWindowMenu(below(c));
+            return;
+        }
         at = {0, 0};
         ClientToScreen(window, &at);
     } else {
@@ -226,10 +227,14 @@ void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
         if (!pathMenu) return;
         const UINT copyFlags = MF_STRING | (face_.filePath().empty() ? MF_GRAYED : MF_ENABLED);
         AppendMenuW(pathMenu.get(), copyFlags, kCopyPathCommand, wide(editor::kCopyPathEntry).c_str());
-        if (trackMenu(pathMenu.get(), at) == kCopyPathCommand) copyPathClick();
+        trackMenu(pathMenu.get(), at);
         return;
     }
     if (!isBackground(target)) return;
+    showWindowMenu(at);
+}
+
+void TForm1::showWindowMenu(POINT at) {
     const winapp::UniqueMenu menu(CreatePopupMenu());
     if (!menu) return;
     AppendMenuW(menu.get(), MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
@@ -239,15 +244,13 @@ void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
         AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(found),
                     wide(editor::kFoundFilesMenu).c_str());
     }
-    const UINT chosen = trackMenu(menu.get(), at);
-    if (chosen == kSafetyCopiesCommand) editor_.safetyCopies();
-    if (const auto entry = winapp::foundFileEntry(chosen)) editor_.openFound(*entry);
+    trackMenu(menu.get(), at);
 }
 
-UINT TForm1::trackMenu(HMENU menu, POINT at) {
-    return static_cast<UINT>(TrackPopupMenu(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
-        window_, nullptr));
+void TForm1::trackMenu(HMENU menu, POINT at) {
+    // The entry chosen comes back as a command (onCommand), as the system menu's do.
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, window_,
+                   nullptr);
 }
 
 bool TForm1::pointsAtPathBox(POINT onScreen) const {
@@ -271,6 +274,35 @@ void TForm1::findFilesWith(editor::TeamFilePlaces* places) {
 void TForm1::copyPathClick() {
     const std::string path = face_.filePath();
     if (!path.empty()) winapp::copyToClipboard(window_, wide(path));
+}
+
+bool TForm1::windowMenuCommand(UINT command) {
+    if (command == kSafetyCopiesCommand) {
+        editor_.safetyCopies();
+        return true;
+    }
+    if (command == kCopyPathCommand) {
+        copyPathClick();
+        return true;
+    }
+    if (const auto entry = winapp::foundFileEntry(command)) {
+        editor_.openFound(*entry);
+        return true;
+    }
+    return false;
+}
+
+HWND TForm1::tableControlOf(HWND target) const {
+    while (target != nullptr && GetParent(target) != window_) target = GetParent(target);
+    if (target == nullptr) return nullptr;
+    const int index = GetDlgCtrlID(target) - kFirstControlId;
+    return index >= 0 && index < editor::kControlCount ? target : nullptr;
+}
+
+POINT TForm1::below(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    return {r.left, r.bottom};
 }
 
 void TForm1::onClose(HWND window) {
@@ -317,6 +349,23 @@ void TForm1::onDpiChanged(HWND, int dpi, const RECT& suggested) {
 bool TForm1::preTranslateMessage(MSG& message) {
     if (window_ == nullptr) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if ((message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) &&
+        message.wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) != 0 &&
+        (GetKeyState(VK_CONTROL) & 0x8000) == 0 && (message.lParam & (1 << 29)) == 0) {
+        // Shift+F10 opens the window's menu on every control, edit boxes included (they
+        // keep their own on the Menu key), so that each entry is two keys from anywhere.
+        // Its release is ours too: F10's alone would go to the system menu.
+        if (message.message == WM_SYSKEYDOWN) {
+            POINT at{0, 0};
+            if (HWND c = tableControlOf(message.hwnd); c != nullptr) {
+                at = below(c);
+            } else {
+                ClientToScreen(window_, &at);
+            }
+            showWindowMenu(at);
+        }
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
         (message.hwnd == control(Control::Button1) || message.hwnd == control(Control::Button2))) {
         // Enter presses the button that has the focus, as Space does; neither is a
@@ -431,7 +480,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::openFile(const std::wstring& path) {
-    editor_.open(face_.fileToOpen(path));
+    editor_.open(utf8FromWide(path));
 }
 
 // Browse: pick a file, scan it, fill the team table and the team list.

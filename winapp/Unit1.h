@@ -25,6 +25,7 @@
 #include "teamfile/access/file_access.h"
 #include "teamfile/access/file_guards.h"
 #include "teamfile/format/layout.h"
+#include "teamfile/win32/virtual_store.h"
 #include "win32_dialogs.h"
 #include "win32_face.h"
 #include "win32_file_watch.h"
@@ -66,7 +67,8 @@ class TForm1 final {
     static constexpr UINT_PTR kSearchEndsTimer = 2;
 
     // The message loop's part: Tab and Shift+Tab move between controls, Enter and Esc do
-    // nothing. True when the window has dealt with `message`.
+    // nothing, Shift+F10 opens the window's menu. True when the window has dealt with
+    // `message`.
     bool preTranslateMessage(MSG& message);
 
     // Opens a team file as if it had been chosen with Browse: for the command line and a
@@ -112,9 +114,19 @@ class TForm1 final {
     // Only where the thread has no OLE; otherwise files come through onFileDropped.
     void onDropFiles(HWND window, HDROP drop);
     void onSysCommand(HWND window, UINT command, int x, int y);
-    // A right-click on the background (not on a control) or Shift+F10 there: the window's
-    // own menu. Controls keep theirs, or have none.
+    // A right-click on the background (not on a control) or the Menu key there: the
+    // window's own menu. Controls keep theirs; the Menu key on a button or a list opens ours
+    // below it. (Shift+F10 is the message loop's: preTranslateMessage.)
     void onContextMenu(HWND window, HWND target, UINT x, UINT y);
+    // The window's own menu at `at`, on the screen.
+    void showWindowMenu(POINT at);
+    // An entry of the window's own menu or of the system menu carried out; false for a
+    // command that is not ours.
+    bool windowMenuCommand(UINT command);
+    // The control of the table `target` is or lies inside, or null.
+    HWND tableControlOf(HWND target) const;
+    // A menu's place under a control, on the screen.
+    static POINT below(HWND control);
     void onFileDropped(HWND window);
     // Typed changes are asked about first; the window stays open on Cancel or a save that
     // did not succeed.
@@ -132,8 +144,8 @@ class TForm1 final {
 
     void buildControls();
     void addSystemMenuEntry();
-    // `menu` at `at` (on the screen) until the user chooses: the command chosen, or 0.
-    UINT trackMenu(HMENU menu, POINT at);
+    // `menu` at `at` (on the screen) until the user chooses; the choice comes as a command.
+    void trackMenu(HMENU menu, POINT at);
     // Whether `onScreen` lies on the path box.
     bool pointsAtPathBox(POINT onScreen) const;
     // What a right-click on `target` counts as: the window itself, or a control that only
@@ -149,6 +161,8 @@ class TForm1 final {
     std::unique_ptr<teamfile::FileAccess> file_;
     std::unique_ptr<teamfile::FileGuards> guards_;
     std::unique_ptr<winapp::FileWatch> watch_;
+    // The per-user copies an older game is given under Program Files.
+    teamfile::win32::VirtualStore perUserCopies_;
     // What the editor asks of the window, done on its controls.
     winapp::Win32Face face_;
     // What the handlers decide, with the team table of the last scan.

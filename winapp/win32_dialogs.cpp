@@ -80,14 +80,12 @@ struct ItemListDeleter {
 
 }  // namespace
 
-void SystemDialogs::showInFolder(HWND, const std::wstring& copyPath) {
+bool SystemDialogs::showInFolder(HWND, const std::wstring& copyPath) {
     const ComApartment apartment;
     // The copy itself, not a command line: no path can ever be read as an option.
     const std::unique_ptr<ITEMIDLIST, ItemListDeleter> item(ILCreateFromPathW(
         teamfile::win32::widePath(teamfile::win32::utf8FromWide(copyPath)).c_str()));
-    if (!item || FAILED(SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0))) {
-        MessageBeep(MB_ICONWARNING);  // the copy has gone, or the shell cannot show it
-    }
+    return item && SUCCEEDED(SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0));
 }
 
 std::wstring applicationTitle() {

@@ -39,8 +39,9 @@ class Dialogs {
     virtual int question(HWND owner, const std::wstring& text, UINT buttons) = 0;
     // The Safety Copies dialog: the row chosen to restore, or nothing when it was closed.
     virtual std::optional<std::size_t> chooseSafetyCopy(HWND owner, const CopyListing& listing) = 0;
-    // The file manager on the folder of the copy at `copyPath`, with the copy selected.
-    virtual void showInFolder(HWND owner, const std::wstring& copyPath) = 0;
+    // The file manager on the folder of the copy at `copyPath`, with the copy selected;
+    // false where nothing could show it (the copy gone, or no shell to show it).
+    virtual bool showInFolder(HWND owner, const std::wstring& copyPath) = 0;
 };
 
 // The system's own dialogs, the message boxes captioned with the application title.
@@ -57,7 +58,7 @@ class SystemDialogs final : public Dialogs {
     void error(HWND owner, const std::wstring& text) override;
     int question(HWND owner, const std::wstring& text, UINT buttons) override;
     std::optional<std::size_t> chooseSafetyCopy(HWND owner, const CopyListing& listing) override;
-    void showInFolder(HWND owner, const std::wstring& copyPath) override;
+    bool showInFolder(HWND owner, const std::wstring& copyPath) override;
 
     // The style bits of each message box, apart from showing one.
     static constexpr UINT kInformationStyle = MB_OK;

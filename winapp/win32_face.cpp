@@ -8,7 +8,6 @@
 #include "control_styles.h"
 #include "editor/controls.h"
 #include "teamfile/text/messages.h"
-#include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
 #include "win32_dialogs.h"
 #include "win32_file_watch.h"
@@ -34,16 +33,6 @@ Win32Face::Win32Face(TForm1& form, Dialogs& dialogs, FileWatch& watch)
       watch_(watch),
       openMainFileName_(wide(editor::kDialogFileName)),
       openMainFilter_(wide(editor::kDialogFilter)) {}
-
-std::string Win32Face::fileToOpen(const std::wstring& picked) {
-    // Under Program Files an older game uses its per-user copy: that is the file to edit,
-    // and the player is told so, since it is not the path they gave.
-    const std::string named = utf8FromWide(picked);
-    const auto copy = teamfile::win32::perUserCopyInUse(named);
-    if (!copy) return named;
-    information(teamfile::messages::usingPerUserCopy(*copy, named));
-    return *copy;
-}
 
 std::string Win32Face::boxText(int index) const {
     return utf8FromWide(textOf(form_.control(editor::boxControl(index))));
@@ -106,7 +95,7 @@ std::optional<std::string> Win32Face::chooseFile() {
     auto chosen = dialogs_.chooseFile(form_.handle(), openMainFileName_, openMainFilter_);
     if (!chosen) return std::nullopt;
     openMainFileName_ = *chosen;
-    return fileToOpen(*chosen);
+    return utf8FromWide(*chosen);
 }
 
 void Win32Face::setDialogFileName(const std::string& path) {

@@ -23,9 +23,6 @@ class Win32Face final : public editor::Face {
     // Each outlives the face: the form owns it.
     Win32Face(TForm1& form, Dialogs& dialogs, FileWatch& watch);
 
-    // The file to open for a path the user gave: its per-user copy, said once, where the
-    // game uses one; the path itself otherwise.
-    std::string fileToOpen(const std::wstring& picked);
     // The open dialog's file name: kDialogFileName at first, then the path last confirmed.
     const std::wstring& openMainFileName() const { return openMainFileName_; }
 

@@ -14,6 +14,7 @@
 #include "editor/copies_dialog.h"
 #include "editor/screen_fit.h"
 #include "no_unwinding.h"
+#include "teamfile/text/messages.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace winapp {
@@ -66,6 +67,27 @@ std::wstring joined(const std::vector<std::wstring>& lines, const wchar_t* betwe
         out += line;
     }
     return out;
+}
+
+// The widths the list itself gives its columns for what they show, each the larger of
+// its cells' (LVSCW_AUTOSIZE) and its heading's (LVSCW_AUTOSIZE_USEHEADER), with the room
+// the control draws them with at its font. A column of its own stands last meanwhile:
+// the last column's USEHEADER would fill the list instead of fitting its heading.
+template <std::size_t kColumns>
+std::array<int, kColumns> widthsTheListWants(HWND list) {
+    LVCOLUMNW spare{};
+    spare.mask = LVCF_WIDTH;
+    SendMessageW(list, LVM_INSERTCOLUMNW, kColumns, reinterpret_cast<LPARAM>(&spare));
+    std::array<int, kColumns> widths{};
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        for (const int fit : {LVSCW_AUTOSIZE, LVSCW_AUTOSIZE_USEHEADER}) {
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, fit);
+            widths[column] = std::max(
+                widths[column], static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)));
+        }
+    }
+    SendMessageW(list, LVM_DELETECOLUMN, kColumns, 0);
+    return widths;
 }
 
 RECT workAreaAt(POINT at) {
@@ -185,7 +207,11 @@ void SafetyCopiesDialog::onCommand(HWND, int id, HWND, UINT code) {
         finish(std::nullopt);
     } else if (id == kShowInFolder && code == BN_CLICKED) {
         if (const auto row = selectedRow()) {
-            dialogs_.showInFolder(dialog_, wideFromUtf8(listing_.rows[*row].copy.path));
+            const std::string& path = listing_.rows[*row].copy.path;
+            // Where nothing shows it, where it is: a message box's text is copied with Ctrl+C.
+            if (!dialogs_.showInFolder(dialog_, wideFromUtf8(path))) {
+                dialogs_.information(dialog_, wideFromUtf8(teamfile::messages::copyIsAt(path)));
+            }
         } else {
             MessageBeep(MB_OK);
         }
@@ -227,12 +253,29 @@ void SafetyCopiesDialog::buildControls() {
                                     nullptr);
         if (made == nullptr) throw std::runtime_error("a control could not be created");
     };
+    // Screen readers name a box or a list by the label just before it; these three have
+    // none on the screen, so each gets one that is never shown.
+    const auto label = [&](std::string_view name) {
+        if (CreateWindowExW(0, WC_STATICW, wideFromUtf8(name).c_str(), WS_CHILD | SS_NOPREFIX,
+                            0, 0, 0, 0, dialog_, nullptr, instance, nullptr) == nullptr) {
+            throw std::runtime_error("a control could not be created");
+        }
+    };
+    const std::string_view listName = editor::kCopiesDialogTitle;
+    std::string_view detailsName;
+    for (const editor::CopyColumn& column : editor::kCopyColumns) {
+        if (column.manyLines) detailsName = column.heading;
+    }
     // Made in the order of Tab. The path is a borderless read-only box: shown whole where
     // the screen is wide enough, scrolled and copied from where it is not.
+    label(editor::kCopiesFileLine);
     make(0, WC_EDITW, listing_.filePath, ES_READONLY | ES_AUTOHSCROLL, kPathLine);
-    make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+    label(listName);
+    // The list's own text is its name where the label is not looked for (Wine).
+    make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, wideFromUtf8(listName),
          WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
          kList);
+    label(detailsName);
     make(WS_EX_CLIENTEDGE, WC_EDITW, L"",
          WS_TABSTOP | WS_GROUP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kDetails);
     make(0, WC_BUTTONW, wideFromUtf8(editor::kRestoreButton),
@@ -288,8 +331,9 @@ SIZE SafetyCopiesDialog::layout() {
     const int edges = 2 * systemMetric(SM_CXEDGE, dpi_);
     const int lineHeight = static_cast<int>(textExtent(dialog_, font_.get(), L"Ag").cy);
 
-    // The list: each column as wide as its longest line, the heading included; the lines
-    // the details area shows, one a line, for the row with most.
+    // The list: each column as wide as its cells as they show them (their lines joined)
+    // and its heading, or as the list itself would have it, if wider; the lines the
+    // details area shows, one a line, for the row with most.
     constexpr std::size_t kColumns = editor::kCopyColumns.size();
     std::array<int, kColumns> widths{};
     std::size_t mostLines = 0;
@@ -299,17 +343,16 @@ SIZE SafetyCopiesDialog::layout() {
     for (const auto& cells : cells_) {
         std::size_t detailLines = 0;
         for (std::size_t column = 0; column < kColumns; ++column) {
-            for (const std::wstring& line : cells[column]) {
-                widths[column] = std::max(widths[column], stringWidth(list, line));
-            }
+            widths[column] = std::max(widths[column], stringWidth(list, joined(cells[column], kLineJoin)));
             if (editor::kCopyColumns[column].manyLines) detailLines += cells[column].size();
         }
         mostLines = std::max(mostLines, detailLines);
     }
+    const std::array<int, kColumns> wanted = widthsTheListWants<kColumns>(list);
     int columnsWidth = 0;
     int takingRoom = 0;
     for (std::size_t column = 0; column < kColumns; ++column) {
-        widths[column] += scaled(kColumnTextRoom, dpi_);
+        widths[column] = std::max(widths[column] + scaled(kColumnTextRoom, dpi_), wanted[column]);
         columnsWidth += widths[column];
         if (editor::kCopyColumns[column].width == editor::ColumnWidth::WidestTakingRoomLeft) {
             ++takingRoom;

@@ -7,8 +7,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/commands/commands.h"
+#include "cli/messages.h"
 #include "cli/output_text.h"
 #include "cli/platform.h"
 #include "cli/teams.h"
@@ -46,7 +48,10 @@ constexpr std::array kColumns = {
 
 int backups(const Arguments& arguments, Context& context) {
     requireFile(context, arguments.operands[0]);
-    for (const teamfile::Backup& copy : teamfile::listBackups(arguments.operands[0])) {
+    const std::vector<teamfile::Backup> copies = teamfile::listBackups(arguments.operands[0]);
+    // No line is the answer for a script; a person is told why, as diff and restore tell.
+    if (copies.empty()) context.err << withProgram(messages::noSafetyCopy(std::nullopt));
+    for (const teamfile::Backup& copy : copies) {
         for (std::size_t i = 0; i < kColumns.size(); ++i) {
             context.out << (i > 0 ? "\t" : "") << kColumns[i].text(copy);
         }
@@ -67,7 +72,7 @@ std::vector<std::string> backupsHelp() {
         says += std::string(kColumns[i].name) + ", " + std::string(kColumns[i].says);
     }
     return {"backups prints the safety copies of FILE, oldest first, one line each: " + names +
-            ": " + says + "."};
+            ": " + says + ". With no copy it prints no line and says so on standard error."};
 }
 
 }  // namespace

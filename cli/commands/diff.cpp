@@ -9,10 +9,11 @@
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
-#include "cli/shown_fields.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
 #include "teamfile/copies/backups.h"
+#include "teamfile/exchange/json_string.h"
+#include "teamfile/exchange/shown_fields.h"
 #include "teamfile/text/failure_text.h"
 #include "teamfile/format/fields.h"
 #include "teamfile/operations/team_changes.h"
@@ -35,7 +36,7 @@ FileTeams read(Context& context, const std::string& path,
     try {
         return teamfile::readTeams(context.file, path, access);
     } catch (const teamfile::FileError&) {
-        throw teamfile::UserError(path + ": " + teamfile::failureText());
+        throw teamfile::UserError(pathField(path) + ": " + teamfile::failureText());
     }
 }
 
@@ -66,34 +67,34 @@ void printText(std::ostream& out, const FileTeams& before, const FileTeams& afte
     out << "old\t" << pathField(before.path) << "\nnew\t" << pathField(after.path) << '\n';
     if (found.empty()) out << '\n' << kOtherBytesLine << '\n';
     for (const TeamChange& change : found) {
-        out << "\nteam\t" << change.number << '\t' << fieldText(change.named(), 0);
+        out << "\nteam\t" << change.number << '\t' << teamfile::fieldText(change.named(), 0);
         if (change.before == nullptr) out << "\tonly in new";
         if (change.after == nullptr) out << "\tonly in old";
         out << '\n';
         for (std::size_t f : change.fields) {
-            out << teamfile::kFields[f].key << '\t' << fieldText(*change.before, f) << '\t'
-                << fieldText(*change.after, f) << '\n';
+            out << teamfile::kFields[f].key << '\t' << teamfile::fieldText(*change.before, f) << '\t'
+                << teamfile::fieldText(*change.after, f) << '\n';
         }
     }
 }
 
 void printJson(std::ostream& out, const FileTeams& before, const FileTeams& after,
                const std::vector<TeamChange>& found, bool sameBytes) {
-    out << "{\"old\": " << jsonString(before.path) << ", \"new\": " << jsonString(after.path)
+    out << "{\"old\": " << teamfile::jsonString(before.path) << ", \"new\": " << teamfile::jsonString(after.path)
         << ", \"teams\": [";
     for (std::size_t i = 0; i < found.size(); ++i) {
         const TeamChange& change = found[i];
         out << (i > 0 ? ", " : "") << "{\"team\": " << change.number
-            << ", \"name\": " << fieldJson(change.named(), 0);
+            << ", \"name\": " << teamfile::fieldJson(change.named(), 0);
         if (change.before == nullptr) out << ", \"only\": \"new\"";
         if (change.after == nullptr) out << ", \"only\": \"old\"";
         if (!change.fields.empty()) {
             out << ", \"fields\": {";
             for (std::size_t k = 0; k < change.fields.size(); ++k) {
                 const std::size_t f = change.fields[k];
-                out << (k > 0 ? ", " : "") << jsonString(std::string(teamfile::kFields[f].key))
-                    << ": {\"old\": " << fieldJson(*change.before, f)
-                    << ", \"new\": " << fieldJson(*change.after, f) << '}';
+                out << (k > 0 ? ", " : "") << teamfile::jsonString(std::string(teamfile::kFields[f].key))
+                    << ": {\"old\": " << teamfile::fieldJson(*change.before, f)
+                    << ", \"new\": " << teamfile::fieldJson(*change.after, f) << '}';
             }
             out << '}';
         }

@@ -6,6 +6,7 @@
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
+#include "teamfile/exchange/json_string.h"
 #include "teamfile/search/team_file_search.h"
 
 namespace cli {
@@ -15,9 +16,9 @@ namespace {
 // One found file as a JSON object: its path, its place, and where the path is no UTF-8 its
 // exact bytes too, which the escaped text gives back only to a reader that knows the escape.
 std::string jsonFile(const std::string& path, const std::string& place) {
-    std::string object = "{\"path\": " + jsonString(path);
-    if (!isUtf8(path)) object += ", \"pathBytes\": " + jsonString(hexBytes(path));
-    return object + ", \"place\": " + jsonString(place) + "}";
+    std::string object = "{\"path\": " + teamfile::jsonString(path);
+    if (!isUtf8(path)) object += ", \"pathBytes\": " + teamfile::jsonString(hexBytes(path));
+    return object + ", \"place\": " + teamfile::jsonString(place) + "}";
 }
 
 int find(const Arguments& arguments, Context& context) {

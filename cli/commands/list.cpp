@@ -10,6 +10,7 @@
 #include "cli/output_text.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
+#include "teamfile/exchange/json_string.h"
 #include "teamfile/format/escaped_text.h"
 
 namespace cli {
@@ -40,7 +41,7 @@ constexpr std::array kColumns = {
            .json = [](const Listed& team) { return std::to_string(team.position); }},
     Column{.key = "name",
            .text = [](const Listed& team) { return teamfile::escapedText(team.name); },
-           .json = [](const Listed& team) { return jsonString(team.name); }},
+           .json = [](const Listed& team) { return teamfile::jsonString(team.name); }},
 };
 
 int list(const Arguments& arguments, Context& context) {
@@ -59,7 +60,7 @@ int list(const Arguments& arguments, Context& context) {
         if (json) context.out << (i > 0 ? ", " : "") << '{';
         for (std::size_t c = 0; c < kColumns.size(); ++c) {
             if (json) {
-                context.out << (c > 0 ? ", " : "") << jsonString(std::string(kColumns[c].key))
+                context.out << (c > 0 ? ", " : "") << teamfile::jsonString(std::string(kColumns[c].key))
                             << ": " << kColumns[c].json(team);
             } else {
                 context.out << (c > 0 ? "\t" : "") << kColumns[c].text(team);

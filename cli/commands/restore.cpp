@@ -7,6 +7,7 @@
 
 #include "cli/commands/commands.h"
 #include "cli/messages.h"
+#include "cli/output_text.h"
 #include "cli/teams.h"
 #include "teamfile/copies/backups.h"
 #include "teamfile/text/messages.h"
@@ -35,7 +36,7 @@ int restore(const Arguments& arguments, Context& context) {
                           ? messages::notRestored(result.refusal, kForceOption.name)
                           : result.refusal);
     }
-    context.out << messages::restored(chosen->path, result.before) << '\n';
+    context.out << messages::restored(pathField(chosen->path), pathField(result.before)) << '\n';
     if (!result.notice.empty()) {
         context.err << teamfile::messages::withFullStop(result.notice) << '\n';
     }
@@ -51,7 +52,8 @@ const Command& restoreCommand() {
                                  .minOperands = 1,
                                  .maxOperands = 2,
                                  .run = restore,
-                                 .laterOperands = {Completion::CopyNumber}};
+                                 .laterOperands = {Completion::CopyNumber},
+                                 .writes = true};
     return command;
 }
 

@@ -31,9 +31,8 @@ using teamfile::Counter;
 constexpr std::string_view kNameOption = teamfile::nameField(0).option;
 constexpr std::string_view kWormOption = teamfile::nameField(1).option;
 constexpr std::string_view kRankOption = teamfile::rankField().option;
-// The options that name no field.
+// The options that name no field (--no-backup, which carry takes too, is in option.h).
 constexpr Option kFromOption{.name = "--from", .values = "JSON", .completes = Completion::File};
-constexpr Option kNoBackupOption{.name = "--no-backup"};
 
 // A counter given in another spelling of the value the file holds ("0xC" for 12) changes
 // no byte of the file.
@@ -61,6 +60,13 @@ int set(const Arguments& arguments, Context& context) {
         changesFrom(fieldOptions(arguments),
                     from != nullptr ? std::optional(from->values[0]) : std::nullopt, context);
     const bool backup = !arguments.has(kNoBackupOption.name);
+    return saveChanges(path, n, changes, backup, context);
+}
+
+}  // namespace
+
+int saveChanges(const std::string& path, int n, const Changes& changes, bool backup,
+                Context& context) {
     checkCounters(changes);
     // Another of our processes must not save between this scan and load and our save.
     const auto lock = context.guards.lockAgainstOurOwn(path, teamfile::kLockWait);
@@ -105,6 +111,8 @@ int set(const Arguments& arguments, Context& context) {
     return exit_code::kDone;
 }
 
+namespace {
+
 // Every option of `set`, in the order the help shows them.
 std::vector<Option> setOptions() {
     std::vector<Option> options = {{.name = kNameOption, .values = "TEXT"},
@@ -129,7 +137,7 @@ std::vector<std::string> setHelp() {
         "FILE.~N~ (in the user's own place when FILE's folder takes no new file), unless " +
             noBackup + " is given. The first copy ever made and the " +
             countInWords(teamfile::kNewestCopiesKept) +
-            " newest are kept; `backups` lists them (number, time, path) and `restore` puts "
+            " newest are kept; backups lists them (number, time, path) and restore puts "
             "one back (the newest unless N is given), after copying the file as it is; a copy "
             "that is empty or holds no team is put back only with " +
             force + ".",
@@ -150,7 +158,8 @@ const Command& setCommand() {
                                  .maxOperands = 2,
                                  .run = set,
                                  .laterOperands = {Completion::TeamNumber},
-                                 .help = setHelp()};
+                                 .help = setHelp(),
+                                 .writes = true};
     return command;
 }
 

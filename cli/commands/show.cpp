@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "cli/commands/commands.h"
-#include "cli/output_text.h"
-#include "cli/shown_fields.h"
 #include "cli/team_choice.h"
 #include "cli/teams.h"
+#include "teamfile/exchange/shown_fields.h"
+#include "teamfile/exchange/team_json.h"
 #include "teamfile/format/fields.h"
 #include "teamfile/operations/shown_team.h"
 
@@ -16,22 +16,11 @@ namespace cli {
 
 namespace {
 
-// One object; with `number`, the team's number comes first.
-void showJson(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
-    out << '{';
-    if (number) out << "\"team\": " << *number << ", ";
-    for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
-        out << (f > 0 ? ", " : "") << jsonString(std::string(teamfile::kFields[f].key)) << ": "
-            << fieldJson(team, f);
-    }
-    out << '}';
-}
-
 // KEY<TAB>VALUE lines; with `number`, a "team" line comes first.
 void showText(std::ostream& out, const teamfile::ShownTeam& team, std::optional<int> number) {
     if (number) out << "team\t" << *number << '\n';
     for (std::size_t f = 0; f < teamfile::kFields.size(); ++f) {
-        out << teamfile::kFields[f].key << '\t' << fieldText(team, f) << '\n';
+        out << teamfile::kFields[f].key << '\t' << teamfile::fieldText(team, f) << '\n';
     }
 }
 
@@ -52,7 +41,7 @@ int show(const Arguments& arguments, Context& context) {
         const auto number = several ? std::optional<int>(numbers[i]) : std::nullopt;
         if (json) {
             if (i > 0) context.out << ", ";
-            showJson(context.out, team, number);
+            context.out << teamfile::teamJson(team, number);
         } else {
             if (i > 0) context.out << '\n';
             showText(context.out, team, number);

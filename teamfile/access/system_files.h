@@ -99,6 +99,9 @@ class NewCopy {
     NewCopy& operator=(const NewCopy&) = delete;
 
     void write(const Byte* data, std::size_t size);
+    // The times `like` has (last written, last read, and on Windows made), for a new file
+    // that stands for `like` itself rather than for a copy made now; after the last write.
+    void keepTimesOf(const ReadOnlyFile& like);
     // On disk (the first time), then named `target`, the name itself made durable; never
     // in the place of a file already there: false then, and the file waits for another name.
     [[nodiscard]] bool commitAs(const std::string& target);

@@ -25,6 +25,8 @@ struct CopyNumber {
 
     // "41" follows "40", "1000" follows "999".
     CopyNumber next() const;
+    // Number 1: the first copy ever made of the file, the file as it was first found.
+    bool first() const { return digits == "1"; }
     // Nothing when `text` holds anything but digits; leading zeros are dropped ("07" is 7).
     static std::optional<CopyNumber> parse(std::string_view text);
     bool operator==(const CopyNumber&) const = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,5 +29,11 @@ class ShownTeam final : public TeamDisplay {
         edits.rankPosition = position < kRankCount ? position : -1;
     }
 };
+
+// Field `field` (a row of kFields) of `team` in a line of text: a name as UTF-8 with its
+// control characters escaped (escapedText), a counter in decimal, the rank by its name;
+// an empty name and no rank are an empty text. The companion's `show` and `diff` print
+// these, and the Safety Copies dialog says them.
+std::string fieldText(const ShownTeam& team, std::size_t field);
 
 }  // namespace teamfile

@@ -45,6 +45,12 @@ std::string teamWords(const TeamChange& change) {
     return escapedText(utf8FromWindows1252(name));
 }
 
+// A field's value as the companion prints it, "(none)" where that shows nothing.
+std::string valueWords(const ShownTeam& team, std::size_t field) {
+    std::string text = fieldText(team, field);
+    return text.empty() ? std::string(messages::kNoValue) : text;
+}
+
 }  // namespace
 
 FileTeams readTeams(FileAccess& file, const std::string& path, Access access) {
@@ -104,10 +110,15 @@ std::vector<std::string> inPlayerWords(const std::vector<TeamChange>& changes, b
         } else if (change.before == nullptr) {
             line += messages::kOnlyNow;
         } else {
-            for (std::size_t i = 0; i < change.fields.size(); ++i) {
-                if (i > 0) line += ", ";
-                line += kPlayerWords[change.fields[i]];
+            // A line per field: a team with many changes stays readable, and a value's own
+            // commas cannot run into the next field's.
+            const std::string team = teamWords(change);
+            for (std::size_t field : change.fields) {
+                lines.push_back(messages::fieldPutBack(team, kPlayerWords[field],
+                                                       valueWords(*change.after, field),
+                                                       valueWords(*change.before, field)));
             }
+            continue;
         }
         lines.push_back(std::move(line));
     }

@@ -45,12 +45,14 @@ std::vector<TeamChange> teamChanges(const FileTeams& before, const FileTeams& af
 // rank, whatever follows the last team), and a restore writes every byte.
 bool sameBytes(const FileTeams& before, const FileTeams& after);
 
-// A comparison of a safety copy (before) with the file now (after), one line per team
-// that differs: "Red Squadron: name, Worm 3, Rank" (the team's name, then kPlayerWords of
-// the fields that differ, in window order), "Red Squadron: only in the copy" or "...: only
-// now"; a team without a name is "Team N", and a name's control characters are escaped
-// (escapedText). No team that differs is the one line "Same as now", or, when the bytes
-// differ all the same (`sameBytes` false), "Same teams; other bytes of the file differ".
+// A comparison of a safety copy (before) with the file now (after): for a team on both
+// sides a line per field that differs, in window order, with the value now and the value
+// a restore puts back, "Red Squadron, Worm 3: Zoë → Ash" (the team's name now, kPlayerWords,
+// the values as fieldText writes them, "(none)" for an empty one); a team on one side
+// only is "Red Squadron: only in the copy" or "...: only now". A team without a name is
+// "Team N", and a name's control characters are escaped (escapedText). No team that
+// differs is the one line "Same as now", or, when the bytes differ all the same
+// (`sameBytes` false), "Same teams; other bytes of the file differ".
 std::vector<std::string> inPlayerWords(const std::vector<TeamChange>& changes, bool sameBytes);
 
 }  // namespace teamfile

@@ -267,6 +267,13 @@ void NewCopy::Handle::closeNamed() {
     if (::close(held) != 0 && errno != EINTR) fail(errno);
 }
 
+void NewCopy::keepTimesOf(const ReadOnlyFile& like) {
+    struct stat now {};
+    if (::fstat(like.handle_->fd, &now) != 0) fail(errno);
+    const struct timespec times[2] = {now.st_atim, now.st_mtim};
+    if (::futimens(handle_->fd, times) != 0) fail(errno);
+}
+
 bool NewCopy::commitAs(const std::string& target) {
     Handle& h = *handle_;
     h.syncOnce();

@@ -15,6 +15,12 @@ std::string groupedByDots(std::int64_t value) {
     return digits;
 }
 
+// What a player who runs the game as administrator needs to know of a per-user copy.
+std::string runAsAdministrator(const std::string& named) {
+    return " A game run as administrator reads " + named +
+           " itself: to edit that one, run Rostermill as administrator too.";
+}
+
 }  // namespace
 
 std::string counterTooLarge() {
@@ -23,7 +29,17 @@ std::string counterTooLarge() {
 
 std::string usingPerUserCopy(const std::string& copy, const std::string& named) {
     return "Using the per-user copy " + copy + " in place of " + named +
-           ": the game reads and writes that one.";
+           ": the game reads and writes that one." + runAsAdministrator(named);
+}
+
+std::string usingNewPerUserCopy(const std::string& copy, const std::string& named) {
+    return "Using the per-user copy " + copy + ", made now, in place of " + named +
+           ", which you may not write: the game reads and writes that one." +
+           runAsAdministrator(named);
+}
+
+std::string cannotMakePerUserCopy(const std::string& copy, std::string_view cause) {
+    return "Cannot make the per-user copy " + copy + ": " + std::string(cause);
 }
 
 std::string nameTooLong() {
@@ -32,6 +48,11 @@ std::string nameTooLong() {
 
 std::string nameNotStorable(std::string_view name) {
     return "'" + std::string(name) + "' holds a character that a name cannot hold!";
+}
+
+std::string nameCharacterNotStorable(std::string_view name, std::string_view character) {
+    return "'" + std::string(name) + "' holds '" + std::string(character) +
+           "', a character that a name cannot hold!";
 }
 
 std::string counterTooLong() {
@@ -148,6 +169,15 @@ std::string changedWhereTyped(const std::string& team, const std::string& fields
 std::string restoreCopyMade(const std::string& when) {
     return "Restore the copy made " + when +
            "? The file as it is now is kept as a safety copy too.";
+}
+
+std::string restoredTo(const std::string& when) {
+    return "The file is back as it was on " + when +
+           ". What it held until now is kept as the newest safety copy.";
+}
+
+std::string copyIsAt(const std::string& path) {
+    return "No file manager could show the copy. It is here:\n" + path;
 }
 
 std::string restoreRefused(const std::string& why) {

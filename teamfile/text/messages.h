@@ -2,10 +2,13 @@
 // made from the limit itself.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "teamfile/format/escaped_text.h"
 
 namespace teamfile::messages {
 
@@ -39,10 +42,47 @@ std::string nameTooLong();
 std::string counterTooLong();
 // A name, as the user gave it, holding a character with no byte of its own.
 std::string nameNotStorable(std::string_view name);
+// The same, saying which character: "'Caf日' holds '日', a character that a name cannot hold!".
+std::string nameCharacterNotStorable(std::string_view name, std::string_view character);
+
+// A team's object, as the companion's `show --json` prints it and a window copies it,
+// that cannot be taken; `where` is the file or the place it came from, `named` that and
+// the key.
+inline constexpr std::string_view kShowJson = "show --json";
+inline std::string teamObjectNotAnObject(const std::string& where, const std::string& kind) {
+    return where + ": an object is needed, as " + std::string(kShowJson) +
+           " prints for one team, not " + kind;
+}
+inline std::string teamObjectUnknownKey(const std::string& named) {
+    return named + ": no field has this key; the keys are those " + std::string(kShowJson) +
+           " prints";
+}
+inline std::string teamObjectWrongType(const std::string& named, std::string_view needed,
+                                       const std::string& kind) {
+    return named + ": " + std::string(needed) + " is needed, not " + kind;
+}
+// A team's object without a key that every team's object has.
+inline std::string teamObjectMissingKey(const std::string& where, std::string_view key) {
+    return where + ": \"" + std::string(key) + "\" is missing; a team's object has every key " +
+           std::string(kShowJson) + " prints";
+}
+inline std::string teamObjectTooLarge(const std::string& where, std::size_t largest) {
+    return where + ": larger than the " + std::to_string(largest) +
+           " bytes a team's object can take";
+}
+// A rank given by a name no rank has.
+inline std::string notARankName(const std::string& name) {
+    return "'" + escapedText(name) + "' is not a rank name";
+}
 
 // A team file named under Program Files whose per-user copy in the VirtualStore is opened
-// instead, since the game reads and writes that one.
+// instead, since the game reads and writes that one; the second where the copy has just
+// been made, since the user may not write the file named. Both say what a player who runs
+// the game as administrator needs: such a game reads the file named.
 std::string usingPerUserCopy(const std::string& copy, const std::string& named);
+std::string usingNewPerUserCopy(const std::string& copy, const std::string& named);
+// "Cannot make the per-user copy PATH: CAUSE".
+std::string cannotMakePerUserCopy(const std::string& copy, std::string_view cause);
 
 // The file errors, by the code they stand for.
 inline constexpr std::string_view kFileNotFound = "File not found";
@@ -103,7 +143,13 @@ std::string otherSaveLost(const std::string& path, std::string_view cause,
 inline constexpr std::string_view kNotATeamFile = "Not a team file: it holds no team marker";
 
 // What differs between a team file's safety copy and the file now, in a player's words:
-// "TEAM: FIELD, FIELD", or a team on one side only.
+// a line per field, "TEAM, FIELD: NOW → IN THE COPY", or a team on one side only.
+inline std::string fieldPutBack(const std::string& team, std::string_view field,
+                                const std::string& now, const std::string& inTheCopy) {
+    return team + ", " + std::string(field) + ": " + now + " \xE2\x86\x92 " + inTheCopy;
+}
+// A value with nothing to show: an empty name, no rank.
+inline constexpr std::string_view kNoValue = "(none)";
 inline constexpr std::string_view kSameAsNow = "Same as now";
 // Every team's fields agree, yet a restore would change the file: bytes no field shows.
 inline constexpr std::string_view kOtherBytesDiffer = "Same teams; other bytes of the file differ";
@@ -112,6 +158,10 @@ inline constexpr std::string_view kOnlyNow = "only now";
 // When a copy was made, with its number where another copy's time reads the same.
 inline std::string madeAsCopy(const std::string& time, const std::string& number) {
     return time + " (copy " + number + ")";
+}
+// The first copy ever made of a file, which is never removed: the file as it was found.
+inline std::string madeFirst(const std::string& time) {
+    return time + " (as first found)";
 }
 // Instead of the differences, when one side cannot be read: the failure's text.
 inline std::string copyNotCompared(std::string_view cause) {
@@ -134,6 +184,10 @@ std::string changedWhereTyped(const std::string& team, const std::string& fields
 // Before a safety copy is put back in the window: `when` as the user's system writes
 // dates and times.
 std::string restoreCopyMade(const std::string& when);
+// After a safety copy was put back in the window.
+std::string restoredTo(const std::string& when);
+// "Show in Folder" where no file manager could show the copy: where it is, to be copied.
+std::string copyIsAt(const std::string& path);
 inline constexpr std::string_view kOpenTeamFileFirst = "Open a team file first!";
 inline constexpr std::string_view kNoSafetyCopyYet =
     "This file has no safety copy yet: one is made before every save that changes it.";

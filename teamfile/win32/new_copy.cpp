@@ -152,6 +152,13 @@ void NewCopy::write(const Byte* data, std::size_t size) {
     }
 }
 
+void NewCopy::keepTimesOf(const ReadOnlyFile& like) {
+    FILETIME made{}, read{}, written{};
+    if (!::GetFileTime(like.handle_->file.get(), &made, &read, &written)) failWithLastError();
+    // Times set through a handle are no longer changed by the system as it closes.
+    if (!::SetFileTime(handle_->file.get(), &made, &read, &written)) failWithLastError();
+}
+
 bool NewCopy::commitAs(const std::string& target) {
     Handle& h = *handle_;
     if (!h.flushed) {

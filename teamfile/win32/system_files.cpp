@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "teamfile/access/paths.h"
+#include "teamfile/win32/folder_search.h"
 #include "teamfile/win32/handle_state.h"
 #include "teamfile/win32/system_files_common.h"
 #include "teamfile/win32/unique_handle.h"
@@ -45,28 +46,6 @@ std::chrono::system_clock::time_point timeFrom(const FILETIME& time) {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::nanoseconds(steps * 100)));
 }
-
-// The owner of a FindFirstFileW search.
-class FolderSearch {
-  public:
-    explicit FolderSearch(const std::string& folder)
-        : handle_(::FindFirstFileExW(widePath(joined(folder, "*")).c_str(), FindExInfoBasic,
-                                     &found_, FindExSearchNameMatch, nullptr, 0)) {}
-    ~FolderSearch() {
-        if (handle_ != INVALID_HANDLE_VALUE) ::FindClose(handle_);
-    }
-    FolderSearch(const FolderSearch&) = delete;
-    FolderSearch& operator=(const FolderSearch&) = delete;
-
-    bool found() const { return handle_ != INVALID_HANDLE_VALUE && !done_; }
-    const WIN32_FIND_DATAW& entry() const { return found_; }
-    void next() { done_ = !::FindNextFileW(handle_, &found_); }
-
-  private:
-    WIN32_FIND_DATAW found_{};
-    HANDLE handle_;
-    bool done_ = false;
-};
 
 // A security identifier as text ("S-1-5-21-..."); empty when it cannot be said.
 std::string sidText(PSID sid) {
@@ -152,11 +131,6 @@ FileFacts factsOf(const std::string& path, const WIN32_FIND_DATAW& found) {
 
 }  // namespace
 
-struct ReadOnlyFile::Handle {
-    UniqueHandle file;
-    BY_HANDLE_FILE_INFORMATION judged{};
-};
-
 ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links)
     : handle_(std::make_unique<Handle>()) {
     // The link itself is opened, so that it is judged as what it is: no regular file.
@@ -236,13 +210,6 @@ std::vector<FolderEntry> listFolder(const std::string& folder,
     std::vector<FolderEntry> entries;
     try {
         FolderSearch search(folder);
-        if (!search.found()) {
-            const DWORD err = ::GetLastError();
-            if (err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND &&
-                err != ERROR_DIRECTORY && err != ERROR_NO_MORE_FILES) {
-                fail(err);
-            }
-        }
         for (; search.found(); search.next()) {
             const WIN32_FIND_DATAW& found = search.entry();
             std::string name;

@@ -1,4 +1,5 @@
-// What the Windows system_files.cpp and new_copy.cpp both need.
+// What the Windows system_files.cpp and new_copy.cpp both need: the failure they raise and
+// the read-only handle.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +7,8 @@
 #include <cstddef>
 
 #include "teamfile/access/paths.h"
+#include "teamfile/access/system_files.h"
+#include "teamfile/win32/unique_handle.h"
 
 namespace teamfile::system_files {
 
@@ -16,5 +19,10 @@ inline constexpr std::size_t kMaxRequest = std::size_t{1} << 30;
 
 [[noreturn]] void fail(DWORD err);
 [[noreturn]] void failWithLastError();
+
+struct ReadOnlyFile::Handle {
+    win32::UniqueHandle file;
+    BY_HANDLE_FILE_INFORMATION judged{};
+};
 
 }  // namespace teamfile::system_files

@@ -2,9 +2,11 @@
 // loop: its rows, selection, focus and buttons, its size at 100% and (through CTest) at
 // 200%, and the call that shows a copy in the file manager.
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDBusMessage>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -35,9 +37,10 @@ editor::CopyRow copy(const char* number, const char* made, std::vector<std::stri
 Copies threeCopies() {
     return {
         copy("3", "5/3/24 10:00:07 PM",
-             {"Red Squadron: name, Worm 3, Games Played, Rank", "Blue Moon: only in the copy"}),
+             {"Red Squadron, Worm 3: Zoë → Ash", "Red Squadron, Rank: (none) → Rookie",
+              "Blue Moon: only in the copy"}),
         copy("2", "5/3/24 9:59:58 PM", {"Same as now"}),
-        copy("1", "5/1/24 8:15:00 AM", {"Green Giants: Worm 8"}),
+        copy("1", "5/1/24 8:15:00 AM", {"Green Giants, Worm 8: Hazel → Heather"}),
     };
 }
 
@@ -89,8 +92,11 @@ void WindowTest::copiesDialogLook() {
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("Made"));
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("What differs from the file now"));
     QCOMPARE(list->topLevelItemCount(), int(copies.size()));
+    // Copy 1 is the file as first found.
+    const QStringList made = {"5/3/24 10:00:07 PM", "5/3/24 9:59:58 PM",
+                              "5/1/24 8:15:00 AM (as first found)"};
     for (std::size_t row = 0; row < copies.size(); ++row) {
-        QCOMPARE(list->topLevelItem(int(row))->text(0), QString::fromStdString(copies[row].made));
+        QCOMPARE(list->topLevelItem(int(row))->text(0), made.at(qsizetype(row)));
         QCOMPARE(list->topLevelItem(int(row))->text(1).split('\n'),
                  linesOf(copies[row].differences));
     }
@@ -298,4 +304,46 @@ void WindowTest::showInFolderNamesTheCopy() {
     QCOMPARE(call.arguments()[0].toStringList(), QStringList{url});
     QCOMPARE(call.arguments()[1].toString(), QString());
     QCOMPARE(QString::fromLatin1(folderUrl(path).toEncoded()), folder);
+}
+
+// Where no file manager shows the copy (a desktop without one), the player is told where
+// it is, over the dialog, which stays open; the box's text can be selected and copied.
+void WindowTest::showInFolderWithNothingToShowItSaysWhere() {
+    const Copies copies = threeCopies();
+    BuiltDialog built(copies);
+    built.seam.noFileManager = true;
+    QVERIFY(built.showActive());
+    QTest::keyClick(built.list, Qt::Key_Down);
+    QTest::mouseClick(built.showInFolder, Qt::LeftButton);
+    const QString path = QString::fromStdString(copies[1].copy.path);
+    QCOMPARE(built.seam.informations,
+             QStringList{"No file manager could show the copy. It is here:\n" + path});
+    QVERIFY(built.dialog->isVisible());
+
+    const auto box = QtDialogs(QStringLiteral("Rostermill"))
+                         .makeInformationBox(nullptr, built.seam.informations.constFirst());
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), built.seam.informations.constFirst());
+    QVERIFY(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QVERIFY(label->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+}
+
+// The real call: with nothing to open a folder (no file manager on the bus, no handler
+// for file: URLs, as on the offscreen platform) it says so; with a handler, the folder
+// goes to it and nothing is said.
+void WindowTest::showInFolderSaysSoOnlyWhereTheFolderCannotOpen() {
+    const QByteArray path("/tmp/no file manager/WG.WWP.~1~");
+    int notShown = 0;
+    showInFolder(path, [&notShown] { ++notShown; });
+    QTRY_COMPARE(notShown, 1);
+
+    openedUrls_.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+    showInFolder(path, [&notShown] { ++notShown; });
+    QTRY_COMPARE(openedUrls_.size(), 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(openedUrls_.constFirst(), folderUrl(path));
+    QTest::qWait(50);
+    QCOMPARE(notShown, 1);
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/copies_dialog.h"
 #include "editor/copy_rows.h"
 #include "qt_shown_time.h"
 #include "teamfile/posix/posix_file.h"
@@ -25,7 +26,7 @@ QMenu* openMenu() {
 
 bool isWindowMenu(const QMenu* menu, const TForm1& form) {
     return menu != nullptr && menu->parentWidget() == &form && !menu->actions().isEmpty() &&
-           menu->actions().constFirst()->text() == QStringLiteral("Safety Copies...");
+           menu->actions().constFirst()->text() == tableText(editor::kSafetyCopiesEntry);
 }
 
 // Through the window system, as a mouse does it: the toolkit turns the click into the
@@ -100,13 +101,13 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground() {
         QVERIFY2(shown != nullptr, "the edit box's own menu did not open");
         QVERIFY(!isWindowMenu(shown, w.form));
         for (const QAction* action : shown->actions()) {
-            QVERIFY(action->text() != QStringLiteral("Safety Copies..."));
+            QVERIFY(action->text() != tableText(editor::kSafetyCopiesEntry));
         }
     } else if (menu == "the path's") {
         // The disabled box has no menu of its own: the window gives it one.
         QVERIFY2(shown != nullptr, "the path box's menu did not open");
         QCOMPARE(shown->actions().size(), 1);
-        QCOMPARE(shown->actions().constFirst()->text(), QStringLiteral("Copy Path"));
+        QCOMPARE(shown->actions().constFirst()->text(), QStringLiteral("&Copy Path"));
     } else {
         QCOMPARE(shown, nullptr);
     }
@@ -151,7 +152,7 @@ void WindowTest::windowMenuGivesTheDialogTheEditorsRows() {
              QFile::encodeName(wt::safetyCopyOf(path, 1)));
 }
 
-void WindowTest::menuKeysOpenTheWindowMenuOnButtonsAndLists_data() {
+void WindowTest::menuKeysOpenTheWindowMenu_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -167,17 +168,18 @@ void WindowTest::menuKeysOpenTheWindowMenuOnButtonsAndLists_data() {
                 {"Ctrl+Menu", Qt::Key_Menu, Qt::ControlModifier}};
     for (const QString target : {"Button1", "Button2", "cmbTeam", "cmbDMRank", "editTeam"}) {
         for (const auto& k : keys) {
-            const bool menuKey = QByteArray(k.name) == "Menu" || QByteArray(k.name) == "Shift+F10";
+            // An edit box keeps the Menu key for its own edit menu.
+            const bool opens = QByteArray(k.name) == "Shift+F10" ||
+                               (QByteArray(k.name) == "Menu" && !target.startsWith("edit"));
             QTest::newRow(qPrintable(QString::fromLatin1(k.name) + " on " + target))
-                << target << int(k.key) << int(k.modifiers)
-                << (menuKey && !target.startsWith("edit"));
+                << target << int(k.key) << int(k.modifiers) << opens;
         }
     }
 }
 
 // The keyboard's way to the dialog: the menu opens below the control with its entry
 // highlighted, and Enter takes it; with no file open, that says so.
-void WindowTest::menuKeysOpenTheWindowMenuOnButtonsAndLists() {
+void WindowTest::menuKeysOpenTheWindowMenu() {
     QFETCH(QString, target);
     QFETCH(int, key);
     QFETCH(int, modifiers);

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDropEvent>
@@ -102,6 +103,20 @@ void WindowTest::accessibleNames() {
     QCOMPARE(accessibleText(widget, QAccessible::Name), name);
     if (!description.isEmpty())
         QCOMPARE(accessibleText(widget, QAccessible::Description), description);
+}
+
+// The form is a window to a screen reader, not a filler, and a list's open list is read by
+// the list's name.
+void WindowTest::formIsAWindowAndOpenListsAreNamed() {
+    wt::Window w;
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(&w.form);
+    QVERIFY(form);
+    QCOMPARE(form->role(), QAccessible::Window);
+    QCOMPARE(form->text(QAccessible::Name), w.form.windowTitle());
+    for (QComboBox* list : {w.form.cmbTeam, w.form.cmbDMRank}) {
+        QCOMPARE(accessibleText(list->view(), QAccessible::Name),
+                 accessibleText(list, QAccessible::Name));
+    }
 }
 
 // A list keeps the name of its label whatever it shows; what it shows is its value.

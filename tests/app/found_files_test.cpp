@@ -91,9 +91,9 @@ void WindowTest::foundFilesFollowSafetyCopiesInTheWindowMenu() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->actions().size(), 2);
-    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Safety Copies..."));
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("Sa&fety Copies..."));
     QAction* found = menu->actions()[1];
-    QCOMPARE(found->text(), QStringLiteral("Team Files Found"));
+    QCOMPARE(found->text(), QStringLiteral("&Team Files Found"));
     QCOMPARE(found->menu(), foundFilesMenu(w.form));
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     // A place's "&" shows as itself, marking no key; the entry tells the whole path.

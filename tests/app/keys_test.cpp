@@ -1,11 +1,15 @@
-// Keys the window itself answers: Enter and Esc on each control, and the first Down key in
-// the team list.
+// Keys the window itself answers: Enter and Esc on each control, the first Down key in
+// the team list, and the way to the window's menu from every control.
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <utility>
 
+#include "Unit1.h"
+#include "editor/controls.h"
 #include "window_fixture.h"
 #include "window_test.h"
 
@@ -70,4 +74,49 @@ void WindowTest::enterPressesOnlyTheFocusedButton() {
     QVERIFY(window.dialogs.errors.isEmpty());
     QCOMPARE(window.opens(), 0);
     QVERIFY(window.form.isVisible());
+}
+
+// Every entry of the window's menu, those of later days included, has an access letter no
+// other entry has, and is two keys from every control a user can tab to: Shift+F10 opens
+// the menu there, the entry's letter takes it (or opens it, for a submenu).
+void WindowTest::windowMenuIsTwoKeysFromEveryControl() {
+    wt::Window w;
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    const QList<QAction*> entries = w.form.windowMenu_->actions();
+    QVERIFY(!entries.isEmpty());
+
+    QList<int> letters;
+    for (const QAction* entry : entries) {
+        if (entry->isSeparator()) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(entry->text());
+        QVERIFY2(!mnemonic.isEmpty(), qPrintable(entry->text() + " has no access letter"));
+        const int letter = mnemonic[0].key();
+        QVERIFY2(!letters.contains(letter), qPrintable(entry->text() + " shares its letter"));
+        letters.append(letter);
+    }
+
+    for (const editor::Control id : editor::tabCycle()) {
+        QWidget* control = w.form.control(id);
+        for (QAction* entry : entries) {
+            // An entry not offered now (greyed) cannot be taken.
+            if (entry->isSeparator() || !entry->isEnabled()) continue;
+            const QString where = entry->text() + " from " + control->objectName();
+            control->setFocus();
+            QCOMPARE(QApplication::focusWidget(), control);
+            QSignalSpy taken(entry, &QAction::triggered);
+            QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY2(menu == w.form.windowMenu_, qPrintable(where + ": no window menu"));
+            const int letter = QKeySequence::mnemonic(entry->text())[0].key();
+            QTest::keyClick(menu, static_cast<Qt::Key>(letter));
+            if (entry->menu() != nullptr) {
+                QVERIFY2(entry->menu()->isVisible(), qPrintable(where + ": submenu not open"));
+            } else {
+                QVERIFY2(taken.count() == 1, qPrintable(where + ": not taken"));
+            }
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            w.dialogs.shown.clear();
+        }
+    }
 }

@@ -2,9 +2,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
+#include "embedded_images.h"
 #include "teamfile/posix/posix_file.h"
 #include "teamfile/posix/posix_guards.h"
 #include "window_fixture.h"
@@ -146,6 +148,11 @@ void WindowTest::picture() {
     const QPixmap pixmap = window.form.Image1->pixmap();
     QVERIFY(!pixmap.isNull());
     QCOMPARE(pixmap.size(), QSize(236, 236));
+    // The pixels built into the program are those its picture files hold.
+    const QString files = QStringLiteral(ROSTERMILL_APP_RESOURCES);
+    QCOMPARE(pixmap.toImage(), QPixmap(files + "/picture.jpg").toImage());
+    QCOMPARE(QPixmap::fromImage(imageOf(kWindowIcon)).toImage(),
+             QPixmap(files + "/icon32.png").toImage());
 }
 
 void WindowTest::windowFrame() {

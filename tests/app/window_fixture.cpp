@@ -185,9 +185,10 @@ std::unique_ptr<FileWatch> watchFor(std::unique_ptr<FileWatch> system, FakeFileW
 
 }  // namespace
 
-Window::Window(std::unique_ptr<FileWatch> systemWatch)
+Window::Window(std::unique_ptr<FileWatch> systemWatch, teamfile::PerUserCopies& perUserCopies)
     : form(dialogs, rmtest::FaultyFile::over(realFile, file),
-           std::make_unique<rmtest::SystemGuards>(), watchFor(std::move(systemWatch), watch)) {
+           std::make_unique<rmtest::SystemGuards>(), watchFor(std::move(systemWatch), watch),
+           nullptr, perUserCopies) {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qWarning("the window was not exposed");
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,7 @@ class FakeDialogs final : public Dialogs {
     };
     QList<CopiesShown> copyDialogs;
     QByteArrayList shownInFolder;  // every path "Show in Folder" was given
+    bool noFileManager = false;    // nothing shows a copy: the seam says so at once
     // Every box in order: "information: TEXT", "error: TEXT", "question: TEXT", and
     // "safety copies: PATH" for the Safety Copies dialog.
     QStringList shown;
@@ -57,7 +59,10 @@ class FakeDialogs final : public Dialogs {
                                          QMessageBox::StandardButtons buttons) override;
     std::optional<qsizetype> chooseSafetyCopy(QWidget* parent, const QString& filePath,
                                               const std::vector<editor::CopyRow>& copies) override;
-    void showInFolder(const QByteArray& path) override { shownInFolder << path; }
+    void showInFolder(const QByteArray& path, std::function<void()> notShown) override {
+        shownInFolder << path;
+        if (noFileManager) notShown();
+    }
 
     bool nothingShown() const { return shown.isEmpty(); }
 };
@@ -114,7 +119,8 @@ QString caption(const QWidget* widget);
 class Window {
   public:
     // Over the fake watch, unless given the system's.
-    explicit Window(std::unique_ptr<FileWatch> systemWatch = nullptr);
+    explicit Window(std::unique_ptr<FileWatch> systemWatch = nullptr,
+                    teamfile::PerUserCopies& perUserCopies = teamfile::noPerUserCopies());
 
     FakeDialogs dialogs;
     rmtest::SystemFile realFile;

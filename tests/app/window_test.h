@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 class QMenu;
 class TForm1;
@@ -21,6 +23,9 @@ class WindowTest : public QObject {
     static const editor::Editor& decisions(const TForm1& form);
     // The window menu's "Team Files Found".
     static QMenu* foundFilesMenu(TForm1& form);
+
+    // A handler for file: URLs, in place of the desktop's.
+    Q_INVOKABLE void openedUrl(const QUrl& url) { openedUrls_ << url; }
 
   private slots:
     // layout_test.cpp: the window as it comes up
@@ -68,10 +73,12 @@ class WindowTest : public QObject {
     void firstDownKeyLoadsFirstTeam();
     void enterPressesOnlyTheFocusedButton_data();
     void enterPressesOnlyTheFocusedButton();
+    void windowMenuIsTwoKeysFromEveryControl();
 
     // desktop_test.cpp: screen readers, file drops, the command-line companion
     void accessibleNames_data();
     void accessibleNames();
+    void formIsAWindowAndOpenListsAreNamed();
     void listsKeepTheirNamesWhenAnEntryIsShown();
     void droppedFileIsBrowsed_data();
     void droppedFileIsBrowsed();
@@ -83,12 +90,15 @@ class WindowTest : public QObject {
     // closing_test.cpp: closing the window with changes typed
     void closingAsksAboutTypedChanges();
 
+    // per_user_copy_test.cpp: the per-user copy said after the question about typed changes
+    void perUserCopyIsSaidAfterTheQuestion();
+
     // copies_test.cpp: the way to the Safety Copies dialog and a restore through it
     void rightClickOpensTheWindowMenuOnlyOnTheBackground_data();
     void rightClickOpensTheWindowMenuOnlyOnTheBackground();
     void windowMenuGivesTheDialogTheEditorsRows();
-    void menuKeysOpenTheWindowMenuOnButtonsAndLists_data();
-    void menuKeysOpenTheWindowMenuOnButtonsAndLists();
+    void menuKeysOpenTheWindowMenu_data();
+    void menuKeysOpenTheWindowMenu();
     void restoreFromTheWindow();
 
     // copies_dialog_test.cpp: the Safety Copies dialog itself
@@ -100,6 +110,8 @@ class WindowTest : public QObject {
     void copiesDialogFitsItsLongestLine();
     void showInFolderNamesTheCopy_data();
     void showInFolderNamesTheCopy();
+    void showInFolderWithNothingToShowItSaysWhere();
+    void showInFolderSaysSoOnlyWhereTheFolderCannotOpen();
 
     // file_watch_test.cpp: the watch on the team file
     void fileChangesSettleIntoOneLook();
@@ -115,4 +127,7 @@ class WindowTest : public QObject {
     // refusals, failing files and other writers
     void sharedScenarios_data();
     void sharedScenarios();
+
+  private:
+    QList<QUrl> openedUrls_;
 };

@@ -115,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "rostermill-cli: --name: Names must not be longer than 15 characters!\n"},
         StatusCase{"NameWithoutByte",
-                   {"set", "FILE", "1", "--worm", "2", "\xE4\xB8\xAD"},
+                   {"set", "FILE", "1", "--worm", "2", "Ab\xE4\xB8\xAD\xC3\xA9"},
                    1,
-                   "rostermill-cli: --worm 2: '\xE4\xB8\xAD' holds a character that a name "
-                   "cannot hold!\n"},
+                   "rostermill-cli: --worm 2: 'Ab\xE4\xB8\xAD\xC3\xA9' holds '\xE4\xB8\xAD', a "
+                   "character that a name cannot hold!\n"},
         StatusCase{"ConversionError",
                    {"set", "FILE", "1", "--killed", "abc"},
                    2,
@@ -195,6 +195,52 @@ INSTANTIATE_TEST_SUITE_P(
                    {"list", "FILE", "--no-backup"},
                    64,
                    usage("unknown option --no-backup")},
+        // A field given twice, in any spelling, as --from given twice.
+        StatusCase{"CounterTwice",
+                   {"set", "FILE", "1", "--played", "3", "--played=4"},
+                   64,
+                   usage("--played may be given once only")},
+        StatusCase{"NameTwice",
+                   {"set", "FILE", "1", "--name", "A", "--killed", "1", "--name", "B"},
+                   64,
+                   usage("--name may be given once only")},
+        StatusCase{"RankTwice",
+                   {"set", "FILE", "1", "--rank", "Elite", "--rank", "elite"},
+                   64,
+                   usage("--rank may be given once only")},
+        StatusCase{"SameWormTwice",
+                   {"set", "FILE", "1", "--worm", "2", "A", "--worm", "3", "B", "--worm=2", "C"},
+                   64,
+                   usage("--worm 2 may be given once only")},
+        // What the user typed is said back with its control characters escaped.
+        StatusCase{"UnknownCommandEscaped",
+                   {"\x1b]0;owned\x07"},
+                   64,
+                   usage("unknown command '\\x1b]0;owned\\x07'")},
+        StatusCase{"UnknownOptionEscaped",
+                   {"list", "FILE", "--\x1b[2J"},
+                   64,
+                   usage("unknown option --\\x1b[2J")},
+        StatusCase{"TeamNumberEscaped",
+                   {"show", "FILE", "1\r2"},
+                   64,
+                   usage("N must be a team number from 1, not '1\\r2'")},
+        StatusCase{"CopyNumberEscaped",
+                   {"restore", "FILE", "\x1b[31m1"},
+                   64,
+                   usage("N must be the number of a copy as backups lists it, not '\\x1b[31m1'")},
+        StatusCase{"WormNumberEscaped",
+                   {"set", "FILE", "1", "--worm", "\n", "A"},
+                   64,
+                   usage("--worm takes K from 1 to 8, not '\\n'")},
+        StatusCase{"RankEscaped",
+                   {"set", "FILE", "1", "--rank", "Elite\x1b[0m"},
+                   64,
+                   "rostermill-cli: 'Elite\\x1b[0m' is not a rank name; the ranks are:\n..."},
+        StatusCase{"CounterTextEscaped",
+                   {"set", "FILE", "1", "--killed", "1\x1b[8m"},
+                   2,
+                   "rostermill-cli: --killed: '1\\x1b[8m' is not a valid integer value.\n"},
         StatusCase{"ValueOnAnOptionWithout",
                    {"set", "FILE", "1", "--played", "3", "--no-backup=yes"},
                    64,
@@ -240,6 +286,12 @@ TEST_F(CliTest, HelpLinesFitEightyColumns) {
     EXPECT_EQ(run({"--help"}), 0);
     std::istringstream help(out_);
     for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// Written for a person: a command is named as a word, not marked up as a program's text.
+TEST_F(CliTest, HelpHasNoBackquotes) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(out_.find('`'), std::string::npos) << out_;
 }
 
 // A failure of the team file is said with its path, any other with what it names itself;
@@ -319,6 +371,38 @@ TEST_F(CliTest, ControlCharactersInNamesAreEscapedInTextOutput) {
         EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 16);
     }
 }
+
+#ifndef _WIN32
+// A path given with a control character is said back escaped, as the listings show paths.
+TEST_F(CliTest, PathsInMessagesAreEscaped) {
+    const std::string noTeam = dir_ + "/no\x1b[2Jteam.wwp";
+    rmtest::writeFile(noTeam, rmtest::Bytes(64, 0));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // DIR is the test's folder
+    };
+    const Case cases[] = {
+        {{"show", "DIR/a\x1b]0;x\x07.wwp", "1"},
+         2,
+         "rostermill-cli: DIR/a\\x1b]0;x\\x07.wwp: File not found.\n"},
+        {{"diff", "FILE", "DIR/o\tld.wwp"}, 2, "rostermill-cli: DIR/o\\tld.wwp: File not found.\n"},
+        {{"set", "FILE", "1", "--from", "DIR/n\new.json"},
+         2,
+         "rostermill-cli: DIR/n\\new.json: File not found.\n"},
+        {{"list", "DIR/no\x1b[2Jteam.wwp"},
+         0,
+         "rostermill-cli: DIR/no\\x1b[2Jteam.wwp: no team found.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(run(c.args), c.status);
+        std::string expected = c.err;
+        expected.replace(expected.find("DIR"), 3, dir_);
+        EXPECT_EQ(err_, expected);
+    }
+}
+#endif
 
 // A file on a read-only medium, or one the user may only read, can still be listed and
 // shown; only the commands that write need write access.

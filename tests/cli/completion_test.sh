@@ -28,7 +28,7 @@ expect() {
     fi
 }
 
-expect "--help --version backups diff find list restore set show" ""
+expect "--help --version backups carry diff find list restore set show" ""
 expect "set show" "s"
 expect "--help --json" "show" "--"
 expect "--dm-died --dm-killed --dm-lost --dm-won --from --help --killed --name --no-backup --played --rank --worm" \
@@ -67,6 +67,15 @@ expect "" "diff" "WG.WWP" "1" ""
 expect "WG.WWP WG.WWP.~1~ WG.WWP.~2~" "set" "WG.WWP" "1" "--from" "W"
 expect "WG.WWP WG.WWP.~1~ WG.WWP.~2~" "set" "--from" "=" "W"
 expect "1 2 3 4" "set" "--from" "t.json" "WG.WWP" ""
+
+# carry: FROM's teams, then a file, then the teams of that file, nothing after those.
+cp WG.WWP Other.WWP
+expect "--help --no-backup" "carry" "--"
+expect "1 2 3 4" "carry" "WG.WWP" ""
+expect "Other.WWP" "carry" "WG.WWP" "2" "O"
+expect "1 2 3 4" "carry" "WG.WWP" "2" "Other.WWP" ""
+expect "" "carry" "WG.WWP" "2" "Gone.WWP" ""
+expect "" "carry" "WG.WWP" "2" "Other.WWP" "1" ""
 
 [ "$failures" -eq 0 ] || exit 1
 echo "completion: every case as expected"

@@ -148,6 +148,16 @@ cmp -s <("$linux_cli" show "$work/windows/WG.WWP" 1) <("$linux_cli" show "$work/
     fail "team 1 is not what team 2 was"
 check_fed "$work/refused.json" "set --from refuses a key's value" 1 "" set WG.WWP 1 --from -
 expect_output "standard input: played: Numerical values must be less than 15.000.000!" err
+check "carry from another file" 0 "" carry ../changed.wwp 1 WG.WWP 2
+expect_output "Team saved!" out
+cmp -s <("$linux_cli" show "$work/windows/WG.WWP" 2 --json) <("$linux_cli" show "$work/changed.wwp" 1 --json) ||
+    fail "team 2 is not what team 1 of the other file is"
+[ -f "$work/windows/WG.WWP.~1~" ] || fail "no safety copy on Windows"
+check "carry from a team the file does not have" 1 "" carry ../changed.wwp 9 WG.WWP 1
+expect_output "../changed.wwp: No team 9 in this file." err
+check "carry into a folder named in letters of several scripts" 0 "Ünï Ω ✓ 日本" \
+    carry ../changed.wwp 1 "Ünï Ω ✓ 日本/WG.WWP" 2 --no-backup
+expect_output "Team saved!" out
 check "usage error" 64 "" frobnicate
 check "set, with a safety copy" 0 "" set WG.WWP 2 --name "Café €" --worm 3 Zed --played 12 --rank elite
 expect_output "Team saved!" out

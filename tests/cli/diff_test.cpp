@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "",
                  "",
-                 "rostermill-cli: There is no safety copy 2 of this file; `backups` lists them.\n"},
+                 "rostermill-cli: There is no safety copy 2 of this file; backups lists them.\n"},
         DiffCase{"NoCopyAtAll",
                  sampleFile().bytes,
                  {},

@@ -13,8 +13,10 @@ using clitest::CliTest;
 using rmtest::Bytes;
 
 TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
+    // None yet: said alike by each, a listing with no line ending well.
     EXPECT_EQ(run({"backups", "FILE"}), 0);
     EXPECT_EQ(out_, "");
+    EXPECT_EQ(err_, "rostermill-cli: There is no safety copy of this file.\n");
     EXPECT_EQ(run({"restore", "FILE"}), 1);
     EXPECT_EQ(err_, "rostermill-cli: There is no safety copy of this file.\n");
 
@@ -23,6 +25,7 @@ TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
     ASSERT_EQ(run({"set", "FILE", "2", "--played", "22"}), 0);  // a new run: a new copy
 
     EXPECT_EQ(run({"backups", "FILE"}), 0);
+    EXPECT_EQ(err_, "");
     std::istringstream lines(out_);
     std::vector<std::string> paths;
     for (std::string line; std::getline(lines, line);) {
@@ -43,8 +46,8 @@ TEST_F(CliTest, BackupsListsTheCopiesAndRestorePutsOneBack) {
     EXPECT_NE(read(path_), afterFirst);
 
     EXPECT_EQ(run({"restore", "FILE", "9"}), 1);
-    EXPECT_EQ(err_, "rostermill-cli: There is no safety copy 9 of this file; `backups` lists "
-                    "them.\n");
+    EXPECT_EQ(err_,
+              "rostermill-cli: There is no safety copy 9 of this file; backups lists them.\n");
     EXPECT_EQ(run({"restore", "FILE", "x"}), 64);
 }
 

@@ -34,8 +34,12 @@ class PerUserCopyTest : public clitest::CompanionRun {
     const std::string copy_ = local_ + "\\VirtualStore" + installed_.substr(2);
     const rmtest::Bytes copyBytes_ = clitest::sampleFile().bytes;
     rmtest::Bytes installedBytes_;
+    const std::string administrator_ = " A game run as administrator reads " + installed_ +
+                                       " itself: to edit that one, run Rostermill as "
+                                       "administrator too.\n";
     const std::string note_ = "rostermill-cli: Using the per-user copy " + copy_ + " in place of " +
-                              installed_ + ": the game reads and writes that one.\n";
+                              installed_ + ": the game reads and writes that one." +
+                              administrator_;
 };
 
 TEST_F(PerUserCopyTest, EveryCommandWorksOnThePerUserCopyAndSaysSoOnce) {
@@ -115,6 +119,54 @@ TEST_F(FindPerUserCopyTest, MarksTheFileWhosePerUserCopyIsInUse) {
         << out;
     EXPECT_NE(out.find(plain + "\tC: " + name + "\\Other\n"), std::string::npos) << out;
     EXPECT_NE(out.find(copy + "\tVirtualStore: " + name + "\\Game\n"), std::string::npos) << out;
+}
+
+// The game installed from disc and never played since: a file the user may not write and
+// no per-user copy. A command that only reads works on the file itself, as the game reads
+// it; one that writes makes the copy the game would be given, says so, and works on that.
+TEST_F(PerUserCopyTest, ACommandThatWritesMakesTheCopyOfAFileTheUserMayNotWrite) {
+    rmtest::removeFile(copy_);
+    rmtest::makeReadOnly(installed_);
+    const std::string made = "rostermill-cli: Using the per-user copy " + copy_ +
+                             ", made now, in place of " + installed_ +
+                             ", which you may not write: the game reads and writes that one." +
+                             administrator_;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string outStart;  // how its output starts
+        std::string err;
+        bool copyThere;  // after it
+    };
+    const Case cases[] = {
+        {"list reads the file itself", {"list", installed_}, 0, "1\t", "", false},
+        {"show too", {"show", installed_, "1"}, 0, "name\tInstalled\n", "", false},
+        {"restore makes the copy, which has no safety copy yet",
+         {"restore", installed_},
+         1,
+         "",
+         made + "rostermill-cli: There is no safety copy of this file.\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.args), c.status);
+        EXPECT_EQ(out_.substr(0, c.outStart.size()), c.outStart) << out_;
+        EXPECT_EQ(err_, c.err);
+        EXPECT_EQ(rmtest::exists(copy_), c.copyThere);
+        EXPECT_EQ(rmtest::readFile(installed_), installedBytes_);
+    }
+
+    rmtest::removeFile(copy_);
+    EXPECT_EQ(run({"set", installed_, "1", "--played", "77"}), 0) << err_;
+    EXPECT_EQ(out_, "Team saved!\n");
+    EXPECT_EQ(err_, made);
+    EXPECT_EQ(run({"show", installed_, "1"}), 0);
+    EXPECT_NE(out_.find("\nplayed\t77\n"), std::string::npos) << out_;  // the copy, now in use
+    EXPECT_EQ(err_, note_);
+    EXPECT_EQ(rmtest::readFile(installed_), installedBytes_);
+    EXPECT_FALSE(rmtest::exists(installed_ + ".~1~"));
 }
 
 }  // namespace

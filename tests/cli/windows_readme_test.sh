@@ -17,7 +17,10 @@ crlf="$(grep -c $'\r$' "$readme")"
 [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || fail "$((lines - crlf)) of $lines lines end without CR LF"
 [ "$(tail -c 2 "$readme" | od -An -tx1 | tr -d ' ')" = "0d0a" ] || fail "the last line has no line end"
 for needed in 'I/O error 32' 'VirtualStore' '%LOCALAPPDATA%\Rostermill\Copies' 'WG.WWP.~1~' \
-    '.\rostermill-cli.exe' 'Optional' 'Safety Copies...' 'Disk full.' 'Windows errors 112 and 39'; do
+    '.\rostermill-cli.exe' 'Optional' 'Safety Copies...' 'Disk full.' 'Windows errors 112 and 39' \
+    'Windows protected your PC' 'More info' 'Run anyway' 'Properties' 'Unblock' 'SHA256SUMS' \
+    'certutil -hashfile' ' SHA256' \
+    'made now, in place' 'run Rostermill as administrator too'; do
     grep -qF -- "$needed" "$readme" || fail "says nothing of '$needed'"
 done
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/copies_dialog.h"
 #include "editor/copy_rows.h"
 #include "editor/editor.h"
 #include "fake_face.h"
@@ -143,8 +144,11 @@ TEST_F(SafetyCopiesDialog, ListsEveryCopyNewestFirstWithWhatDiffersFromNow) {
         {"This copy cannot be compared: Not a team file: it holds no team marker."},
         {"Hidden: only in the copy"},
         {"Blue Moon: only now"},
-        {"Blue Moon: Deathmatch Worms Lost"},
-        {"Red Two: name, Worm 3, Games Played, Rank", "Blue Moon: Deathmatch Worms Lost"},
+        {"Blue Moon, Deathmatch Worms Lost: 9 → 206"},
+        // Each field with the value now, then the one a restore puts back.
+        {"Red Two, name: Red Two → Red Squadron", "Red Two, Worm 3: Cedar → W0-3",
+         "Red Two, Games Played: 7 → 101", "Red Two, Rank: Absolute Beginner → Beginner",
+         "Blue Moon, Deathmatch Worms Lost: 9 → 206"},
     };
     for (std::size_t i = 0; i < rows.size() && i < said.size(); ++i) {
         SCOPED_TRACE("copy " + rows[i].copy.number.digits);
@@ -212,10 +216,13 @@ TEST_F(SafetyCopiesDialog, RestoresTheCopyChosenAndShowsTheTeamChosenAsRestored)
 
     ASSERT_EQ(face_.copyDialogs.size(), 1u);
     ASSERT_EQ(rowsShown().at(1).copy.number.digits, "1");
+    // Then what happened, and to when: otherwise the boxes would only change.
     EXPECT_EQ(face_.shown,
-              std::vector<std::string>{"question: Restore the copy made " + rowsShown()[1].made +
-                                       "? The file as it is now is kept as a safety copy too. "
-                                       "[Yes/No]"});
+              (std::vector<std::string>{
+                  "question: Restore the copy made " + rowsShown()[1].made +
+                      "? The file as it is now is kept as a safety copy too. [Yes/No]",
+                  "information: The file is back as it was on " + rowsShown()[1].made +
+                      ". What it held until now is kept as the newest safety copy."}));
     EXPECT_EQ(rmtest::readFile(path_), original_.bytes);
     EXPECT_EQ(rmtest::readFile(copyOf(path_, "3")), now_);
     EXPECT_EQ(face_.teams, (std::vector<std::string>{kTeams[0], kTeams[1]}));
@@ -224,7 +231,7 @@ TEST_F(SafetyCopiesDialog, RestoresTheCopyChosenAndShowsTheTeamChosenAsRestored)
     EXPECT_EQ(face_.rank, edt::rankOf(1));
     // What the boxes show is the team as loaded: leaving it asks nothing.
     EXPECT_TRUE(editor_.mayClose());
-    EXPECT_EQ(face_.shown.size(), 1u);
+    EXPECT_EQ(face_.shown.size(), 2u);
 }
 
 // Where the restored file has no listed team at the place of the one chosen, none is
@@ -348,7 +355,8 @@ TEST_F(SafetyCopiesDialog, NamesWithControlCharactersAreSaidEscaped) {
     editor_.safetyCopies();
     ASSERT_EQ(rowsShown().back().copy.number.digits, "1");
     EXPECT_EQ(rowsShown().back().differences,
-              std::vector<std::string>{"\\x1b]0;Red\\x07\\nTwo: name"});
+              std::vector<std::string>{
+                  "\\x1b]0;Red\\x07\\nTwo, name: \\x1b]0;Red\\x07\\nTwo → Red Squadron"});
 }
 
 // Each row says when its copy was made, as the window says a time; rows whose times read
@@ -374,6 +382,23 @@ TEST_F(SafetyCopiesDialog, RowsWhoseTimesReadTheSameSayTheirNumbers) {
     made.clear();
     for (const auto& row : editor::copyRows(file_, path_, sameMinute)) made.push_back(row.made);
     EXPECT_EQ(made, (std::vector<std::string>{"18:05", "18:04 (copy 2)", "18:04 (copy 1)"}));
+}
+
+// The dialog's Made column marks copy 1, the file as first found, whatever else the
+// series holds; the time the question and the message say stays the time alone.
+TEST_F(SafetyCopiesDialog, FirstCopyIsMarkedAsFirstFound) {
+    rmtest::writeFile(copyOf(path_, "10"), now_);
+    const auto rows = editor::copyRows(file_, path_, [](auto) { return std::string("18:04"); });
+    ASSERT_EQ(numbersOf(rows), (std::vector<std::string>{"10", "2", "1"}));
+    std::vector<std::string> column;
+    for (const auto& row : rows) {
+        const auto lines = editor::kCopyColumns.front().lines(row);
+        ASSERT_EQ(lines.size(), 1u);
+        column.push_back(lines[0]);
+    }
+    EXPECT_EQ(column, (std::vector<std::string>{"18:04 (copy 10)", "18:04 (copy 2)",
+                                                "18:04 (copy 1) (as first found)"}));
+    EXPECT_EQ(rows[2].made, "18:04 (copy 1)");
 }
 
 // A name typed and not saved: the restore's dialog is not shown before the question every

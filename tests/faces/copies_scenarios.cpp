@@ -17,6 +17,12 @@ std::string restoreQuestion(int copy) {
                     "}? The file as it is now is kept as a safety copy too.");
 }
 
+// Once the boxes show the copy's values: what happened, and to when.
+std::string restored(int copy) {
+    return information("The file is back as it was on {made " + std::to_string(copy) +
+                       "}. What it held until now is kept as the newest safety copy.");
+}
+
 }  // namespace
 
 std::vector<Scenario> copiesScenarios() {
@@ -37,8 +43,10 @@ std::vector<Scenario> copiesScenarios() {
                   .copyDialogs = 1,
                   .copyRows =
                       std::vector<std::string>{
-                          "2: Red Renamed: Games Played",
-                          "1: Red Renamed: name, Games Played; Blue Moon: Deathmatch Games Won"}},
+                          "2: Red Renamed, Games Played: 42 → 12",
+                          "1: Red Renamed, name: Red Renamed → Red Squadron; "
+                          "Red Renamed, Games Played: 42 → 12; "
+                          "Blue Moon, Deathmatch Games Won: 999 → 300"}},
          .fileChange = both,
          .copies = {{1}, {2, game}}},
         {.name = "Safety Copies without a file or a copy says so",
@@ -59,7 +67,7 @@ std::vector<Scenario> copiesScenarios() {
         {.name = "a restore puts the copy back and shows the team as it stands there",
          .steps = {browse(), choose(0), typeInto(0, "Red Renamed"), save(),
                    answer(editor::Answer::Yes), safetyCopies(0)},
-         .then = {.messages = {kSaved, restoreQuestion(1)},
+         .then = {.messages = {kSaved, restoreQuestion(1), restored(1)},
                   .teamList = std::vector<std::string>{"Red Squadron", "Blue Moon"},
                   .teamSelection = 0,
                   .boxes = sampleFileShown(0),
@@ -80,7 +88,8 @@ std::vector<Scenario> copiesScenarios() {
          .then = {.messages = {kSaved, question("Save the changes to Red Renamed?"), kSaved},
                   .copyDialogs = 1,
                   // Both say what the save made of the file.
-                  .copyRows = std::vector<std::string>{"2: Typed: name", "1: Typed: name"}},
+                  .copyRows = std::vector<std::string>{"2: Typed, name: Typed → Red Renamed",
+                                                       "1: Typed, name: Typed → Red Squadron"}},
          .fileChange = [](rmtest::TeamFile& f) { f.setName(0, 0, "Typed"); },
          .copies = {{1}, {2, kRenamed}}},
     };

@@ -50,6 +50,16 @@ pack() {
 }
 first="$(pack "$build" "$source_dir" "$work/first")"
 second="$(pack "$work/build" "$work/src" "$work/second")"
+# The zip goes out with SHA256SUMS beside it, naming it alone, for players to check it by.
+if [ "$kind" = zip ]; then
+    for packed in "$first" "$second"; do
+        sums="$(dirname "$packed")/SHA256SUMS"
+        [ "$(cut -d' ' -f3- "$sums")" = "$(basename "$packed")" ] ||
+            { echo "$sums does not name $(basename "$packed") alone" >&2; exit 1; }
+        (cd "$(dirname "$packed")" && sha256sum --check --strict --quiet SHA256SUMS) ||
+            { echo "$sums does not hold the zip's SHA-256" >&2; exit 1; }
+    done
+fi
 first_sum="$(sha256sum <"$first" | cut -d' ' -f1)"
 second_sum="$(sha256sum <"$second" | cut -d' ' -f1)"
 echo "$first_sum  $(basename "$first"), this build"

@@ -851,4 +851,23 @@ TEST_F(SafetyCopies, EverySaveKeepsTheFileFromBeforeIt) {
     EXPECT_EQ(readFile(copyOf(path, "1")), f.bytes);
 }
 
+// A new file that stands for another rather than for a copy made now (a per-user copy the
+// game is to take for its own file) keeps that file's time of its last write.
+TEST(NewCopy, KeepsTheTimeOfTheFileItStandsFor) {
+    namespace sf = teamfile::system_files;
+    const rmtest::TempDir dir;
+    const std::string path = dir.file("WG.WWP");
+    const std::string copy = dir.file("copy");
+    const rmtest::Bytes bytes = rmtest::pattern(100, 1);
+    rmtest::writeFile(path, bytes);
+    rmtest::setModified(path, 1000000000);  // 2001
+    const sf::ReadOnlyFile original(path);
+    sf::NewCopy made(dir.path(), original);
+    made.write(bytes.data(), bytes.size());
+    made.keepTimesOf(original);
+    ASSERT_TRUE(made.commitAs(copy));
+    EXPECT_EQ(rmtest::readFile(copy), bytes);
+    EXPECT_EQ(sf::stateOf(copy)->modifiedNs, sf::stateOf(path)->modifiedNs);
+}
+
 }  // namespace

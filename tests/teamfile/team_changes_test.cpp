@@ -1,5 +1,6 @@
 // Two states of a team file compared team by team, and said in a player's words: each
-// field by its own name, in window order, teams matched by their place in the file.
+// field by its own name with its two values, in window order, teams matched by their
+// place in the file.
 #include "teamfile/operations/team_changes.h"
 
 #include <gtest/gtest.h>
@@ -39,39 +40,48 @@ std::vector<std::string> said(const FileTeams& copy, const FileTeams& now) {
                                    teamfile::sameBytes(copy, now));
 }
 
-// Each field alone, changed in the file now, is said by its own name.
-TEST(TeamChanges, EachFieldIsSaidByItsName) {
+// Each field alone, changed in the file now, is said by its own name, with its value now
+// and the value a restore puts back; a value with nothing to show says so.
+TEST(TeamChanges, EachFieldIsSaidByItsNameWithBothValues) {
     struct Case {
         std::function<void(ShownTeam&)> change;
-        const char* word;
+        const char* line;
     };
     const Case cases[] = {
-        {[](ShownTeam& t) { t.showName(0, "Red Two"); }, "name"},
-        {[](ShownTeam& t) { t.showName(1, "z"); }, "Worm 1"},
-        {[](ShownTeam& t) { t.showName(2, ""); }, "Worm 2"},
-        {[](ShownTeam& t) { t.showName(3, "z"); }, "Worm 3"},
-        {[](ShownTeam& t) { t.showName(4, "z"); }, "Worm 4"},
-        {[](ShownTeam& t) { t.showName(5, "z"); }, "Worm 5"},
-        {[](ShownTeam& t) { t.showName(6, "z"); }, "Worm 6"},
-        {[](ShownTeam& t) { t.showName(7, "z"); }, "Worm 7"},
-        {[](ShownTeam& t) { t.showName(8, "z"); }, "Worm 8"},
-        {[](ShownTeam& t) { t.showCounter(Counter::MatchPlayed, 0); }, "Games Played"},
-        {[](ShownTeam& t) { t.showCounter(Counter::MatchKilled, 0); }, "Worms Killed"},
-        {[](ShownTeam& t) { t.showCounter(Counter::DMWon, 0); }, "Deathmatch Games Won"},
-        {[](ShownTeam& t) { t.showCounter(Counter::DMLost, 0); }, "Deathmatch Games Lost"},
-        {[](ShownTeam& t) { t.showCounter(Counter::DMKilled, 0); }, "Deathmatch Worms Killed"},
-        {[](ShownTeam& t) { t.showCounter(Counter::DMDied, 0); }, "Deathmatch Worms Lost"},
-        {[](ShownTeam& t) { t.showRank(3); }, "Rank"},
-        {[](ShownTeam& t) { t.showRank(teamfile::kRankCount); }, "Rank"},  // no rank now
+        {[](ShownTeam& t) { t.showName(0, "Red Two"); }, "Red Two, name: Red Two → Red"},
+        {[](ShownTeam& t) { t.showName(1, "z"); }, "Red, Worm 1: z → a"},
+        {[](ShownTeam& t) { t.showName(2, ""); }, "Red, Worm 2: (none) → b"},
+        {[](ShownTeam& t) { t.showName(3, "Zo\xEB"); }, "Red, Worm 3: Zoë → c"},
+        {[](ShownTeam& t) { t.showName(4, "z, y"); }, "Red, Worm 4: z, y → d"},
+        {[](ShownTeam& t) { t.showName(5, "z"); }, "Red, Worm 5: z → e"},
+        {[](ShownTeam& t) { t.showName(6, "z"); }, "Red, Worm 6: z → f"},
+        {[](ShownTeam& t) { t.showName(7, "z"); }, "Red, Worm 7: z → g"},
+        {[](ShownTeam& t) { t.showName(8, "z\n"); }, "Red, Worm 8: z\\n → h"},
+        {[](ShownTeam& t) { t.showCounter(Counter::MatchPlayed, 0); }, "Red, Games Played: 0 → 1"},
+        {[](ShownTeam& t) { t.showCounter(Counter::MatchKilled, -5); }, "Red, Worms Killed: -5 → 2"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMWon, 0); }, "Red, Deathmatch Games Won: 0 → 3"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMLost, 0); },
+         "Red, Deathmatch Games Lost: 0 → 4"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMKilled, 0); },
+         "Red, Deathmatch Worms Killed: 0 → 5"},
+        {[](ShownTeam& t) { t.showCounter(Counter::DMDied, 0); },
+         "Red, Deathmatch Worms Lost: 0 → 6"},
+        {[](ShownTeam& t) { t.showRank(3); }, "Red, Rank: Novice → Rookie"},
+        {[](ShownTeam& t) { t.showRank(teamfile::kRankCount); }, "Red, Rank: (none) → Rookie"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.word);
+        SCOPED_TRACE(c.line);
         ShownTeam now = team("Red");
         c.change(now);
-        const std::string name = now.edits.names[0] == "Red" ? "Red" : "Red Two";
         EXPECT_EQ(said(teams({100}, {team("Red")}), teams({100}, {now})),
-                  std::vector<std::string>{name + ": " + c.word});
+                  std::vector<std::string>{c.line});
     }
+    // The other way round: what a restore puts back may be the empty value.
+    ShownTeam copy = team("Red");
+    copy.showName(2, "");
+    copy.showRank(teamfile::kRankCount);
+    EXPECT_EQ(said(teams({100}, {copy}), teams({100}, {team("Red")})),
+              (std::vector<std::string>{"Red, Worm 2: b → (none)", "Red, Rank: Rookie → (none)"}));
 }
 
 TEST(TeamChanges, TeamsAreSaidInFileOrderWithTheirFieldsInWindowOrder) {
@@ -87,9 +97,12 @@ TEST(TeamChanges, TeamsAreSaidInFileOrderWithTheirFieldsInWindowOrder) {
     const FileTeams copy = teams({100, 200, 300}, {team("Red"), team("Gone"), team("")});
     const FileTeams now = teams({100, 300, 400}, {red, nameless, team("New")});
     EXPECT_EQ(said(copy, now),
-              (std::vector<std::string>{"Red: Worm 3, Worm 8, Games Played, Deathmatch Worms Lost, Rank",
-                                        "Gone: only in the copy", "Team 2: Deathmatch Games Won",
-                                        "New: only now"}));
+              (std::vector<std::string>{"Red, Worm 3: Cedar → c", "Red, Worm 8: Hazel → h",
+                                        "Red, Games Played: 9 → 1",
+                                        "Red, Deathmatch Worms Lost: 40 → 6",
+                                        "Red, Rank: Above Average → Rookie",
+                                        "Gone: only in the copy",
+                                        "Team 2, Deathmatch Games Won: 0 → 3", "New: only now"}));
 }
 
 TEST(TeamChanges, NothingDifferentIsSameAsNow) {

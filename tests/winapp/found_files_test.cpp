@@ -146,7 +146,7 @@ TEST(WinPathBox, RightClickCopiesTheWholePath) {
     SendMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(local.x, local.y));
     SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(local.x, local.y));
     wwt::pump(&w.form);
-    EXPECT_EQ(watch.opened, (std::vector<std::vector<std::wstring>>{{L"Copy Path"}}));
+    EXPECT_EQ(watch.opened, (std::vector<std::vector<std::wstring>>{{L"&Copy Path"}}));
     EXPECT_EQ(clipboardText(window), wideFromUtf8(files.first));
     EXPECT_TRUE(w.dialogs.shown.empty());
 }

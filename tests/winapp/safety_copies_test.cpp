@@ -198,7 +198,8 @@ TEST(WinSafetyCopies, EveryWayReachesTheDialogSeam) {
         ASSERT_EQ(listing.rows.size(), 2u);
         EXPECT_EQ(listing.rows[0].copy.path, rmtest::copyOf(path, "2"));
         EXPECT_EQ(listing.rows[1].copy.path, rmtest::copyOf(path, "1"));
-        EXPECT_EQ(listing.rows[0].differences, (std::vector<std::string>{"Blue Three: name"}));
+        EXPECT_EQ(listing.rows[0].differences,
+                  (std::vector<std::string>{"Blue Three, name: Blue Three → Blue Two"}));
         EXPECT_FALSE(listing.rows[0].made.empty());
         EXPECT_TRUE(w.dialogs.shown.empty()) << "closed: nothing asked";
     }
@@ -215,8 +216,10 @@ TEST(WinSafetyCopies, TheRowChosenIsTheCopyRestored) {
     w.dialogs.questionAnswers.push_back(IDYES);
     SendMessageW(w.form.handle(), WM_SYSCOMMAND, TForm1::kSafetyCopiesCommand, 0);
     wwt::pump(&w.form);
-    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    ASSERT_EQ(w.dialogs.shown.size(), 2u);
     EXPECT_EQ(w.dialogs.shown[0].rfind("question: Restore the copy made ", 0), 0u) << w.dialogs.shown[0];
+    EXPECT_EQ(w.dialogs.shown[1].rfind("information: The file is back as it was on ", 0), 0u)
+        << w.dialogs.shown[1];
     EXPECT_EQ(rmtest::readFile(path), original);
     EXPECT_NE(original, beforeSecond);
     EXPECT_EQ(w.boxText(0), "Blue Moon");
@@ -248,8 +251,7 @@ CopyListing sampleListing() {
         .rows = {copy("3", "C:\\Games\\Worms\\Équipes\\WG.WWP.~3~", at + std::chrono::seconds(20),
                       {"Same as now"}),
                  copy("2", "C:\\Games\\Worms\\Équipes\\WG.WWP.~2~", at + std::chrono::seconds(10),
-                      {"Red Squadron: name, Worm 3, Deathmatch rank", "Blue Moon: only in the copy",
-                       "Hidden: Worm 1"}),
+                      {"Red, Worm 3: Zoë → Ash", "Blue: only now", "Hidden: only in the copy"}),
                  copy("1", "C:\\Users\\Player\\Rostermill\\WG.WWP.~1~", at,
                       {"Cannot compare: the copy is not a team file"})}};
 }
@@ -312,8 +314,9 @@ TEST(WinSafetyCopiesDialog, OpensOnTheNewestCopyWithTheListFocused) {
     EXPECT_EQ(cell(list, 0, 1), L"Same as now");
     EXPECT_EQ(cell(list, 1, 0), wide(listing.rows[1].made));
     EXPECT_EQ(cell(list, 1, 1),
-              L"Red Squadron: name, Worm 3, Deathmatch rank; Blue Moon: only in the copy; Hidden: Worm 1");
-    EXPECT_EQ(cell(list, 2, 0), wide(listing.rows[2].made));
+              L"Red, Worm 3: Zoë → Ash; Blue: only now; Hidden: only in the copy");
+    // Copy 1 is the file as first found.
+    EXPECT_EQ(cell(list, 2, 0), wide(listing.rows[2].made) + L" (as first found)");
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     for (int column = 0; column < 2; ++column) {
         wchar_t text[128] = {};
@@ -351,8 +354,7 @@ TEST(WinSafetyCopiesDialog, KeysChooseRestoreAndClose) {
         EXPECT_EQ(selectedRow(*d), 1);
         const HWND details = d->part(SafetyCopiesDialog::kDetails);
         EXPECT_EQ(textOf(details),
-                  L"Red Squadron: name, Worm 3, Deathmatch rank\r\nBlue Moon: only in the copy\r\n"
-                  L"Hidden: Worm 1");
+                  L"Red, Worm 3: Zoë → Ash\r\nBlue: only now\r\nHidden: only in the copy");
         EXPECT_EQ(SendMessageW(details, EM_GETLINECOUNT, 0, 0), 3) << "a line wraps";
         const int cycle[] = {SafetyCopiesDialog::kDetails, SafetyCopiesDialog::kRestore,
                              SafetyCopiesDialog::kShowInFolder, SafetyCopiesDialog::kClose,
@@ -406,6 +408,27 @@ TEST(WinSafetyCopiesDialog, ShowInFolderGivesTheSeamTheChosenCopy) {
     EXPECT_TRUE(IsWindowVisible(d->handle()));
 }
 
+// Where nothing shows the copy, the player is told where it is, over the dialog, which
+// stays open; with a file manager, nothing is said.
+TEST(WinSafetyCopiesDialog, ShowInFolderWithNothingToShowItSaysWhere) {
+    wwt::Window w;
+    const CopyListing listing = sampleListing();
+    const auto d = SafetyCopiesDialog::open(w.form.handle(), listing, w.dialogs);
+    pumpDialog(d->handle());
+    SendMessageW(d->part(SafetyCopiesDialog::kShowInFolder), BM_CLICK, 0, 0);
+    pumpDialog(d->handle());
+    EXPECT_TRUE(w.dialogs.shown.empty());
+    w.dialogs.noFileManager = true;
+    SendMessageW(d->part(SafetyCopiesDialog::kShowInFolder), BM_CLICK, 0, 0);
+    pumpDialog(d->handle());
+    EXPECT_EQ(w.dialogs.shown, (std::vector<std::string>{"information: No file manager could show "
+                                                         "the copy. It is here:\n" +
+                                                         listing.rows[0].copy.path}));
+    EXPECT_EQ(w.dialogs.foldersShown.size(), 2u);
+    EXPECT_FALSE(d->finished());
+    EXPECT_TRUE(IsWindowVisible(d->handle()));
+}
+
 // At 96 and at 192 dpi: the window's font at that dpi, each column as wide as its longest
 // line, the path whole, the buttons their captions, nothing cut and nothing past the work
 // area; a line wider than the screen makes the list scroll rather than the dialog grow.
@@ -418,7 +441,14 @@ TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
         CopyListing listing;
         bool fitsTheScreen;
     };
+    // Where every line is shorter than the headings, the headings size the columns.
+    CopyListing shortLines = sampleListing();
+    for (editor::CopyRow& row : shortLines.rows) {
+        row.made = "1";
+        row.differences = {"Same as now"};
+    }
     const Case cases[] = {{"three copies", sampleListing(), true},
+                          {"lines shorter than the headings", shortLines, true},
                           {"a line wider than the screen", tooWide, false}};
     for (const Case& c : cases) {
         const auto d = SafetyCopiesDialog::open(w.form.handle(), c.listing, w.dialogs);
@@ -438,12 +468,27 @@ TEST(WinSafetyCopiesDialog, SizedForItsLongestLineAtEitherDpi) {
             };
             const int made = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
             const int differ = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0));
-            EXPECT_GT(made, widthOf(wide(editor::kCopyColumns[0].heading)));
-            EXPECT_GT(differ, widthOf(wide(editor::kCopyColumns[1].heading)));
             for (const editor::CopyRow& row : c.listing.rows) {
                 EXPECT_GT(made, widthOf(wide(row.made)));
                 for (const std::string& line : row.differences)
                     EXPECT_GT(differ, widthOf(wide(line)));
+            }
+            // Nothing cut with "...": each column at least as wide as the list itself sizes
+            // it for its cells, which show a row's lines joined; the heading whole, with
+            // the header's own margin either side, in the header's own font.
+            const HWND header = ListView_GetHeader(list);
+            const auto headerFont = reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0));
+            const int headerMargin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+            for (const int column : {0, 1}) {
+                SCOPED_TRACE("column " + std::to_string(column));
+                const int shown = column == 0 ? made : differ;
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+                const int cellsNeed = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, column, shown);
+                EXPECT_GE(shown, cellsNeed);
+                const std::wstring heading = wide(editor::kCopyColumns[column].heading);
+                EXPECT_GE(shown, winapp::textExtent(header, headerFont, heading).cx + 2 * headerMargin)
+                    << "the heading is cut";
             }
             RECT listClient;
             GetClientRect(list, &listClient);

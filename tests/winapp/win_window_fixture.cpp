@@ -47,8 +47,9 @@ std::optional<std::size_t> FakeDialogs::chooseSafetyCopy(HWND, const winapp::Cop
     return choice;
 }
 
-void FakeDialogs::showInFolder(HWND, const std::wstring& copyPath) {
+bool FakeDialogs::showInFolder(HWND, const std::wstring& copyPath) {
     foldersShown.push_back(copyPath);
+    return !noFileManager;
 }
 
 void moveToDpi(HWND window, int dpi) {
@@ -193,7 +194,7 @@ HMENU Window::openFoundFilesMenu() {
         wchar_t caption[64] = {};
         GetMenuStringW(system, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
         HMENU sub = GetSubMenu(system, i);
-        if (sub != nullptr && std::wstring(caption) == L"Team Files Found") {
+        if (sub != nullptr && std::wstring(caption) == L"&Team Files Found") {
             SendMessageW(form.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
                          MAKELPARAM(i, TRUE));
             return sub;

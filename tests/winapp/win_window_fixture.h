@@ -37,6 +37,7 @@ class FakeDialogs final : public winapp::Dialogs {
     std::deque<std::optional<std::size_t>> copyChoices;
     // The copies "Show in Folder" was pressed for.
     std::vector<std::wstring> foldersShown;
+    bool noFileManager = false;  // nothing shows a copy
 
     std::optional<std::wstring> chooseFile(HWND owner, const std::wstring& initialName,
                                            const std::wstring& filter) override;
@@ -44,7 +45,7 @@ class FakeDialogs final : public winapp::Dialogs {
     void error(HWND owner, const std::wstring& text) override;
     int question(HWND owner, const std::wstring& text, UINT buttons) override;
     std::optional<std::size_t> chooseSafetyCopy(HWND owner, const winapp::CopyListing& listing) override;
-    void showInFolder(HWND owner, const std::wstring& copyPath) override;
+    bool showInFolder(HWND owner, const std::wstring& copyPath) override;
 };
 
 // A watch that posts only when told to, and keeps the paths it was given.

@@ -1,6 +1,7 @@
-// A small strict JSON reader for what `set --from` takes: RFC 8259 and nothing more (no
-// comments, no trailing commas, no duplicate keys), UTF-8 checked, numbers kept as written
-// so that a counter is checked as the option would check its text.
+// A small strict JSON reader for a team's object, whoever hands it over (the companion's
+// `set --from`, a window's paste or import): RFC 8259 and nothing more (no comments, no
+// trailing commas, no duplicate keys), UTF-8 checked, numbers kept as written so that a
+// counter is checked as a typed one would be.
 #pragma once
 
 #include <stdexcept>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli::json {
+namespace teamfile::json {
 
 struct Value {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
@@ -32,4 +33,4 @@ Value parse(std::string_view text);
 // What a value is, as a message names it: "a string", "null", ...
 std::string kindName(Value::Kind kind);
 
-}  // namespace cli::json
+}  // namespace teamfile::json

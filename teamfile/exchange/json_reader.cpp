@@ -1,9 +1,11 @@
-#include "cli/json_reader.h"
+#include "teamfile/exchange/json_reader.h"
 
 #include <tuple>
 #include <unordered_set>
 
-namespace cli::json {
+#include "teamfile/format/escaped_text.h"
+
+namespace teamfile::json {
 
 namespace {
 
@@ -103,7 +105,7 @@ class Reader {
             std::string key = string();
             if (!seen.insert(key).second) {
                 at_ = keyAt;
-                fail("the key \"" + key + "\" is given twice");
+                fail("the key \"" + teamfile::escapedText(key) + "\" is given twice");
             }
             expect(':', "a ':' is needed after the key");
             v.items.push_back(value(depth + 1));
@@ -336,4 +338,4 @@ std::string kindName(Value::Kind kind) {
     return "a value";
 }
 
-}  // namespace cli::json
+}  // namespace teamfile::json

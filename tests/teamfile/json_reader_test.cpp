@@ -1,6 +1,6 @@
-// The strict JSON reader `set --from` reads with: each case renders what was read, or the
+// The strict JSON reader a team's object is read with: each case renders what was read, or the
 // refusal with its place, as one comparable string.
-#include "cli/json_reader.h"
+#include "teamfile/exchange/json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using cli::json::Value;
+using teamfile::json::Value;
 
 // null, true, false, N(text), S(text), [a,b], {key:value,...}; strings with their bytes
 // above 127 and below 32 as \xHH.
@@ -55,8 +55,8 @@ std::string rendered(const Value& v) {
 
 std::string read(std::string_view text) {
     try {
-        return rendered(cli::json::parse(text));
-    } catch (const cli::json::ParseError& e) {
+        return rendered(teamfile::json::parse(text));
+    } catch (const teamfile::json::ParseError& e) {
         return std::string("error: ") + e.what();
     }
 }
@@ -104,6 +104,8 @@ TEST(JsonReader, RefusesAnythingElseSayingWhere) {
         {"{a: 1}", "error: line 1, column 2: a key in double quotes is needed"},
         {"{\"a\": 1 \"b\": 2}", "error: line 1, column 9: a ',' or '}' is needed after a member"},
         {"{\"a\": 1,\n \"a\": 2}", "error: line 2, column 2: the key \"a\" is given twice"},
+        {"{\"\\u001b]0;x\": 1, \"\\u001b]0;x\": 2}",
+         "error: line 1, column 19: the key \"\\x1b]0;x\" is given twice"},
         {"[1 2]", "error: line 1, column 4: a ',' or ']' is needed after a value"},
         {"[1,]", "error: line 1, column 4: a value is needed here"},
         {"[", "error: line 1, column 2: a value is needed, and the text ends"},
@@ -149,7 +151,7 @@ TEST(JsonReader, RefusesValuesNestedTooDeeply) {
 }
 
 // Reading must take time in proportion to the text: an object a little larger than
-// `set --from` takes, of tens of thousands of keys, costs about what the same text written
+// a team's object may be, of tens of thousands of keys, costs about what the same text written
 // as an array costs, where no key is checked against the others. Processor time, and the
 // best of a few runs, so that a loaded machine or a sanitizer slows both sides alike.
 TEST(JsonReader, ManyKeysCostAboutWhatAnArrayOfTheSameTextCosts) {
@@ -166,7 +168,7 @@ TEST(JsonReader, ManyKeysCostAboutWhatAnArrayOfTheSameTextCosts) {
     ASSERT_EQ(object.size(), array.size());
     const auto seconds = [](const std::string& text, std::size_t values) {
         const std::clock_t start = std::clock();
-        const Value v = cli::json::parse(text);
+        const Value v = teamfile::json::parse(text);
         const double spent = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         EXPECT_EQ(v.items.size(), values);
         return spent;
