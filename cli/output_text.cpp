@@ -14,6 +14,7 @@ namespace cli {
 
 namespace {
 
+constexpr const char* kHex = "0123456789abcdef";
 // What a terminal shows whole.
 constexpr std::size_t kWidth = 80;
 
