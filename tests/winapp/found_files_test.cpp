@@ -151,6 +151,24 @@ TEST(WinPathBox, RightClickCopiesTheWholePath) {
     EXPECT_TRUE(w.dialogs.shown.empty());
 }
 
+// A file chosen from the system menu's "Team Files Found" is opened, and the box fitted to
+// tell it from the other, at either dpi.
+TEST(WinFoundFiles, ChoosingAnEntryOpensItsFileAtEveryDpi) {
+    TwoPrefixes files;
+    for (const int dpi : {96, 192}) {
+        SCOPED_TRACE(dpi);
+        wwt::Window w;
+        if (dpi != w.form.dpi()) wwt::moveToDpi(w.form.handle(), dpi);
+        w.searchEnds(files.found());
+        EXPECT_EQ(w.foundFilesMenu(), (std::vector<std::string>{"Steam: compatdata\\555 (Proton)",
+                                                                "Steam: compatdata\\123450 (Proton)"}));
+        w.chooseFoundFile(1);
+        EXPECT_EQ(w.path(), files.second);
+        EXPECT_NE(boxText(w).find("\\123450\\"), std::string::npos) << boxText(w);
+        EXPECT_EQ(w.dialogs.chooseCalls, 0);
+    }
+}
+
 // A place's "&" is no mnemonic; an entry while the search runs cannot be chosen.
 TEST(WinFoundFiles, EntriesShowTheirPlacesAsWritten) {
     wwt::Window w;
