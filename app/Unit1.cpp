@@ -1,9 +1,11 @@
 #include "Unit1.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include "editor/controls.h"
 #include "editor/copies_dialog.h"
 #include "editor/team_carry.h"
+#include "editor/path_elision.h"
+#include "editor/team_file_places.h"
 #include "file_path.h"
 #include "table_widgets.h"
 
@@ -100,6 +104,14 @@ void TForm1::buildControls() {
 
     windowMenu_ = new QMenu(this);
     windowMenu_->addAction(tableText(editor::kSafetyCopiesEntry), this, &TForm1::safetyCopiesClick);
+    foundMenu_ = windowMenu_->addMenu(QString::fromStdString(std::string(editor::kFoundFilesMenu)));
+    connect(foundMenu_, &QMenu::aboutToShow, this, &TForm1::fillFoundMenu);
+    fillFoundMenu();
+    pathMenu_ = new QMenu(this);
+    pathMenu_->addAction(tableText(editor::kCopyPathEntry), this, &TForm1::copyPathClick);
+    searchEnds_ = new QTimer(this);
+    searchEnds_->setInterval(100);
+    connect(searchEnds_, &QTimer::timeout, this, &TForm1::lookAtSearch);
     addCarryEntries();
 
     changeSettles_ = new QTimer(this);
@@ -269,6 +281,11 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     // was answered already (openMenuFromKeyboard), so only the mouse counts.
     if (event->reason() != QContextMenuEvent::Mouse) return;
     if (const QWidget* under = childAt(event->pos()); under != nullptr) {
+        if (under == editFile) {
+            pathMenu_->actions().constFirst()->setEnabled(!editFile->toolTip().isEmpty());
+            pathMenu_->popup(event->globalPos());
+            return;
+        }
         const ControlRow* row = rowOf(under, controls_);
         if (row == nullptr || !isBackground(row->kind)) return;
     }
@@ -320,6 +337,38 @@ void TForm1::carryClick(editor::CarryCommand command) {
             editor_.importTeam();
             return;
     }
+}
+
+void TForm1::findFilesWith(editor::TeamFilePlaces* places) {
+    places_ = places;
+    editor_.findFilesWith(places, teamfile::paths::PathStyle::kPosix);
+    searchEnds_->start();
+    lookAtSearch();
+}
+
+void TForm1::lookAtSearch() {
+    if (places_ != nullptr && places_->searching()) return;
+    searchEnds_->stop();
+    face_.fitPath(places_ != nullptr ? places_->found().files : std::vector<std::string>{});
+}
+
+void TForm1::fillFoundMenu() {
+    foundMenu_->clear();
+    const std::vector<editor::FoundFileEntry> entries = editor_.foundFiles();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // A place's "&" is a character of its name, no mnemonic.
+        QString caption = QString::fromStdString(entries[i].caption);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = foundMenu_->addAction(caption, this, [this, i] { editor_.openFound(i); });
+        action->setEnabled(entries[i].path.has_value());
+        if (entries[i].path) action->setToolTip(shownPath(QByteArray::fromStdString(*entries[i].path)));
+    }
+    foundMenu_->setToolTipsVisible(true);
+}
+
+void TForm1::copyPathClick() {
+    const QString whole = editFile->toolTip();
+    if (!whole.isEmpty()) QGuiApplication::clipboard()->setText(whole);
 }
 
 void TForm1::teamFileChanged() {

@@ -110,6 +110,11 @@ class TForm1 : public QWidget {
     // The window menu's Copy Team, Paste Team, Export Team... and Import Team..., the first
     // two also from their keys.
     void carryClick(editor::CarryCommand command);
+    // The team files `places` finds (it outlives the window), for the window menu's "Team
+    // Files Found" and the path box.
+    void findFilesWith(editor::TeamFilePlaces* places);
+    // The path box's menu's "Copy Path": the whole path to the clipboard.
+    void copyPathClick();
     // The team file open, or its folder, changed and has been still since for
     // editor::kFileChangeSettles: the editor looks at what it holds now.
     void teamFileChanged();
@@ -150,6 +155,17 @@ class TForm1 : public QWidget {
     TableWidgets controls_{};
     // The window's own menu: "Safety Copies...", then the ways to carry a team.
     QMenu* windowMenu_ = nullptr;
+    // Its submenu of the team files found, made anew each time it opens.
+    QMenu* foundMenu_ = nullptr;
+    void fillFoundMenu();
+    // The path box's own menu: "Copy Path". The box is disabled, so its right-click comes
+    // to the window.
+    QMenu* pathMenu_ = nullptr;
+    // Until the search has ended, looks now and then whether it has, to fit the path box
+    // to what it found.
+    QTimer* searchEnds_ = nullptr;
+    void lookAtSearch();
+    editor::TeamFilePlaces* places_ = nullptr;
 
     friend class WindowTest;
 };

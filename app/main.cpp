@@ -57,11 +57,12 @@ int main(int argc, char* argv[]) {
     const WarmUp images(loadImageFormats);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(kWindowIcon))));
     // The open dialog's places are searched while the window starts and is used.
-    editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
+    editor::TeamFilePlaces places(editor::teamFilesOfThisUser);
     QtDialogs dialogs(applicationTitleFromPath(QApplication::applicationFilePath()), &places);
 
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
                   std::make_unique<teamfile::PosixGuards>(), std::make_unique<SystemFileWatch>());
+    window.findFilesWith(&places);
     Form1 = &window;
     window.show();
     if (!request.file.isEmpty()) window.openFile(request.file);

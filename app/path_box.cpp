@@ -7,6 +7,7 @@
 #include <QStyleOptionFrame>
 
 #include "editor/path_elision.h"
+#include "file_path.h"
 
 namespace {
 
@@ -27,13 +28,19 @@ int textRoom(const QLineEdit& box) {
 
 }  // namespace
 
-QString fittedPath(const QLineEdit& box, const QString& path) {
+QString fittedPath(const QLineEdit& box, const QString& path,
+                   const std::vector<std::string>& found) {
     const QFontMetrics metrics(box.font());
     const int room = textRoom(box);
     const auto fits = [&](const std::string& text) {
         return metrics.horizontalAdvance(QString::fromStdString(text)) <= room;
     };
+    // Compared as the box shows them, in the same text as `path`.
+    std::vector<std::string> others;
+    for (const std::string& file : found) {
+        others.push_back(shownPath(QByteArray::fromStdString(file)).toStdString());
+    }
     return QString::fromStdString(editor::elidedPath(path.toStdString(),
                                                      teamfile::paths::PathStyle::kPosix,
-                                                     QDir::homePath().toStdString(), fits));
+                                                     QDir::homePath().toStdString(), others, fits));
 }

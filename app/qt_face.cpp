@@ -71,11 +71,17 @@ void QtFace::setFilePath(const std::string& path) {
     filePath_ = path;
     // Each scan takes up the file anew, which a game's rename over it may have replaced.
     watch_.watch(QByteArray::fromStdString(path));
+    fitPath(found_);
+}
+
+void QtFace::fitPath(const std::vector<std::string>& found) {
+    found_ = found;
     // The box shows what fits of the path; the whole path is its description, for screen
-    // readers, and stands in full in the Safety Copies dialog.
-    const QString whole = shownPath(QByteArray::fromStdString(path));
+    // readers, its tool tip, and stands in full in the Safety Copies dialog.
+    const QString whole = filePath_.empty() ? QString() : shownPath(QByteArray::fromStdString(filePath_));
     form_.editFile->setAccessibleDescription(whole);
-    form_.editFile->setText(fittedPath(*form_.editFile, whole));
+    form_.editFile->setToolTip(whole);
+    form_.editFile->setText(fittedPath(*form_.editFile, whole, found_));
 }
 
 std::optional<std::string> QtFace::chooseFile() {

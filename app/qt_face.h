@@ -49,6 +49,9 @@ class QtFace final : public editor::Face {
     std::optional<std::size_t> chooseImportedTeam(const std::string& filePath,
                                                   const std::vector<std::string>& teams) override;
 
+    // The path box shown again, with what tells the file from the team files `found` now.
+    void fitPath(const std::vector<std::string>& found);
+
   private:
     // The editor's box `index`: the names, then the counters in window order.
     QLineEdit* box(int index) const;
@@ -61,4 +64,5 @@ class QtFace final : public editor::Face {
     // The path box's path as the file system holds it; the box shows it as text, which
     // need not give the bytes back (and the box is not for typing).
     std::string filePath_;
+    std::vector<std::string> found_;  // the team files found, when the box was last fitted
 };

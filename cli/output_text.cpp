@@ -14,6 +14,7 @@ namespace cli {
 
 namespace {
 
+constexpr const char* kHex = "0123456789abcdef";
 // What a terminal shows whole.
 constexpr std::size_t kWidth = 80;
 
@@ -21,6 +22,25 @@ constexpr std::size_t kWidth = 80;
 
 std::string withProgram(const std::string& message) {
     return std::string(messages::kProgram) + ": " + message + '\n';
+}
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t size = teamfile::utf8CharacterSize(text, i);
+        if (size == 0) return false;
+        i += size;
+    }
+    return true;
+}
+
+std::string hexBytes(std::string_view bytes) {
+    std::string hex;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        hex += kHex[u >> 4];
+        hex += kHex[u & 15];
+    }
+    return hex;
 }
 
 std::string pathField(const std::string& path) {

@@ -10,6 +10,12 @@ namespace cli {
 // "rostermill-cli: MESSAGE" and a line end.
 std::string withProgram(const std::string& message);
 
+// Whether `text` is UTF-8 throughout.
+bool isUtf8(std::string_view text);
+
+// The bytes in lower-case hexadecimal, two digits each.
+std::string hexBytes(std::string_view bytes);
+
 // A path in a line of text output: escaped as names are (teamfile::escapedText) where a name may
 // hold a control character (POSIX), as it is on Windows.
 std::string pathField(const std::string& path);

@@ -81,6 +81,20 @@ void Editor::open(const std::string& path) {
     });
 }
 
+void Editor::findFilesWith(TeamFilePlaces* places, teamfile::paths::PathStyle style) {
+    places_ = places;
+    placesStyle_ = style;
+}
+
+std::vector<FoundFileEntry> Editor::foundFiles() const {
+    return foundFilesMenu(places_, placesStyle_);
+}
+
+void Editor::openFound(std::size_t entry) {
+    const std::vector<FoundFileEntry> entries = foundFiles();
+    if (entry < entries.size() && entries[entry].path) open(*entries[entry].path);
+}
+
 void Editor::scanChosen(const std::string& path) {
     if (const auto copy = perUserCopies_.inUse(path)) {
         face_.information(messages::usingPerUserCopy(*copy, path));

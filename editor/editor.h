@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "face.h"
 #include "file_digest.h"
+#include "team_file_places.h"
 #include "teamfile/access/file_access.h"
 #include "teamfile/access/file_guards.h"
 #include "teamfile/access/per_user_copies.h"
@@ -89,6 +91,14 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     // or a team file or one of its safety copies and then one of its teams from a list,
     // fills the boxes as Paste Team does. That file is only ever read.
     void importTeam();
+    // The team files the search found, for the window menu's "Team Files Found", their
+    // paths in `style`; none given, none found.
+    void findFilesWith(TeamFilePlaces* places, teamfile::paths::PathStyle style);
+    // "Team Files Found": its entries as the search stands now (foundFilesMenu).
+    std::vector<FoundFileEntry> foundFiles() const;
+    // Entry `entry` of foundFiles() chosen: its file opened as open() does, the question
+    // about typed changes first. An entry with no file, or none at `entry`, does nothing.
+    void openFound(std::size_t entry);
 
     // The window's watch saw a change at the file open or in its folder (a burst of writes
     // gives one call). Where the file holds something else than at the window's last scan
@@ -168,6 +178,8 @@ class Editor final : private teamfile::ScanReceiver, private teamfile::TeamDispl
     void showRank(int position) override;
 
     Face& face_;
+    TeamFilePlaces* places_ = nullptr;
+    teamfile::paths::PathStyle placesStyle_ = teamfile::paths::PathStyle::kPosix;
     teamfile::FileAccess& file_;
     teamfile::FileGuards& guards_;  // the lock and held signals of a save or restore
     teamfile::PerUserCopies& perUserCopies_;

@@ -1,6 +1,8 @@
 #include "path_elision.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -24,13 +26,6 @@ std::vector<std::string_view> pieces(std::string_view path, teamfile::paths::Pat
     }
     if (start < path.size()) result.push_back(path.substr(start));
     return result;
-}
-
-std::string joined(const std::vector<std::string_view>& parts, std::size_t first,
-                   std::size_t last) {
-    std::string text;
-    for (std::size_t i = first; i < last; ++i) text += parts[i];
-    return text;
 }
 
 bool startsUtf8Character(char c) {
@@ -67,43 +62,152 @@ std::string homeAbbreviated(std::string_view path, std::string_view home) {
     return "~" + std::string(path.substr(home.size()));
 }
 
+// Which pieces of a path are shown: a first run from its start, a last run to its end, and
+// any runs between; each gap between two runs shows as the ellipsis.
+using Kept = std::vector<bool>;
+
+std::string shownText(const std::vector<std::string_view>& parts, const Kept& kept) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (kept[i]) {
+            text += parts[i];
+        } else if (i + 1 == parts.size() || kept[i + 1]) {
+            // The folders left out end with a separator, which the ellipsis keeps.
+            text += std::string(kElision) + parts[i].back();
+        }
+    }
+    return text;
+}
+
+// Whether `other` could be the path `kept` shows of `parts`: it starts with the first run,
+// ends with the last, and holds the runs between in order, each gap at least one piece.
+bool couldBe(const std::vector<std::string_view>& parts, const Kept& kept,
+             const std::vector<std::string_view>& other) {
+    std::vector<std::vector<std::string_view>> runs;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!kept[i]) continue;
+        if (i == 0 || !kept[i - 1]) runs.emplace_back();
+        runs.back().push_back(parts[i]);
+    }
+    if (runs.size() == 1) return parts == other;  // nothing left out
+    const auto runAt = [&](const std::vector<std::string_view>& run, std::size_t at) {
+        return at + run.size() <= other.size() &&
+               std::equal(run.begin(), run.end(), other.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    const auto& last = runs.back();
+    if (!runAt(runs.front(), 0) || other.size() < last.size() ||
+        !runAt(last, other.size() - last.size())) {
+        return false;
+    }
+    const std::size_t lastStart = other.size() - last.size();
+    std::size_t at = runs.front().size();  // the first piece a gap may take
+    for (std::size_t r = 1; r + 1 < runs.size(); ++r) {
+        std::size_t from = at + 1;
+        while (from + runs[r].size() < lastStart && !runAt(runs[r], from)) ++from;
+        if (from + runs[r].size() >= lastStart) return false;
+        at = from + runs[r].size();
+    }
+    return at < lastStart;
+}
+
+// How many pieces two paths share from their start, and from their end.
+struct Shared {
+    std::size_t fromStart = 0;
+    std::size_t fromEnd = 0;
+};
+Shared sharedPieces(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    Shared shared;
+    while (shared.fromStart < a.size() && shared.fromStart < b.size() &&
+           a[shared.fromStart] == b[shared.fromStart]) {
+        ++shared.fromStart;
+    }
+    while (shared.fromEnd < a.size() && shared.fromEnd < b.size() &&
+           a[a.size() - 1 - shared.fromEnd] == b[b.size() - 1 - shared.fromEnd]) {
+        ++shared.fromEnd;
+    }
+    return shared;
+}
+
+// The pieces to keep beside the first and the last so that no other file found could be
+// the path shown: for each that could, the first piece where the two differ, else the
+// last, else all. The files most like the path go first, since what tells it from its
+// nearest neighbour often tells it from the rest too ("555" from "123450" and from
+// "common" alike).
+Kept tellingApart(const std::vector<std::string_view>& parts, Kept kept,
+                  const std::vector<std::vector<std::string_view>>& others) {
+    std::vector<std::pair<Shared, const std::vector<std::string_view>*>> nearestFirst;
+    for (const auto& other : others) {
+        if (other != parts) nearestFirst.emplace_back(sharedPieces(parts, other), &other);
+    }
+    std::ranges::stable_sort(nearestFirst, [](const auto& a, const auto& b) {
+        return a.first.fromStart + a.first.fromEnd > b.first.fromStart + b.first.fromEnd;
+    });
+    for (const auto& [shared, other] : nearestFirst) {
+        if (!couldBe(parts, kept, *other)) continue;
+        if (shared.fromStart < parts.size()) kept[shared.fromStart] = true;
+        if (couldBe(parts, kept, *other) && shared.fromEnd < parts.size()) {
+            kept[parts.size() - 1 - shared.fromEnd] = true;
+        }
+        if (couldBe(parts, kept, *other)) kept.assign(parts.size(), true);
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::string elidedPath(std::string_view path, teamfile::paths::PathStyle style,
-                       std::string_view home, const FitsBox& fits) {
+                       std::string_view home, const std::vector<std::string>& found,
+                       const FitsBox& fits) {
     if (path.empty() || fits(std::string(path))) return std::string(path);
     const std::string shortened = homeAbbreviated(path, home);
     if (fits(shortened)) return shortened;
     const std::vector<std::string_view> parts = pieces(shortened, style);
+    std::vector<std::string> otherTexts;
+    for (const std::string& other : found) otherTexts.push_back(homeAbbreviated(other, home));
+    std::vector<std::vector<std::string_view>> others;
+    for (const std::string& other : otherTexts) others.push_back(pieces(other, style));
     // A root that is only a separator, or the home's "~", says nothing of the file alone:
     // the first folder after it goes with it ("/home/", "~/.wine/").
     const bool bareRoot = parts[0].find_first_not_of("/\\~") == std::string_view::npos;
     std::size_t head = bareRoot && parts.size() > 1 ? 2 : 1;
-    // The folders left out end with a separator, which the ellipsis keeps before the tail.
-    const auto text = [&](std::size_t h, std::size_t t) {
-        const std::size_t tailStart = parts.size() - t;
-        return joined(parts, 0, h) + std::string(kElision) + parts[tailStart - 1].back() +
-               joined(parts, tailStart, parts.size());
+    const auto keptOf = [&](std::size_t h, std::size_t t, bool apart) {
+        Kept kept(parts.size(), false);
+        for (std::size_t i = 0; i < h; ++i) kept[i] = true;
+        for (std::size_t i = parts.size() - t; i < parts.size(); ++i) kept[i] = true;
+        return apart ? tellingApart(parts, kept, others) : kept;
     };
-    // The file's own folder and its name; where those do not fit, the name alone.
-    std::size_t tail = 2;
-    while (tail > 0 && !(head + tail < parts.size() && fits(text(head, tail)))) --tail;
+    // The file's own folder and its name; where those do not fit, the name alone. What
+    // tells the file from the others found goes first, when the box has room for it.
+    std::size_t tail = 0;
+    bool apart = false;
+    for (const bool tryApart : {true, false}) {
+        for (std::size_t t = 2; t > 0 && tail == 0; --t) {
+            if (head + t < parts.size() && fits(shownText(parts, keptOf(head, t, tryApart)))) {
+                tail = t;
+                apart = tryApart;
+            }
+        }
+        if (tail > 0) break;
+    }
     if (tail == 0) return elidedCharacters(shortened, fits);
     bool fromStart = true;
     bool grows = true;
-    while (grows && head + tail < parts.size()) {
+    const auto leftOut = [&](const Kept& kept) { return std::ranges::find(kept, false) != kept.end(); };
+    while (grows && leftOut(keptOf(head, tail, apart))) {
         grows = false;
-        for (int side = 0; side < 2 && head + tail < parts.size(); ++side, fromStart = !fromStart) {
+        for (int side = 0; side < 2; ++side, fromStart = !fromStart) {
             const std::size_t h = fromStart ? head + 1 : head;
             const std::size_t t = fromStart ? tail : tail + 1;
-            if (h + t < parts.size() && fits(text(h, t))) {
+            if (h + t >= parts.size()) continue;
+            const Kept kept = keptOf(h, t, apart);
+            if (leftOut(kept) && fits(shownText(parts, kept))) {
                 head = h;
                 tail = t;
                 grows = true;
             }
         }
     }
-    return text(head, tail);
+    return shownText(parts, keptOf(head, tail, apart));
 }
 
 }  // namespace editor

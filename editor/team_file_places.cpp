@@ -1,5 +1,6 @@
 #include "team_file_places.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -17,19 +18,19 @@ struct TeamFilePlaces::Running {
     std::mutex mutex;
     std::condition_variable ended;
     // Set once, when the search has ended.
-    std::optional<std::vector<std::string>> folders;
+    std::optional<teamfile::TeamFilesFound> found;
 };
 
 TeamFilePlaces::TeamFilePlaces(Search search) : running_(std::make_shared<Running>()) {
     std::thread([running = running_, search = std::move(search), stop = stop_.get_token()] {
-        std::vector<std::string> folders;
+        teamfile::TeamFilesFound found;
         try {
-            folders = search(stop);
+            found = search(stop);
         } catch (...) {
-            folders.clear();  // a search that failed leaves the dialog as it was
+            found = {};  // a search that failed leaves the dialog as it was
         }
         const std::lock_guard lock(running->mutex);
-        running->folders = std::move(folders);
+        running->found = std::move(found);
         running->ended.notify_all();
     }).detach();
 }
@@ -40,18 +41,49 @@ TeamFilePlaces::~TeamFilePlaces() {
 
 void TeamFilePlaces::waitForSearch() {
     std::unique_lock lock(running_->mutex);
-    running_->ended.wait(lock, [&] { return running_->folders.has_value(); });
+    running_->ended.wait(lock, [&] { return running_->found.has_value(); });
 }
 
-const std::vector<std::string>& TeamFilePlaces::folders() {
+bool TeamFilePlaces::searching() {
     const std::lock_guard lock(running_->mutex);
-    if (running_->folders) found_ = *running_->folders;
+    return !running_->found.has_value();
+}
+
+const teamfile::TeamFilesFound& TeamFilePlaces::found() {
+    // Taken once: a home of many libraries finds thousands of files, and the path box and
+    // the menu ask again each time they are shown.
+    if (taken_) return found_;
+    const std::lock_guard lock(running_->mutex);
+    if (running_->found) {
+        found_ = *running_->found;
+        taken_ = true;
+    }
     return found_;
 }
 
-std::vector<std::string> teamFileFoldersOfThisUser(std::stop_token stop) {
-    return teamfile::findTeamFiles(teamfile::searchStartOfThisUser(), {.stop = std::move(stop)})
-        .folders;
+teamfile::TeamFilesFound teamFilesOfThisUser(std::stop_token stop) {
+    return teamfile::findTeamFiles(teamfile::searchStartOfThisUser(), {.stop = std::move(stop)});
+}
+
+std::vector<FoundFileEntry> foundFilesMenu(TeamFilePlaces* places,
+                                           teamfile::paths::PathStyle style) {
+    if (places != nullptr && places->searching()) return {{std::string(kStillSearching), {}}};
+    const teamfile::TeamFilesFound none;
+    const teamfile::TeamFilesFound& found = places != nullptr ? places->found() : none;
+    if (found.files.empty()) return {{std::string(kNoneFound), {}}};
+    std::vector<FoundFileEntry> entries;
+    const std::size_t count = std::min(found.files.size(), found.places.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string caption = found.places[i];
+        const auto shared = std::ranges::count(found.places.begin(),
+                                               found.places.begin() + static_cast<std::ptrdiff_t>(count),
+                                               found.places[i]);
+        if (shared > 1) {
+            caption += " - " + teamfile::paths::folderOf(found.files[i], style);
+        }
+        entries.push_back({std::move(caption), found.files[i]});
+    }
+    return entries;
 }
 
 std::string dialogStartName(const std::string& name, const std::vector<std::string>& found,

@@ -3,9 +3,11 @@
 // with --menu, with the window's own menu open as a right-click on its background opens it;
 // with --message, the "Team saved!" box alone; with --copies, the Safety Copies dialog
 // alone after two saves into TEAM_FILE (which they change: give it a fresh sample); with
-// --screen, the whole screen as the display shows it (on a real X server, such as Xvfb).
+// --screen, the whole screen as the display shows it (on a real X server, such as Xvfb);
+// with --found-files, the window's menu open with its "Team Files Found", after the
+// search of this user's team files (under $HOME) has ended.
 // Usage: grab_qt_window OUTPUT.png [TEAM_FILE]
-//        [--rank-list | --menu | --message | --copies | --screen]
+//        [--rank-list | --menu | --message | --copies | --screen | --found-files]
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -14,11 +16,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 
 #include "Unit1.h"
+#include "editor/team_file_places.h"
 #include "qt_application_title.h"
 #include "qt_dialogs.h"
 #include "teamfile/posix/posix_file.h"
@@ -102,6 +106,43 @@ QPixmap withMenuOpen(TForm1& window) {
     return withPopup(window, menu);
 }
 
+// The window with its menu open from a right-click on the background below the picture,
+// and that menu's "Team Files Found" open beside it, each painted where it lies.
+QPixmap withFoundFilesOpen(TForm1& window) {
+    // Between the team list's row and the first group box, far enough left that the
+    // submenu opens beside the menu on a small screen too.
+    const QPoint at(8, 75);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, window.mapToGlobal(at));
+    QApplication::sendEvent(&window, &click);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return window.grab();
+    QAction* found = nullptr;
+    for (QAction* entry : menu->actions()) {
+        if (entry->menu() != nullptr) found = entry;
+    }
+    if (found == nullptr) return window.grab();
+    menu->setActiveAction(found);
+    emit found->menu()->aboutToShow();
+    // Where it opens beside the menu; a screen smaller than that (the offscreen platform's
+    // at 200%) would move it over the menu, so it is painted where it opens on a large one.
+    const QPoint besideMenu =
+        window.mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(found).topRight()));
+    found->menu()->popup(menu->mapToGlobal(menu->actionGeometry(found).topRight()));
+    QApplication::processEvents();
+    const QRect menuRect(window.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->size());
+    const QRect subRect(besideMenu, found->menu()->size());
+    const QRect canvas = window.rect().united(menuRect).united(subRect);
+    QPixmap picture(canvas.size() * window.devicePixelRatioF());
+    picture.setDevicePixelRatio(window.devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.drawPixmap(-canvas.topLeft(), window.grab());
+    painter.drawPixmap(menuRect.topLeft() - canvas.topLeft(), menu->grab());
+    painter.drawPixmap(subRect.topLeft() - canvas.topLeft(), found->menu()->grab());
+    return picture;
+}
+
 // Two saves, each leaving a copy for the Safety Copies dialog to list: the first team
 // renamed, with a worm and a counter changed, then the second team's deathmatch worms lost.
 void saveTwice(TForm1& window) {
@@ -125,15 +166,20 @@ int main(int argc, char* argv[]) {
     const bool message = args.removeAll(QStringLiteral("--message")) > 0;
     const bool copies = args.removeAll(QStringLiteral("--copies")) > 0;
     const bool screen = args.removeAll(QStringLiteral("--screen")) > 0;
+    const bool foundFiles = args.removeAll(QStringLiteral("--found-files")) > 0;
     if (args.isEmpty()) {
         qWarning(
             "usage: grab_qt_window OUTPUT.png [TEAM_FILE] "
-            "[--rank-list | --menu | --message | --copies | --screen]");
+            "[--rank-list | --menu | --message | --copies | --screen | --found-files]");
         return 64;
     }
+    editor::TeamFilePlaces places(foundFiles ? editor::TeamFilePlaces::Search(editor::teamFilesOfThisUser)
+                                             : [](std::stop_token) { return teamfile::TeamFilesFound{}; });
+    places.waitForSearch();
     ScriptedDialogs dialogs(args.size() > 1 ? QFile::encodeName(args[1]) : QByteArray());
     TForm1 window(dialogs, std::make_unique<teamfile::PosixFile>(),
                   std::make_unique<teamfile::PosixGuards>(), std::make_unique<SystemFileWatch>());
+    window.findFilesWith(&places);
     window.show();
     if (args.size() > 1) {
         window.Button1Click();
@@ -152,6 +198,8 @@ int main(int argc, char* argv[]) {
         saveTwice(window);
         window.safetyCopiesClick();
         picture = dialogs.copiesDialog;
+    } else if (foundFiles) {
+        picture = withFoundFilesOpen(window);
     } else if (screen) {
         // A display server maps and paints the window in its own time.
         QElapsedTimer settling;

@@ -250,8 +250,7 @@ int wmain(int argc, wchar_t* argv[]) {
     dialogs.copiesPicture = words[0];
     // Browse gets the system's dialog, started where the program's own search says.
     editor::TeamFilePlaces places([browse](std::stop_token stop) {
-        return browse ? editor::teamFileFoldersOfThisUser(std::move(stop))
-                      : std::vector<std::string>{};
+        return browse ? editor::teamFilesOfThisUser(std::move(stop)) : teamfile::TeamFilesFound{};
     });
     places.waitForSearch();
     winapp::SystemDialogs systemDialogs(winapp::applicationTitle(), &places);

@@ -11,9 +11,13 @@
 #include "control_styles.h"
 #include "dpi.h"
 #include "editor/copies_dialog.h"
+#include "editor/path_elision.h"
+#include "editor/team_file_places.h"
+#include "found_files_menu.h"
 #include "no_unwinding.h"
 #include "resources/resource_ids.h"
 #include "table_controls.h"
+#include "win32_clipboard.h"
 #include "teamfile/win32/wide_text.h"
 #include "teamfile/format/windows1252.h"
 
@@ -122,6 +126,7 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         HANDLE_MSG(window, WM_FILEDROPPED, onFileDropped);
         HANDLE_MSG(window, WM_FILECHANGED, onFileChanged);
         HANDLE_MSG(window, WM_TIMER, onTimer);
+        HANDLE_MSG(window, WM_INITMENUPOPUP, onInitMenuPopup);
         HANDLE_MSG(window, WM_CLOSE, onClose);
         HANDLE_MSG(window, WM_DESTROY, onDestroy);
         HANDLE_MSG(window, WM_DPICHANGED, onDpiChanged);
@@ -136,9 +141,11 @@ BOOL TForm1::onCreate(HWND window, LPCREATESTRUCTW) {
     CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                      reinterpret_cast<void**>(accessibleProperties_.GetAddressOf()));
     buildControls();
+    pathTip_.create(window_, control(Control::editFile));
     addSystemMenuEntry();
     makeCarryKeys();
     layout();
+    if (places_ != nullptr) SetTimer(window_, kSearchEndsTimer, 100, nullptr);
     winapp::placeWindow(window_, dpi_, kWindowStyle, kWindowExStyle);
     fileDrop_ = std::make_unique<winapp::FileDrop>(window, WM_FILEDROPPED);
     FormCreate();
@@ -219,6 +226,15 @@ void TForm1::onContextMenu(HWND window, HWND target, UINT x, UINT y) {
             return;
         }
     }
+    // The path box is disabled: its right-click comes to the window, and gets its own menu.
+    if (!fromKeyboard && pointsAtPathBox(at)) {
+        const winapp::UniqueMenu pathMenu(CreatePopupMenu());
+        if (!pathMenu) return;
+        const UINT copyFlags = MF_STRING | (face_.filePath().empty() ? MF_GRAYED : MF_ENABLED);
+        AppendMenuW(pathMenu.get(), copyFlags, kCopyPathCommand, wide(editor::kCopyPathEntry).c_str());
+        trackMenu(pathMenu.get(), at);
+        return;
+    }
     if (!isBackground(target)) return;
     showWindowMenu(at);
 }
@@ -227,15 +243,56 @@ void TForm1::showWindowMenu(POINT at) {
     const winapp::UniqueMenu menu(CreatePopupMenu());
     if (!menu) return;
     AppendMenuW(menu.get(), MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+    // Appended, the submenu is the menu's, destroyed with it.
+    if (HMENU found = CreatePopupMenu(); found != nullptr) {
+        winapp::fillFoundFilesMenu(found, editor_.foundFiles());
+        AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(found),
+                    wide(editor::kFoundFilesMenu).c_str());
+    }
     addCarryEntries(menu.get());
+    trackMenu(menu.get(), at);
+}
+
+void TForm1::trackMenu(HMENU menu, POINT at) {
     // The entry chosen comes back as a command (onCommand), as the system menu's do.
-    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
-                   window_, nullptr);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, window_,
+                   nullptr);
+}
+
+bool TForm1::pointsAtPathBox(POINT onScreen) const {
+    RECT box;
+    GetWindowRect(control(Control::editFile), &box);
+    return PtInRect(&box, onScreen) != FALSE;
+}
+
+void TForm1::onInitMenuPopup(HWND, HMENU menu, UINT, BOOL) {
+    if (menu == systemFoundMenu_) winapp::fillFoundFilesMenu(menu, editor_.foundFiles());
+}
+
+void TForm1::findFilesWith(editor::TeamFilePlaces* places) {
+    places_ = places;
+    editor_.findFilesWith(places, teamfile::paths::PathStyle::kWindows);
+    if (window_ == nullptr) return;  // onCreate starts the timer
+    SetTimer(window_, kSearchEndsTimer, 100, nullptr);
+    if (places_ == nullptr || !places_->searching()) onTimer(window_, kSearchEndsTimer);
+}
+
+void TForm1::copyPathClick() {
+    const std::string path = face_.filePath();
+    if (!path.empty()) winapp::setClipboardText(window_, wide(path));
 }
 
 bool TForm1::windowMenuCommand(UINT command) {
     if (command == kSafetyCopiesCommand) {
         editor_.safetyCopies();
+        return true;
+    }
+    if (command == kCopyPathCommand) {
+        copyPathClick();
+        return true;
+    }
+    if (const auto entry = winapp::foundFileEntry(command)) {
+        editor_.openFound(*entry);
         return true;
     }
     return carry(command);
@@ -265,6 +322,12 @@ void TForm1::onFileChanged(HWND window) {
 }
 
 void TForm1::onTimer(HWND window, UINT id) {
+    if (id == kSearchEndsTimer) {
+        if (places_ != nullptr && places_->searching()) return;
+        KillTimer(window, kSearchEndsTimer);
+        showFilePath();
+        return;
+    }
     if (id != kFileChangeTimer) return;
     KillTimer(window, kFileChangeTimer);
     teamFileChanged();
@@ -274,6 +337,7 @@ void TForm1::onDestroy(HWND window) {
     // The watch's thread ends before the window it posts to.
     watch_->stop();
     KillTimer(window, kFileChangeTimer);
+    KillTimer(window, kSearchEndsTimer);
     fileDrop_.reset();
     RemoveWindowSubclass(control(Control::cmbTeam), &TForm1::teamListProcedure, kTeamListSubclass);
     window_ = nullptr;
@@ -351,6 +415,12 @@ void TForm1::addSystemMenuEntry() {
     HMENU system = GetSystemMenu(window_, FALSE);
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(system, MF_STRING, kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry).c_str());
+    // Filled each time it opens (onInitMenuPopup).
+    systemFoundMenu_ = CreatePopupMenu();
+    if (systemFoundMenu_ != nullptr) {
+        AppendMenuW(system, MF_POPUP, reinterpret_cast<UINT_PTR>(systemFoundMenu_),
+                    wide(editor::kFoundFilesMenu).c_str());
+    }
     addCarryEntries(system);
 }
 
@@ -410,6 +480,7 @@ bool TForm1::isBackground(HWND target) const {
 
 void TForm1::layout() {
     layout_.apply(window_, controls_, dpi_);
+    pathTip_.place();
     // The team list needs no such fitting: a name of 15 bytes is always narrower than its box.
     winapp::fitOpenList(control(Control::cmbDMRank), layout_.font(), dpi_);
     showFilePath();  // elided anew for the new font and box
@@ -417,7 +488,11 @@ void TForm1::layout() {
 }
 
 void TForm1::showFilePath() {
-    winapp::showPath(control(Control::editFile), face_.filePath(), accessibleProperties_.Get());
+    const std::vector<std::string> none;
+    winapp::showPath(control(Control::editFile), face_.filePath(),
+                     places_ != nullptr ? places_->found().files : none,
+                     accessibleProperties_.Get());
+    pathTip_.setText(wide(face_.filePath()));
 }
 
 void TForm1::nameBoxChanged(int index) {

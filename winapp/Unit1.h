@@ -20,6 +20,7 @@
 #include "editor/editor.h"
 #include "editor/team_carry.h"
 #include "file_drop.h"
+#include "path_tip.h"
 #include "gdi_handles.h"
 #include "table_controls.h"
 #include "teamfile/access/file_access.h"
@@ -66,6 +67,11 @@ class TForm1 final {
     // each one starts again, so that a burst of them is one change (editor::kFileChangeSettles).
     static constexpr UINT kFileChangedMessage = WM_APP + 2;
     static constexpr UINT_PTR kFileChangeTimer = 1;
+    // "Copy Path" in the path box's own menu.
+    static constexpr UINT kCopyPathCommand = 0x0110;
+    // Until the search for team files has ended, looks now and then whether it has, to
+    // fit the path box to what it found.
+    static constexpr UINT_PTR kSearchEndsTimer = 2;
 
     // The message loop's part: Ctrl+Shift+C and Ctrl+Shift+V carry the team, Tab and
     // Shift+Tab move between controls, Enter and Esc do nothing, Shift+F10 opens the
@@ -85,8 +91,16 @@ class TForm1 final {
     const editor::Editor& decisions() const { return editor_; }
     // The team file open, whole, however little of it the path box has room for.
     std::string filePath() const { return face_.filePath(); }
-    // The path box: as much of the path as fits its font and width.
+    // The path box: as much of the path as fits its font and width, and what tells it from
+    // the other team files found; the whole path in its tool tip.
     void showFilePath();
+    // The team files `places` finds (it outlives the window), for "Team Files Found" in
+    // the window's menus and the path box. Before or after create().
+    void findFilesWith(editor::TeamFilePlaces* places);
+    // The path box's "Copy Path": the whole path to the clipboard.
+    void copyPathClick();
+    // The path box's tool tip, for the tests that hover over it.
+    HWND pathTip() const { return pathTip_.handle(); }
 
     void FormCreate();
     void Button1Click();
@@ -128,6 +142,8 @@ class TForm1 final {
     void onDpiChanged(HWND window, int dpi, const RECT& suggested);
     void onFileChanged(HWND window);
     void onTimer(HWND window, UINT id);
+    // The system menu's "Team Files Found" opening: filled as the search stands now.
+    void onInitMenuPopup(HWND window, HMENU menu, UINT item, BOOL systemMenu);
 
     // Subclass procedures: Backspace in the team list, characters a name cannot store.
     static LRESULT CALLBACK teamListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
@@ -140,6 +156,10 @@ class TForm1 final {
     void makeCarryKeys();
     // The carry entry `command` names, done; false when it names none.
     bool carry(UINT command);
+    // `menu` at `at` (on the screen) until the user chooses; the choice comes as a command.
+    void trackMenu(HMENU menu, POINT at);
+    // Whether `onScreen` lies on the path box.
+    bool pointsAtPathBox(POINT onScreen) const;
     // What a right-click on `target` counts as: the window itself, or a control that only
     // shows something (a label, the picture, a group box).
     bool isBackground(HWND target) const;
@@ -174,6 +194,9 @@ class TForm1 final {
     bool restoringName_ = false;
     winapp::ComApartment apartment_;  // for the accessibility service, while the window lives
     winapp::ComPtr<IAccPropServices> accessibleProperties_;
+    winapp::PathTip pathTip_;
+    editor::TeamFilePlaces* places_ = nullptr;
+    HMENU systemFoundMenu_ = nullptr;  // the system menu's, which owns it
 };
 
 extern TForm1* Form1;

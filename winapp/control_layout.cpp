@@ -99,7 +99,8 @@ void placeWindow(HWND window, int dpi, DWORD style, DWORD exStyle) {
     SetWindowPos(window, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void showPath(HWND box, const std::string& path, IAccPropServices* accessible) {
+void showPath(HWND box, const std::string& path, const std::vector<std::string>& found,
+              IAccPropServices* accessible) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
     RECT room{};
     SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
@@ -108,7 +109,7 @@ void showPath(HWND box, const std::string& path, IAccPropServices* accessible) {
     };
     // Windows has no home folder to abbreviate: paths start at a drive.
     const std::wstring shown =
-        wideFromUtf8(editor::elidedPath(path, teamfile::paths::PathStyle::kWindows, "", fits));
+        wideFromUtf8(editor::elidedPath(path, teamfile::paths::PathStyle::kWindows, "", found, fits));
     SetWindowTextW(box, shown.c_str());
     // Should the measure and the box ever differ by a pixel, the end, the file's name, shows.
     SendMessageW(box, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));

@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include <string>
+#include <vector>
 
 #include "gdi_handles.h"
 #include "table_controls.h"
@@ -38,8 +39,9 @@ void fitOpenList(HWND list, HFONT font, int dpi);
 // move that brings it on.
 void placeWindow(HWND window, int dpi, DWORD style, DWORD exStyle);
 // The path box: as much of `path` (UTF-8) as fits its font and width, the file's name
-// always; the whole path as its description for screen readers, where `accessible` is
-// there to say it.
-void showPath(HWND box, const std::string& path, IAccPropServices* accessible);
+// always, and the folders that tell it from the team files `found`; the whole path as its
+// description for screen readers, where `accessible` is there to say it.
+void showPath(HWND box, const std::string& path, const std::vector<std::string>& found,
+              IAccPropServices* accessible);
 
 }  // namespace winapp

@@ -38,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     // The folders holding a team file, found while the window starts, for the open dialog.
-    editor::TeamFilePlaces places(editor::teamFileFoldersOfThisUser);
+    editor::TeamFilePlaces places(editor::teamFilesOfThisUser);
     winapp::SystemDialogs dialogs(winapp::applicationTitle(), &places);
 
     // Nothing or one team file, as "Open with" and a drop onto the program's icon give it.
@@ -52,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                       std::make_unique<teamfile::Win32Guards>(),
                       std::make_unique<winapp::FolderChangeWatch>());
         Form1 = &window;
+        window.findFilesWith(&places);
         window.create(instance);
         ShowWindow(window.handle(), showCommand);
         UpdateWindow(window.handle());

@@ -1,5 +1,9 @@
 #include "teamfile/exchange/json_string.h"
 
+#include <cstddef>
+
+#include "teamfile/format/escaped_text.h"
+
 namespace teamfile {
 
 namespace {
@@ -10,8 +14,10 @@ constexpr const char* kHex = "0123456789abcdef";
 
 std::string jsonString(const std::string& utf8) {
     std::string s = "\"";
-    for (char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         const auto u = static_cast<unsigned char>(c);
+        const std::size_t size = utf8CharacterSize(utf8, i);
         if (c == '"' || c == '\\') {
             s += '\\';
             s += c;
@@ -19,8 +25,15 @@ std::string jsonString(const std::string& utf8) {
             s += "\\u00";
             s += kHex[u >> 4];
             s += kHex[u & 15];
+        } else if (size == 0) {
+            // A byte of no UTF-8 character, as a lone low surrogate U+DC80 + byte: valid
+            // JSON that no UTF-8 text can give, and the byte reads back from it.
+            s += "\\udc";
+            s += kHex[u >> 4];
+            s += kHex[u & 15];
         } else {
-            s += c;
+            s.append(utf8, i, size);
+            i += size - 1;
         }
     }
     return s + "\"";

@@ -78,6 +78,10 @@ std::optional<std::string> smallTextFile(const std::string& path, std::size_t mo
     return text;
 }
 
+bool perUserCopyInUse(const std::string&) {
+    return false;
+}
+
 }  // namespace search_system
 
 SearchStart searchStartOfThisUser() {

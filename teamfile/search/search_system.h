@@ -49,4 +49,8 @@ std::optional<Identity> folderIdentity(const std::string& path);
 // The file's bytes when it is a regular file of at most `most` bytes; nothing otherwise.
 std::optional<std::string> smallTextFile(const std::string& path, std::size_t most);
 
+// Windows: the file at `path` lies under Program Files and the game reads its per-user
+// copy in the VirtualStore instead (win32/virtual_store.h). Never on POSIX.
+bool perUserCopyInUse(const std::string& path);
+
 }  // namespace teamfile::search_system

@@ -123,4 +123,28 @@ std::vector<std::string> steamLibraryFolders(std::string_view vdfText) {
     return folders;
 }
 
+std::optional<std::string> steamAppManifestName(std::string_view acfText) {
+    Tokens tokens(acfText);
+    int depth = 0;
+    std::optional<std::string> key;
+    while (const auto token = tokens.next()) {
+        if (token->kind == Token::kOpen) {
+            ++depth;
+            key.reset();
+        } else if (token->kind == Token::kClose) {
+            depth = std::max(depth - 1, 0);
+            key.reset();
+        } else if (!key) {
+            key = token->text;
+        } else {
+            // Inner blocks (a depot's "name", a user's config) name other things.
+            if (depth == 1 && sameLetters(*key, "name") && !token->text.empty()) {
+                return token->text;
+            }
+            key.reset();
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace teamfile

@@ -3,6 +3,7 @@
 // edited the file and older Steam wrote another layout of it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +16,9 @@ namespace teamfile {
 // blocks are braces; // starts a comment; a [$CONDITION] after a value is passed over.
 // Text that stops short gives what was read before it.
 std::vector<std::string> steamLibraryFolders(std::string_view vdfText);
+
+// The game's name in a library's steamapps/appmanifest_N.acf, read the same way: the
+// "name" key directly inside the outer "AppState" block; nothing when it has none.
+std::optional<std::string> steamAppManifestName(std::string_view acfText);
 
 }  // namespace teamfile

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "teamfile/search/place_label.h"
 #include "teamfile/search/search_system.h"
 #include "teamfile/search/steam_library_folders.h"
 
@@ -115,8 +116,9 @@ struct Place {
 
 class Search {
   public:
-    Search(paths::PathStyle style, const SearchLimits& limits)
-        : style_(style), limits_(limits), deadline_(Clock::now() + limits.time) {}
+    Search(const SearchStart& start, const SearchLimits& limits)
+        : start_(start), style_(start.style), limits_(limits),
+          deadline_(Clock::now() + limits.time) {}
 
     void place(const Place& p) {
         if (p.steamFolder) {
@@ -160,8 +162,20 @@ class Search {
             if (!files_.insert(file).second) continue;
             std::string holder = paths::folderOf(path, style_);
             if (folders_.insert(holder).second) found_.folders.push_back(std::move(holder));
+            found_.places.push_back(placeLabel(path, start_, appName(),
+                                               search_system::perUserCopyInUse(path)));
             found_.files.push_back(std::move(path));
         }
+    }
+
+    // A Proton prefix's game, named in its library's manifest.
+    SteamAppName appName() const {
+        return [style = style_](const std::string& library, std::string_view appId) {
+            const std::string manifest =
+                below(library, "steamapps/appmanifest_" + std::string(appId) + ".acf", style);
+            const auto text = search_system::smallTextFile(manifest, kLibraryFoldersMostBytes);
+            return text ? steamAppManifestName(*text) : std::nullopt;
+        };
     }
 
     // Time is up, or the one who waits has asked us to stop.
@@ -212,6 +226,7 @@ class Search {
         }
     };
 
+    const SearchStart& start_;
     paths::PathStyle style_;
     SearchLimits limits_;
     Clock::time_point deadline_;
@@ -257,7 +272,7 @@ std::vector<Place> windowsPlaces(const SearchStart& start) {
 }  // namespace
 
 TeamFilesFound findTeamFiles(const SearchStart& start, const SearchLimits& limits) {
-    Search search(start.style, limits);
+    Search search(start, limits);
     const bool windows = start.style == paths::PathStyle::kWindows;
     for (const Place& place : windows ? windowsPlaces(start) : posixPlaces(start)) {
         search.place(place);

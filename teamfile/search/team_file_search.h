@@ -54,9 +54,11 @@ struct SearchLimits {
 struct TeamFilesFound {
     // Full paths, each file once however many ways lead to it, in the order of the places
     // searched, then by path within a place.
-    std::vector<std::string> files;
+    std::vector<std::string> files = {};
+    // Where each of `files` is, as a player reads it (place_label.h), in the same order.
+    std::vector<std::string> places = {};
     // The folders holding them, each once, in the same order.
-    std::vector<std::string> folders;
+    std::vector<std::string> folders = {};
     std::size_t entriesListed = 0;
 };
 

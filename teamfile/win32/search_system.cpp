@@ -7,6 +7,7 @@
 
 #include "teamfile/access/io_error.h"
 #include "teamfile/win32/unique_handle.h"
+#include "teamfile/win32/virtual_store.h"
 #include "teamfile/win32/wide_text.h"
 
 namespace teamfile {
@@ -103,6 +104,10 @@ std::optional<std::string> smallTextFile(const std::string& path, std::size_t mo
     }
     text.resize(got);
     return text;
+}
+
+bool perUserCopyInUse(const std::string& path) {
+    return win32::perUserCopyInUse(path).has_value();
 }
 
 }  // namespace search_system

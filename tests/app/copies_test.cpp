@@ -73,7 +73,7 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground_data() {
     QTest::newRow("picture") << "Image1" << middle << "ours";
     QTest::newRow("edit box") << "editTeam" << middle << "its own";
     QTest::newRow("counter box") << "editDMKill" << middle << "its own";
-    QTest::newRow("path box (disabled)") << "editFile" << middle << "none";
+    QTest::newRow("path box (disabled)") << "editFile" << middle << "the path's";
     QTest::newRow("Browse button") << "Button1" << middle << "none";
     QTest::newRow("Save button") << "Button2" << middle << "none";
     QTest::newRow("team list") << "cmbTeam" << middle << "none";
@@ -104,7 +104,7 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground() {
                            (key.isEmpty() ? QString() : QStringLiteral("\t") + key);
         }
         QCOMPARE(entries,
-                 (QStringList{"Safety Copies...", "", "Copy Team\tCtrl+Shift+C",
+                 (QStringList{"Safety Copies...", "Team Files Found", "", "Copy Team\tCtrl+Shift+C",
                               "Paste Team\tCtrl+Shift+V", "Export Team...", "Import Team..."}));
     } else if (menu == "its own") {
         // The edit box's own menu, as it always was, with nothing of ours in it.
@@ -113,6 +113,11 @@ void WindowTest::rightClickOpensTheWindowMenuOnlyOnTheBackground() {
         for (const QAction* action : shown->actions()) {
             QVERIFY(action->text() != tableText(editor::kSafetyCopiesEntry));
         }
+    } else if (menu == "the path's") {
+        // The disabled box has no menu of its own: the window gives it one.
+        QVERIFY2(shown != nullptr, "the path box's menu did not open");
+        QCOMPARE(shown->actions().size(), 1);
+        QCOMPARE(shown->actions().constFirst()->text(), QStringLiteral("&Copy Path"));
     } else {
         QCOMPARE(shown, nullptr);
     }

@@ -26,6 +26,10 @@ QMenu* WindowTest::windowMenu(const TForm1& form) {
     return form.windowMenu_;
 }
 
+QMenu* WindowTest::foundFilesMenu(TForm1& form) {
+    return form.foundMenu_;
+}
+
 QString WindowTest::rankName(const TForm1& form, int rank) {
     return form.rankNames.at(static_cast<std::size_t>(rank));
 }

@@ -21,7 +21,8 @@ void WindowTest::openDialogStartsAmongTheFoundPlaces() {
     QVERIFY(QDir().mkpath(prefix) && QDir().mkpath(games));
     const std::vector<std::string> found = {QFile::encodeName(prefix).toStdString(),
                                             QFile::encodeName(games).toStdString()};
-    editor::TeamFilePlaces places([found](std::stop_token) { return found; });
+    editor::TeamFilePlaces places(
+        [found](std::stop_token) { return teamfile::TeamFilesFound{.folders = found}; });
     places.waitForSearch();
     QtDialogs dialogs(QStringLiteral("Rostermill"), &places);
     const auto url = [](const QString& folder) { return urlOfPath(QFile::encodeName(folder)); };

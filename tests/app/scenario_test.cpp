@@ -17,6 +17,8 @@ namespace {
 
 class QtDriver final : public faces::Driver {
   public:
+    QtDriver() { w_.form.findFilesWith(&search_.places()); }
+
     void browse(const std::string& path) override { w_.browse(QByteArray::fromStdString(path)); }
     void cancelBrowse() override { w_.cancelBrowse(); }
     void chooseTeam(int entry) override { w_.chooseTeam(entry); }
@@ -64,6 +66,23 @@ class QtDriver final : public faces::Driver {
         w_.dialogs.importedTeamChoice.reset();
         if (entry) w_.dialogs.importedTeamChoice = static_cast<qsizetype>(*entry);
         menuEntry(editor::kCarryEntries[3].caption)->trigger();
+}
+
+    void searchEnds(const teamfile::TeamFilesFound& found) override { search_.end(found); }
+    // The window menu's submenu as it opens.
+    std::vector<std::string> foundFilesMenu() override {
+        std::vector<std::string> shown;
+        for (const QAction* action : foundActions()) {
+            QString caption = action->text();
+            caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+            shown.push_back(caption.toStdString() + (action->isEnabled() ? "" : " (disabled)"));
+        }
+        return shown;
+    }
+    // As a click on the entry runs it: a disabled one does nothing.
+    void chooseFoundFile(int entry) override {
+        const QList<QAction*> actions = foundActions();
+        if (entry < actions.size() && actions[entry]->isEnabled()) actions[entry]->trigger();
     }
     void answerNextQuestion(editor::Answer answer) override {
         w_.dialogs.questionAnswers.push_back(answer == editor::Answer::Yes  ? QMessageBox::Yes
@@ -115,6 +134,11 @@ class QtDriver final : public faces::Driver {
     const editor::Editor& decisions() const override { return WindowTest::decisions(w_.form); }
 
   private:
+    QList<QAction*> foundActions() {
+        QMenu* menu = WindowTest::foundFilesMenu(w_.form);
+        emit menu->aboutToShow();
+        return menu->actions();
+    }
     QLineEdit* lineEdit(int box) const { return w_.box(box); }
     void teamKey(Qt::Key key) {
         QLineEdit* box = lineEdit(1);
@@ -135,6 +159,7 @@ class QtDriver final : public faces::Driver {
         return out;
     }
 
+    faces::HeldSearch search_;  // outlives the window that looks at it
     wt::Window w_;
 };
 

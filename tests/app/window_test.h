@@ -22,6 +22,8 @@ class WindowTest : public QObject {
     static QString rankName(const TForm1& form, int rank);
     static const editor::Editor& decisions(const TForm1& form);
     static QMenu* windowMenu(const TForm1& form);
+    // The window menu's "Team Files Found".
+    static QMenu* foundFilesMenu(TForm1& form);
 
     // A handler for file: URLs, in place of the desktop's.
     Q_INVOKABLE void openedUrl(const QUrl& url) { openedUrls_ << url; }
@@ -124,6 +126,12 @@ class WindowTest : public QObject {
     // file_watch_test.cpp: the watch on the team file
     void fileChangesSettleIntoOneLook();
     void systemWatchSeesTheGameWrites();
+
+    // found_files_test.cpp: which file is open, and the others found
+    void pathBoxTellsTheFileFromTheOthersFound();
+    void pathBoxShowsTheWholePathOnHover();
+    void copyPathPutsTheWholePathOnTheClipboard();
+    void foundFilesFollowSafetyCopiesInTheWindowMenu();
 
     // scenario_test.cpp: the scenarios every window runs: Browse, choose, edit, Save,
     // refusals, failing files and other writers

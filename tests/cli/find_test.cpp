@@ -28,11 +28,42 @@ TEST_F(FindTest, PrintsTheTeamFilesFoundOneALineOrAsJson) {
     const std::string wine = put(".wine/drive_c/Program Files/Game/WG.WWP");
     const std::string steam = put(".local/share/Steam/steamapps/common/Game/wg.wwp");
     EXPECT_EQ(run({"find"}), 0);
-    EXPECT_EQ(out_, wine + "\n" + steam + "\n");
+    EXPECT_EQ(out_, wine + "\tWine: ~/.wine\n" + steam + "\tSteam: common/Game\n");
     EXPECT_EQ(err_, "");
     EXPECT_EQ(run({"find", "--json"}), 0);
-    EXPECT_EQ(out_, "[\"" + wine + "\", \"" + steam + "\"]\n");
+    EXPECT_EQ(out_, "[{\"path\": \"" + wine + "\", \"place\": \"Wine: ~/.wine\"}, {\"path\": \"" +
+                        steam + "\", \"place\": \"Steam: common/Game\"}]\n");
     EXPECT_EQ(err_, "");
+}
+
+// Two Proton prefixes of one game's folder name differ in the game Steam's manifests name.
+TEST_F(FindTest, LabelsAProtonPrefixWithTheGameItsManifestNames) {
+    const std::string named =
+        put(".local/share/Steam/steamapps/compatdata/555/pfx/drive_c/SomeGame/WG.WWP");
+    const std::string unnamed =
+        put(".local/share/Steam/steamapps/compatdata/123450/pfx/drive_c/SomeGame/WG.WWP");
+    rmtest::writeFile(home_ + "/.local/share/Steam/steamapps/appmanifest_555.acf",
+                      rmtest::bytesOf("\"AppState\"\n{\n\t\"appid\"\t\"555\"\n"
+                                      "\t\"name\"\t\"Some Game Deluxe\"\n}\n"));
+    EXPECT_EQ(run({"find"}), 0);
+    EXPECT_EQ(out_, unnamed + "\tSteam: compatdata/123450 (Proton)\n" + named +
+                        "\tSteam: Some Game Deluxe (Proton)\n");
+}
+
+// A POSIX name may hold any byte but '/' and zero: the JSON stays JSON and still gives
+// the exact bytes, and a terminal is sent no byte of a broken character.
+TEST_F(FindTest, WritesANameOfNoUtf8AsValidTextAndItsExactBytes) {
+    const std::string path = put(".wine/drive_c/G\x9b\xc3/WG.WWP");
+    EXPECT_EQ(run({"find"}), 0);
+    EXPECT_EQ(out_, home_ + "/.wine/drive_c/G\\x9b\\xc3/WG.WWP\tWine: ~/.wine\n");
+    EXPECT_EQ(run({"find", "--json"}), 0);
+    std::string hex;
+    for (const unsigned char c : path) {
+        hex += "0123456789abcdef"[c >> 4];
+        hex += "0123456789abcdef"[c & 15];
+    }
+    EXPECT_EQ(out_, "[{\"path\": \"" + home_ + "/.wine/drive_c/G\\udc9b\\udcc3/WG.WWP\", " +
+                        "\"pathBytes\": \"" + hex + "\", \"place\": \"Wine: ~/.wine\"}]\n");
 }
 
 // None found is an answer a script can read, and a refusal's status and message.
@@ -53,9 +84,10 @@ TEST_F(FindTest, NoneFoundEndsWithStatusOneAndSaysSo) {
 TEST_F(FindTest, EscapesPathsAsTheOtherCommandsDo) {
     const std::string path = put(".wine/drive_c/a\tb\"c/WG.WWP");
     EXPECT_EQ(run({"find"}), 0);
-    EXPECT_EQ(out_, home_ + "/.wine/drive_c/a\\tb\"c/WG.WWP\n");
+    EXPECT_EQ(out_, home_ + "/.wine/drive_c/a\\tb\"c/WG.WWP\tWine: ~/.wine\n");
     EXPECT_EQ(run({"find", "--json"}), 0);
-    EXPECT_EQ(out_, "[\"" + home_ + "/.wine/drive_c/a\\u0009b\\\"c/WG.WWP\"]\n");
+    EXPECT_EQ(out_, "[{\"path\": \"" + home_ +
+                        "/.wine/drive_c/a\\u0009b\\\"c/WG.WWP\", \"place\": \"Wine: ~/.wine\"}]\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and says so once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,35 @@ TEST_F(PerUserCopyTest, WithoutACopyTheNamedFileIsUsedSilently) {
     EXPECT_EQ(run({"list", installed_}), 0);
     EXPECT_NE(out_.find("\tInstalled\n"), std::string::npos) << out_;
     EXPECT_EQ(err_, "");
+}
+
+// `find` over a folder of games on drive C that stands for Program Files: the installed
+// file is marked where its per-user copy is the one in use, and the copy is found too.
+class FindPerUserCopyTest : public clitest::CompanionRun {};
+
+TEST_F(FindPerUserCopyTest, MarksTheFileWhosePerUserCopyIsInUse) {
+    const std::string local = dir_.path() + "\\Local";
+    const std::string name =
+        "Program Files rostermill " +
+        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string programFiles = "C:\\" + name;
+    const rmtest::ScopedEnvironment programFilesVariable{"ProgramFiles", programFiles};
+    const rmtest::ScopedEnvironment localVariable{"LOCALAPPDATA", local};
+    const std::string installed = programFiles + "\\Game\\WG.WWP";
+    const std::string copy = local + "\\VirtualStore\\" + name + "\\Game\\WG.WWP";
+    const std::string plain = programFiles + "\\Other\\WG.WWP";
+    for (const std::string& path : {installed, copy, plain}) {
+        rmtest::makeFolders(path.substr(0, path.rfind('\\')));
+        rmtest::writeFile(path, clitest::sampleFile().bytes);
+    }
+    EXPECT_EQ(run({"find"}), 0);
+    rmtest::removeTree(programFiles);
+    const std::string& out = out_;
+    EXPECT_NE(out.find(installed + "\tC: " + name + "\\Game (per-user copy in use)\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(plain + "\tC: " + name + "\\Other\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(copy + "\tVirtualStore: " + name + "\\Game\n"), std::string::npos) << out;
 }
 
 // The game installed from disc and never played since: a file the user may not write and

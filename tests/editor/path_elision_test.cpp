@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "editor/path_elision.h"
 
@@ -72,7 +73,8 @@ class PathElision : public testing::TestWithParam<ElisionCase> {};
 
 TEST_P(PathElision, ShowsWhatFits) {
     const ElisionCase& c = GetParam();
-    const std::string shown = editor::elidedPath(c.path, c.style.style, c.style.home, boxOf(c.width));
+    const std::string shown =
+        editor::elidedPath(c.path, c.style.style, c.style.home, {}, boxOf(c.width));
     EXPECT_EQ(shown, c.shown);
     EXPECT_LE(characters(shown), c.width);
 }
@@ -90,10 +92,59 @@ INSTANTIATE_TEST_SUITE_P(All, PathElision, testing::ValuesIn(kElisionCases),
 TEST(PathElisionTest, TwoPrefixesLookDifferent) {
     const auto box = boxOf(32);
     EXPECT_NE(editor::elidedPath("/home/ann/.wine/drive_c/Games/SomeGame/WG.WWP", PathStyle::kPosix,
-                                 kAnnsHome.home, box),
+                                 kAnnsHome.home, {}, box),
               editor::elidedPath("/home/ann/.steam/steam/steamapps/compatdata/4711/pfx/drive_c/"
                                  "Games/SomeGame/WG.WWP",
-                                 PathStyle::kPosix, kAnnsHome.home, box));
+                                 PathStyle::kPosix, kAnnsHome.home, {}, box));
+}
+
+// The file open among others the search found whose first and last folders are the same:
+// what tells it apart stays in the box.
+struct ApartCase {
+    const char* name;
+    std::string path;
+    std::vector<std::string> found;
+    Style style;
+    std::size_t width;
+    std::string shown;
+};
+
+TEST(PathElisionTest, KeepsWhatTellsTheFileFromTheOthersFound) {
+    const std::string one = "C:\\Games\\Mods Backup Copy Number One\\Data\\SomeGame\\WG.WWP";
+    const std::string two = "C:\\Games\\Mods Backup Copy Number Two\\Data\\SomeGame\\WG.WWP";
+    const std::string proton = "/home/ann/.local/share/Steam/steamapps/compatdata/";
+    const std::string game = "/pfx/drive_c/SomeGame/WG.WWP";
+    const ApartCase cases[] = {
+        {"the folder after a shared start", one, {one, two}, kWindows, 48,
+         "C:\\Games\\Mods Backup Copy Number One\\…\\WG.WWP"},
+        {"room to spare grows from both ends as before", one, {one, two}, kWindows, 55,
+         "C:\\Games\\Mods Backup Copy Number One\\…\\SomeGame\\WG.WWP"},
+        {"a folder in the middle between two ellipses", proton + "555" + game,
+         {proton + "555" + game, proton + "123450" + game}, kAnnsHome, 34,
+         "~/.local/…/555/…/SomeGame/WG.WWP"},
+        {"the nearest file decides first: its folder tells the others apart too",
+         proton + "555" + game,
+         {"/home/ann/.local/share/Steam/steamapps/common/SomeGame/WG.WWP", proton + "123450" + game},
+         kAnnsHome, 34, "~/.local/…/555/…/SomeGame/WG.WWP"},
+        {"the other prefix's own number", proton + "123450" + game,
+         {proton + "555" + game, proton + "123450" + game}, kAnnsHome, 35,
+         "~/.local/…/123450/…/SomeGame/WG.WWP"},
+        {"a folder that differs nearer the end", "/srv/a/b/c/d/x/e/f/WG.WWP",
+         {"/srv/a/b/c/d/y/e/f/WG.WWP"}, kPosix, 22, "/srv/a/…/x/e/f/WG.WWP"},
+        {"a folder the other holds elsewhere tells nothing: the end's differing one too",
+         "/srv/aaaa/x/b/c/WG.WWP", {"/srv/aaaa/y/x/z/c/WG.WWP"}, kPosix, 20,
+         "/srv/…/x/b/c/WG.WWP"},
+        {"a file one folder shallower", "/srv/aaaa/b/c/WG.WWP", {"/srv/aaaa/b/q/c/WG.WWP"},
+         kPosix, 19, "/srv/…/b/c/WG.WWP"},
+        {"no room for it: as without others", one, {one, two}, kWindows, 30,
+         "C:\\Games\\…\\SomeGame\\WG.WWP"},
+    };
+    for (const ApartCase& c : cases) {
+        const std::string shown =
+            editor::elidedPath(c.path, c.style.style, c.style.home, c.found, boxOf(c.width));
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_LE(characters(shown), c.width) << c.name;
+    }
 }
 
 }  // namespace

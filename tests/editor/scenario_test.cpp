@@ -11,6 +11,14 @@ namespace {
 
 class EditorDriver final : public faces::Driver {
   public:
+    EditorDriver() {
+#ifdef _WIN32
+        editor_.findFilesWith(&search_.places(), teamfile::paths::PathStyle::kWindows);
+#else
+        editor_.findFilesWith(&search_.places(), teamfile::paths::PathStyle::kPosix);
+#endif
+    }
+
     void browse(const std::string& path) override {
         face_.answer = path;
         editor_.browse();
@@ -47,6 +55,18 @@ class EditorDriver final : public faces::Driver {
         face_.importAnswer = path;
         face_.importedTeamChoice = entry;
         editor_.importTeam();
+}
+
+    void searchEnds(const teamfile::TeamFilesFound& found) override { search_.end(found); }
+    std::vector<std::string> foundFilesMenu() override {
+        std::vector<std::string> shown;
+        for (const editor::FoundFileEntry& entry : editor_.foundFiles()) {
+            shown.push_back(entry.caption + (entry.path ? "" : " (disabled)"));
+        }
+        return shown;
+    }
+    void chooseFoundFile(int entry) override {
+        editor_.openFound(static_cast<std::size_t>(entry));
     }
 
     std::vector<std::string> teamList() const override { return face_.teams; }
@@ -79,6 +99,7 @@ class EditorDriver final : public faces::Driver {
     rmtest::SystemFile real_;
     rmtest::FaultyFile file_{real_};
     rmtest::SystemGuards guards_;
+    faces::HeldSearch search_;
     editor::Editor editor_{face_, file_, guards_};
 };
 

@@ -23,7 +23,7 @@ TEST(TeamFilePlacesTest, NoneUntilTheSearchEndsThenWhatItFound) {
     std::shared_future<void> released = release.get_future().share();
     editor::TeamFilePlaces places([released](std::stop_token) {
         released.wait();
-        return Folders{"/home/ann/.wine/drive_c/Game"};
+        return teamfile::TeamFilesFound{.folders = {"/home/ann/.wine/drive_c/Game"}};
     });
     EXPECT_TRUE(places.folders().empty());  // asked while the search still runs
     release.set_value();
@@ -34,7 +34,7 @@ TEST(TeamFilePlacesTest, NoneUntilTheSearchEndsThenWhatItFound) {
 
 TEST(TeamFilePlacesTest, AFailedSearchFindsNothing) {
     editor::TeamFilePlaces places(
-        [](std::stop_token) -> Folders { throw std::runtime_error("unreadable"); });
+        [](std::stop_token) -> teamfile::TeamFilesFound { throw std::runtime_error("unreadable"); });
     places.waitForSearch();
     EXPECT_TRUE(places.folders().empty());
 }
@@ -50,7 +50,7 @@ TEST(TeamFilePlacesTest, ClosingAsksTheSearchToStopWithoutWaitingForIt) {
         editor::TeamFilePlaces places([released, stopSeen](std::stop_token stop) {
             released.wait();
             stopSeen->set_value(stop.stop_requested());
-            return Folders{};
+            return teamfile::TeamFilesFound{};
         });
     });
     const bool closedAtOnce = closed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
@@ -58,6 +58,51 @@ TEST(TeamFilePlacesTest, ClosingAsksTheSearchToStopWithoutWaitingForIt) {
     closed.wait();
     EXPECT_TRUE(closedAtOnce) << "the close waited for the search";
     EXPECT_TRUE(seen.get()) << "the search was not asked to stop";
+}
+
+// Each entry as "CAPTION -> PATH", or "CAPTION (disabled)" for one that opens nothing.
+std::vector<std::string> shown(const std::vector<editor::FoundFileEntry>& entries) {
+    std::vector<std::string> lines;
+    for (const auto& entry : entries) {
+        lines.push_back(entry.caption + (entry.path ? " -> " + *entry.path : " (disabled)"));
+    }
+    return lines;
+}
+
+TEST(FoundFilesMenu, SaysTheSearchRunsThenListsEachFileByItsPlace) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    editor::TeamFilePlaces places([released](std::stop_token) {
+        released.wait();
+        return teamfile::TeamFilesFound{
+            .files = {"/h/.wine/drive_c/G/WG.WWP", "/s/steamapps/common/G/WG.WWP",
+                      "/s/steamapps/common/G/Data/WG.WWP", "C:\\x\\WG.WWP"},
+            .places = {"Wine: ~/.wine", "Steam: common/G", "Steam: common/G", "~/C:\\x"},
+            .folders = {}};
+    });
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(shown(editor::foundFilesMenu(&places, PathStyle::kPosix)),
+              Lines{"Still searching... (disabled)"});
+    release.set_value();
+    places.waitForSearch();
+    // Two files in one game's folder are told apart by their folders; on POSIX a
+    // backslash is part of a name.
+    EXPECT_EQ(shown(editor::foundFilesMenu(&places, PathStyle::kPosix)),
+              (Lines{"Wine: ~/.wine -> /h/.wine/drive_c/G/WG.WWP",
+                     "Steam: common/G - /s/steamapps/common/G -> /s/steamapps/common/G/WG.WWP",
+                     "Steam: common/G - /s/steamapps/common/G/Data -> "
+                     "/s/steamapps/common/G/Data/WG.WWP",
+                     "~/C:\\x -> C:\\x\\WG.WWP"}));
+}
+
+TEST(FoundFilesMenu, SaysSoWhenNoneWasFound) {
+    using Lines = std::vector<std::string>;
+    editor::TeamFilePlaces places([](std::stop_token) { return teamfile::TeamFilesFound{}; });
+    places.waitForSearch();
+    EXPECT_EQ(shown(editor::foundFilesMenu(&places, PathStyle::kPosix)),
+              Lines{"None found (disabled)"});
+    EXPECT_EQ(shown(editor::foundFilesMenu(nullptr, PathStyle::kPosix)),
+              Lines{"None found (disabled)"});
 }
 
 struct StartCase {

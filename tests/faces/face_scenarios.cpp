@@ -180,6 +180,12 @@ class Runner {
                 d.openSafetyCopies(step.number < 0 ? std::nullopt
                                                    : std::optional<std::size_t>(step.number));
                 break;
+            case Kind::SearchEnds:
+                d.searchEnds(foundIn(step.text));
+                break;
+            case Kind::FoundFile:
+                d.chooseFoundFile(step.number);
+                break;
         }
     }
 
@@ -189,6 +195,22 @@ class Runner {
             text.replace(at, 8, folder_);
         }
         return text;
+}
+
+    // The files of the folder named in `lines`, each "NAME<tab>PLACE".
+    teamfile::TeamFilesFound foundIn(const std::string& lines) const {
+        teamfile::TeamFilesFound found;
+        std::size_t start = 0;
+        while (start < lines.size()) {
+            const std::size_t end = std::min(lines.find('\n', start), lines.size());
+            const std::string line = lines.substr(start, end - start);
+            const std::size_t tab = line.find('\t');
+            found.files.push_back(inFolder(folder_, line.substr(0, tab)));
+            found.places.push_back(tab == std::string::npos ? "" : line.substr(tab + 1));
+            start = end + 1;
+        }
+        if (!found.files.empty()) found.folders.push_back(folder_);
+        return found;
     }
 
     void otherWrite(const std::function<void(rmtest::TeamFile&)>& change) {
@@ -313,6 +335,21 @@ class Runner {
                 problem(where,
                         "copies listed " + join(rows) + ", expected " + join(*expected.copyRows));
             }
+        }
+        if (expected.foundFiles) checkFoundFiles(*expected.foundFiles, where);
+    }
+
+    void checkFoundFiles(const std::vector<std::string>& expected, const std::string& where) {
+        std::vector<std::string> entries;
+        for (std::string entry : expected) {
+            if (const auto at = entry.find("{folder}"); at != std::string::npos) {
+                entry.replace(at, 8, folder_);
+            }
+            entries.push_back(entry);
+        }
+        const std::vector<std::string> shown = driver_->foundFilesMenu();
+        if (shown != entries) {
+            problem(where, "Team Files Found " + join(shown) + ", expected " + join(entries));
         }
     }
 
@@ -445,7 +482,7 @@ const std::vector<Scenario>& scenarios() {
         std::vector<Scenario> table;
         for (auto group : {browseScenarios, loadScenarios, saveScenarios, questionScenarios,
                            refusalScenarios, failureScenarios, sharingScenarios, watchScenarios,
-                           copiesScenarios, carryScenarios}) {
+                           copiesScenarios, foundScenarios, carryScenarios}) {
             for (Scenario& s : group()) table.push_back(std::move(s));
         }
         return table;

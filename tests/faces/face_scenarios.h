@@ -9,12 +9,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/team_file_places.h"
 #include "support/test_support.h"
 
 namespace faces {
@@ -55,6 +58,14 @@ class Driver {
     // and the list of a team file's teams, where shown, choosing `entry` or closed.
     virtual void importTeam(const std::optional<std::string>& path,
                             std::optional<std::size_t> entry) = 0;
+    // The search for team files the face started with ends, having found `found`; until
+    // then it runs.
+    virtual void searchEnds(const teamfile::TeamFilesFound& found) = 0;
+    // "Team Files Found" from the window's menu: its entries as shown, each its caption,
+    // with " (disabled)" after one that cannot be chosen.
+    virtual std::vector<std::string> foundFilesMenu() = 0;
+    // Its entry `entry` (from the top) chosen.
+    virtual void chooseFoundFile(int entry) = 0;
 
     virtual std::vector<std::string> teamList() const = 0;
     virtual int teamSelection() const = 0;  // -1: none
@@ -111,6 +122,9 @@ struct State {
     // Every name Export Team's save dialog offered, and every list of Import Team.
     std::optional<std::vector<std::string>> exportOffers = {};
     std::optional<std::vector<std::vector<std::string>>> importLists = {};
+    // The "Team Files Found" submenu's entries, as Driver::foundFilesMenu gives them;
+    // "{folder}" stands for the scenario's folder.
+    std::optional<std::vector<std::string>> foundFiles = {};
 };
 
 struct Step {
@@ -147,6 +161,10 @@ struct Step {
         // `text`: the file's name in the folder, "" cancels; `number`: the team list's
         // entry, -1 closes the list
         ImportTeam,
+        // The search for team files ends, having found the files of the scenario's folder
+        // named in `text`, a line each: "NAME<tab>PLACE".
+        SearchEnds,
+        FoundFile,  // "Team Files Found": entry `number` chosen
     };
     Kind kind;
     int number = 0;
@@ -194,6 +212,23 @@ struct Scenario {
 };
 
 const std::vector<Scenario>& scenarios();
+
+// The search a face starts with, held until the scenario ends it (Driver::searchEnds).
+class HeldSearch {
+  public:
+    HeldSearch()
+        : places_([found = found_.get_future().share()](std::stop_token) { return found.get(); }) {}
+    editor::TeamFilePlaces& places() { return places_; }
+    void end(teamfile::TeamFilesFound found) {
+        found_.set_value(std::move(found));
+        places_.waitForSearch();
+    }
+
+  private:
+    // A search never ended ends, as the places go, with the promise broken: found nothing.
+    std::promise<teamfile::TeamFilesFound> found_;
+    editor::TeamFilePlaces places_;
+};
 
 // Starts the program afresh: a new window, or a new editor, over the file system.
 using Start = std::function<std::unique_ptr<Driver>()>;

@@ -21,6 +21,7 @@ std::vector<Scenario> sharingScenarios();  // sharing_scenarios.cpp
 std::vector<Scenario> watchScenarios();    // watch_scenarios.cpp
 std::vector<Scenario> copiesScenarios();   // copies_scenarios.cpp
 std::vector<Scenario> carryScenarios();    // carry_scenarios.cpp
+std::vector<Scenario> foundScenarios();    // found_scenarios.cpp
 
 namespace steps {
 
@@ -73,6 +74,16 @@ inline Step exportTeam(std::string name) {
 // team list where one is shown (-1 closes it).
 inline Step importTeam(std::string name, int entry = -1) {
     return {Step::ImportTeam, entry, std::move(name)};
+}
+
+// The search for team files ends, having found the folder's files in `lines`, each
+// "NAME<tab>PLACE".
+inline Step searchEnds(std::string lines) {
+    return {Step::SearchEnds, 0, std::move(lines)};
+}
+// "Team Files Found": entry `entry` chosen.
+inline Step foundFile(int entry) {
+    return {Step::FoundFile, entry};
 }
 // Another program writes the file; the window has not noticed it (yet).
 inline Step otherWriter(Change change) {

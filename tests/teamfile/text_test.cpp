@@ -8,6 +8,7 @@
 
 #include "teamfile/text/integer_text.h"
 #include "teamfile/text/messages.h"
+#include "teamfile/format/escaped_text.h"
 #include "teamfile/format/windows1252.h"
 
 namespace {
@@ -244,6 +245,29 @@ TEST(Windows1252Utf8, InvalidOrUnmappableTextGivesNothing) {
 }
 
 // --- Messages ----------------------------------------------------------------------------
+
+// A folder's name on POSIX may hold any byte: what is shown of it is UTF-8 throughout,
+// its characters kept and every other byte written out.
+TEST(EscapedText, WritesOutControlsAndBytesOfNoCharacter) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"characters of every length kept", "a\xC3\xA9\xE2\x80\xA6\xF0\x9F\x8E\xAE",
+         "a\xC3\xA9\xE2\x80\xA6\xF0\x9F\x8E\xAE"},
+        {"controls and the backslash", "\t\n\r\x1B\x7F\\", "\\t\\n\\r\\x1b\\x7f\\\\"},
+        {"a C1 control", "\xC2\x9B", "\\u009b"},
+        {"a stray continuation byte", "G\x9B/", "G\\x9b/"},
+        {"a lead byte cut short at the end", "G\xC3", "G\\xc3"},
+        {"a lead byte before no continuation", "\xE2\x80x", "\\xe2\\x80x"},
+        {"an overlong form", "\xC0\xAF", "\\xc0\\xaf"},
+        {"a surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(teamfile::escapedText(c.text), c.shown) << c.name;
+}
 
 TEST(Messages, FullStopOnlyAfterCharactersSortingAboveIt) {
     struct Case {

@@ -17,8 +17,11 @@
 #include "control_styles.h"
 #include "dpi.h"
 #include "editor/copies_dialog.h"
+#include "editor/team_carry.h"
+#include "editor/team_file_places.h"
 #include "teamfile/win32/wide_text.h"
 #include "win32_safety_copies_dialog.h"
+#include "menu_watch.h"
 #include "win32_shown_time.h"
 #include "win_window_fixture.h"
 
@@ -27,6 +30,7 @@ namespace {
 using editor::Control;
 using winapp::CopyListing;
 using winapp::SafetyCopiesDialog;
+using wwt::MenuWatch;
 
 std::wstring wide(std::string_view text) {
     return teamfile::win32::wideFromUtf8(text);
@@ -48,75 +52,36 @@ rmtest::Bytes savedTwice(const rmtest::TempDir& dir, wwt::Window& w) {
     return beforeSecond;
 }
 
-// The menus a window opens, each answered as a user would: the main window's own menu by
-// its first entry (Down, Enter), any other closed. Each entry is its text; "system:" opens
-// the system menu's.
-class MenuWatch {
-  public:
-    // `owner`: the window whose own menu is answered by its first entry.
-    MenuWatch(HWND window, HWND owner) : window_(window), owner_(owner) {
-        SetWindowSubclass(window_, &MenuWatch::procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+// The carry entries' captions as a menu shows them, each with its key after a tab.
+std::vector<std::wstring> carryCaptions() {
+    std::vector<std::wstring> captions;
+    for (const editor::CarryEntry& entry : editor::kCarryEntries) {
+        std::string caption(entry.caption);
+        if (entry.ctrlShiftLetter != 0) caption += "\t" + editor::keyText(entry);
+        captions.push_back(wide(caption));
     }
-    ~MenuWatch() { RemoveWindowSubclass(window_, &MenuWatch::procedure, 1); }
-    MenuWatch(const MenuWatch&) = delete;
-    MenuWatch& operator=(const MenuWatch&) = delete;
+    return captions;
+}
 
-    std::vector<std::vector<std::wstring>> opened;
-
-  private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR, DWORD_PTR self) {
-        auto* watch = reinterpret_cast<MenuWatch*>(self);
-        if (message == WM_INITMENUPOPUP) {
-            // Not sent for every menu (an edit box's own comes without it).
-            watch->system_ = HIWORD(lParam) != 0 ||
-                             reinterpret_cast<HMENU>(wParam) == GetSystemMenu(window, FALSE);
-        } else if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !watch->answered_) {
-            watch->answered_ = true;
-            const auto menuWindow = reinterpret_cast<HWND>(lParam);
-            const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-            std::vector<std::wstring> entries;
-            if (watch->system_) entries.emplace_back(L"system:");
-            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-                wchar_t text[128] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-                if (text[0] != L'\0') entries.emplace_back(text);
-            }
-            watch->opened.push_back(entries);
-            if (watch->system_ || window != watch->owner_) {
-                EndMenu();
-            } else {
-                PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
-                PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
-            }
-        } else if (message == WM_EXITMENULOOP) {
-            watch->system_ = false;
-            watch->answered_ = false;
-        }
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-
-    HWND window_;
-    HWND owner_;
-    bool system_ = false;
-    bool answered_ = false;
-};
-
-// After the system's own commands: a separator, the entry, and the ways to carry a team
-// after another separator, each command below the system's (0xF000 on) with its low four
-// bits clear.
+// After the system's own commands: a separator, the entry, "Team Files Found", and the ways
+// to carry a team after another separator, each command below the system's (0xF000 on)
+// with its low four bits clear.
 TEST(WinSafetyCopies, SystemMenuEndsWithTheEntry) {
     wwt::Window w;
     HMENU system = GetSystemMenu(w.form.handle(), FALSE);
     const int count = GetMenuItemCount(system);
+    // A command of 0 stands for a separator, kSubmenu for "Team Files Found".
+    constexpr UINT kSubmenu = ~0u;
+    const std::vector<std::wstring> carried = carryCaptions();
     const std::vector<std::pair<UINT, std::wstring>> ours = {
         {0, L""},
         {TForm1::kSafetyCopiesCommand, wide(editor::kSafetyCopiesEntry)},
+        {kSubmenu, wide(editor::kFoundFilesMenu)},
         {0, L""},
-        {TForm1::carryCommand(0), L"Copy Team\tCtrl+Shift+C"},
-        {TForm1::carryCommand(1), L"Paste Team\tCtrl+Shift+V"},
-        {TForm1::carryCommand(2), L"Export Team..."},
-        {TForm1::carryCommand(3), L"Import Team..."},
+        {TForm1::carryCommand(0), carried[0]},
+        {TForm1::carryCommand(1), carried[1]},
+        {TForm1::carryCommand(2), carried[2]},
+        {TForm1::carryCommand(3), carried[3]},
     };
     ASSERT_GE(count, static_cast<int>(ours.size()));
     for (std::size_t i = 0; i < ours.size(); ++i) {
@@ -129,16 +94,20 @@ TEST(WinSafetyCopies, SystemMenuEndsWithTheEntry) {
         const auto [command, caption] = ours[i];
         EXPECT_EQ((item.fType & MFT_SEPARATOR) != 0, command == 0);
         if (command == 0) continue;
-        EXPECT_EQ(GetMenuItemID(system, static_cast<int>(at)), command);
-        EXPECT_LT(command, 0xF000u);
-        EXPECT_EQ(command & 0xF, 0u);
         wchar_t text[64] = {};
         GetMenuStringW(system, at, text, 64, MF_BYPOSITION);
         EXPECT_EQ(std::wstring(text), caption);
+        if (command == kSubmenu) {
+            EXPECT_NE(GetSubMenu(system, static_cast<int>(at)), nullptr);
+            continue;
+        }
+        EXPECT_EQ(GetMenuItemID(system, static_cast<int>(at)), command);
+        EXPECT_LT(command, 0xF000u);
+        EXPECT_EQ(command & 0xF, 0u);
     }
 }
 
-// Where a right-click lands and what it opens: the window's own menu, whose one entry
+// Where a right-click lands and what it opens: the window's own menu, whose first entry
 // opens the dialog, only on the background (labels, the picture and the group boxes let
 // clicks through to it); a control's own menu or none on a control; the system menu on
 // the title bar.
@@ -163,9 +132,9 @@ TEST(WinSafetyCopies, RightClickOpensOurMenuOnTheBackgroundOnly) {
     POINT clientTop{0, 0};
     ClientToScreen(window, &clientTop);
 
-    const std::vector<std::wstring> ours = {wide(editor::kSafetyCopiesEntry),
-                                            L"Copy Team\tCtrl+Shift+C", L"Paste Team\tCtrl+Shift+V",
-                                            L"Export Team...", L"Import Team..."};
+    std::vector<std::wstring> ours = {wide(editor::kSafetyCopiesEntry),
+                                      wide(editor::kFoundFilesMenu)};
+    for (const std::wstring& caption : carryCaptions()) ours.push_back(caption);
     struct Case {
         const char* name;
         POINT at;           // on the screen
@@ -213,7 +182,9 @@ TEST(WinSafetyCopies, RightClickOpensOurMenuOnTheBackgroundOnly) {
             if (c.systemMenu) {
                 ASSERT_EQ(onWindow.opened.size(), 1u);
                 EXPECT_EQ(onWindow.opened[0].front(), L"system:");
-                EXPECT_EQ(onWindow.opened[0].back(), ours.back());
+                EXPECT_EQ(std::count(onWindow.opened[0].begin(), onWindow.opened[0].end(),
+                                     ours.front()),
+                          1);
             } else {
                 EXPECT_EQ(onWindow.opened, expected);
             }

@@ -84,6 +84,7 @@ Window::Window(std::unique_ptr<winapp::FileWatch> systemWatch)
     : form(dialogs, rmtest::FaultyFile::over(realFile, file),
            std::make_unique<rmtest::SystemGuards>(), watchFor(std::move(systemWatch), watch)) {
     form.create(GetModuleHandleW(nullptr));
+    form.findFilesWith(&search.places());
     ShowWindow(form.handle(), SW_SHOW);
     SetForegroundWindow(form.handle());
     pump(&form);
@@ -241,6 +242,53 @@ std::vector<std::vector<std::string>> Window::importLists() const {
         for (const std::wstring& team : list) shown.push_back(teamfile::win32::utf8FromWide(team));
     }
     return out;
+}
+
+void Window::searchEnds(const teamfile::TeamFilesFound& found) {
+    search.end(found);
+}
+
+HMENU Window::openFoundFilesMenu() {
+    HMENU system = GetSystemMenu(form.handle(), FALSE);
+    for (int i = 0; i < GetMenuItemCount(system); ++i) {
+        wchar_t caption[64] = {};
+        GetMenuStringW(system, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+        HMENU sub = GetSubMenu(system, i);
+        if (sub != nullptr && std::wstring(caption) == L"&Team Files Found") {
+            SendMessageW(form.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                         MAKELPARAM(i, TRUE));
+            return sub;
+        }
+    }
+    ADD_FAILURE() << "the system menu has no Team Files Found";
+    return nullptr;
+}
+
+std::vector<std::string> Window::foundFilesMenu() {
+    std::vector<std::string> shown;
+    HMENU menu = openFoundFilesMenu();
+    if (menu == nullptr) return shown;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t caption[1024] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), caption, 1024, MF_BYPOSITION);
+        std::wstring text;
+        for (const wchar_t* c = caption; *c != L'\0'; ++c) {
+            if (*c == L'&' && c[1] == L'&') ++c;  // "&&" shows one "&"
+            text += *c;
+        }
+        const bool grey = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0;
+        shown.push_back(teamfile::win32::utf8FromWide(text) + (grey ? " (disabled)" : ""));
+    }
+    return shown;
+}
+
+// As the system menu sends a choice: a greyed entry sends none.
+void Window::chooseFoundFile(int entry) {
+    HMENU menu = openFoundFilesMenu();
+    if (menu == nullptr || entry >= GetMenuItemCount(menu)) return;
+    if ((GetMenuState(menu, static_cast<UINT>(entry), MF_BYPOSITION) & MF_GRAYED) != 0) return;
+    SendMessageW(form.handle(), WM_SYSCOMMAND, GetMenuItemID(menu, entry), 0);
+    pump(&form);
 }
 
 std::vector<std::vector<editor::CopyRow>> Window::copyDialogs() const {

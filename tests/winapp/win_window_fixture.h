@@ -105,6 +105,7 @@ class Window final : public faces::Driver {
     rmtest::SystemFile realFile;
     rmtest::FaultyFile* file = nullptr;  // owned by the form
     FakeFileWatch* watch = nullptr;      // owned by the form; none over the system's
+    faces::HeldSearch search;            // outlives the form that looks at it
     TForm1 form;
 
     HWND control(editor::Control id) const { return form.control(id); }
@@ -136,6 +137,9 @@ class Window final : public faces::Driver {
     std::string clipboard() const override;
     std::vector<std::string> exportOffers() const override;
     std::vector<std::vector<std::string>> importLists() const override;
+    void searchEnds(const teamfile::TeamFilesFound& found) override;
+    std::vector<std::string> foundFilesMenu() override;
+    void chooseFoundFile(int entry) override;
     std::vector<std::string> teamList() const override;
     int teamSelection() const override { return selection(editor::Control::cmbTeam); }
     std::string boxText(int box) const override;
@@ -150,6 +154,8 @@ class Window final : public faces::Driver {
 
   private:
     void chooseWithKeys(editor::Control list, int entry);
+    // The system menu's "Team Files Found", filled as it is when it opens.
+    HMENU openFoundFilesMenu();
 };
 
 // Runs the shared scenario of that name on `window`, the start of a test of the window's
