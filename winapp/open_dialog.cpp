@@ -2,9 +2,9 @@
 
 #include <shlobj.h>
 
-#include <memory>
 
 #include "com_objects.h"
+#include "file_dialog_result.h"
 #include "editor/team_file_places.h"
 #include "teamfile/access/paths.h"
 #include "teamfile/win32/wide_text.h"
@@ -77,14 +77,8 @@ HRESULT showOpenDialog(HWND owner, const OpenDialogSetup& setup, const std::wstr
         CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog));
     if (SUCCEEDED(result)) result = configureOpenDialog(*dialog.Get(), setup, filter);
     if (SUCCEEDED(result)) result = dialog->Show(owner);
-    ComPtr<IShellItem> item;
-    if (SUCCEEDED(result)) result = dialog->GetResult(&item);
-    PWSTR path = nullptr;
-    if (SUCCEEDED(result)) result = item->GetDisplayName(SIGDN_FILESYSPATH, &path);
     if (FAILED(result)) return result;
-    const std::unique_ptr<wchar_t, CoTaskMemDeleter> owned(path);
-    chosen = path;
-    return S_OK;
+    return chosenPath(*dialog.Get(), chosen);
 }
 
 }  // namespace winapp

@@ -3,10 +3,10 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <vector>
 
 #include "com_objects.h"
+#include "file_dialog_result.h"
 #include "editor/team_carry.h"
 #include "teamfile/access/paths.h"
 #include "teamfile/win32/wide_text.h"
@@ -72,14 +72,8 @@ HRESULT showShellDialog(HWND owner, REFCLSID id, const std::wstring& title,
     if (const auto item = shellItemOf(folder)) dialog->SetFolder(item.Get());
     if (!name.empty()) dialog->SetFileName(name.c_str());
     result = dialog->Show(owner);
-    ComPtr<IShellItem> item;
-    if (SUCCEEDED(result)) result = dialog->GetResult(&item);
-    PWSTR path = nullptr;
-    if (SUCCEEDED(result)) result = item->GetDisplayName(SIGDN_FILESYSPATH, &path);
     if (FAILED(result)) return result;
-    const std::unique_ptr<wchar_t, CoTaskMemDeleter> owned(path);
-    chosen = path;
-    return S_OK;
+    return chosenPath(*dialog.Get(), chosen);
 }
 
 // The older dialog, for a system where the shell's cannot be made.

@@ -97,11 +97,11 @@ bool isNumber(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-}  // namespace
-
-std::vector<std::string> steamLibraryFolders(std::string_view vdfText) {
-    std::vector<std::string> folders;
-    Tokens tokens(vdfText);
+// Each key and its value in `text`, with the depth of blocks around the key, until `take`
+// says it is done (returns true).
+template <typename Take>
+void walkPairs(std::string_view text, Take take) {
+    Tokens tokens(text);
     int depth = 0;  // blocks open around the next key
     std::optional<std::string> key;
     while (const auto token = tokens.next()) {
@@ -115,36 +115,32 @@ std::vector<std::string> steamLibraryFolders(std::string_view vdfText) {
         } else if (!key) {
             key = token->text;
         } else {
-            const bool named = sameLetters(*key, "path") || (depth == 1 && isNumber(*key));
-            if (named && !token->text.empty()) folders.push_back(token->text);
+            if (take(depth, *key, token->text)) return;
             key.reset();
         }
     }
+}
+
+}  // namespace
+
+std::vector<std::string> steamLibraryFolders(std::string_view vdfText) {
+    std::vector<std::string> folders;
+    walkPairs(vdfText, [&](int depth, const std::string& key, const std::string& value) {
+        const bool named = sameLetters(key, "path") || (depth == 1 && isNumber(key));
+        if (named && !value.empty()) folders.push_back(value);
+        return false;
+    });
     return folders;
 }
 
 std::optional<std::string> steamAppManifestName(std::string_view acfText) {
-    Tokens tokens(acfText);
-    int depth = 0;
-    std::optional<std::string> key;
-    while (const auto token = tokens.next()) {
-        if (token->kind == Token::kOpen) {
-            ++depth;
-            key.reset();
-        } else if (token->kind == Token::kClose) {
-            depth = std::max(depth - 1, 0);
-            key.reset();
-        } else if (!key) {
-            key = token->text;
-        } else {
-            // Inner blocks (a depot's "name", a user's config) name other things.
-            if (depth == 1 && sameLetters(*key, "name") && !token->text.empty()) {
-                return token->text;
-            }
-            key.reset();
-        }
-    }
-    return std::nullopt;
+    std::optional<std::string> name;
+    walkPairs(acfText, [&](int depth, const std::string& key, const std::string& value) {
+        // Inner blocks (a depot's "name", a user's config) name other things.
+        if (depth == 1 && sameLetters(key, "name") && !value.empty()) name = value;
+        return name.has_value();
+    });
+    return name;
 }
 
 }  // namespace teamfile
