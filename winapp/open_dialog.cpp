@@ -2,10 +2,9 @@
 
 #include <shlobj.h>
 
-
 #include "com_objects.h"
-#include "file_dialog_result.h"
 #include "editor/team_file_places.h"
+#include "file_dialog_result.h"
 #include "teamfile/access/paths.h"
 #include "teamfile/win32/wide_text.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "com_objects.h"
-#include "file_dialog_result.h"
 #include "editor/team_carry.h"
+#include "file_dialog_result.h"
 #include "teamfile/access/paths.h"
 #include "teamfile/win32/wide_text.h"
 
