@@ -174,8 +174,12 @@ TEST(WinFoundFiles, EntriesShowTheirPlacesAsWritten) {
     wwt::Window w;
     EXPECT_EQ(w.foundFilesMenu(), (std::vector<std::string>{"Still searching... (disabled)"}));
     w.searchEnds({.files = {"C:\\A&B\\WG.WWP"}, .places = {"C: A&B"}, .folders = {}});
+    // The system menu's one submenu of ours, wherever the entries after it put it.
     HMENU system = GetSystemMenu(w.form.handle(), FALSE);
-    HMENU found = GetSubMenu(system, GetMenuItemCount(system) - 1);
+    HMENU found = nullptr;
+    for (int i = 0; i < GetMenuItemCount(system) && found == nullptr; ++i) {
+        found = GetSubMenu(system, i);
+    }
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(w.foundFilesMenu(), (std::vector<std::string>{"C: A&B"}));
     wchar_t caption[64] = {};
