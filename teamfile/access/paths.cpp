@@ -12,10 +12,6 @@ std::string_view separators(PathStyle style) {
 
 }  // namespace
 
-bool isSeparator(char c, PathStyle style) {
-    return separators(style).find(c) != std::string_view::npos;
-}
-
 std::string folderOf(std::string_view path, PathStyle style) {
     const auto separator = path.find_last_of(separators(style));
     if (separator == std::string_view::npos) return ".";

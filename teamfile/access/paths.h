@@ -11,7 +11,10 @@ namespace teamfile::paths {
 
 // POSIX separates with '/' alone; Windows with '\\' and '/', and knows drives ("C:").
 enum class PathStyle { kPosix, kWindows };
-bool isSeparator(char c, PathStyle style);
+// Inline: the search asks it of every character of every path it finds.
+inline bool isSeparator(char c, PathStyle style) {
+    return c == '/' || (style == PathStyle::kWindows && c == '\\');
+}
 
 // The folder part of a path: "." for a bare name, the root for a name in it ("/" for
 // "/WG.WWP", "C:\\" for "C:\\WG.WWP": "C:" alone is the drive's current folder).

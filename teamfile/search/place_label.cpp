@@ -35,18 +35,29 @@ bool sameName(std::string_view a, std::string_view b, PathStyle style) {
     });
 }
 
-// The names of `path` after those of `folder`, when it lies below it.
+// The next name of `path` from `at` on, empty ones passed over; `at` moves past it. Empty
+// at the end.
+std::string_view nextName(std::string_view path, std::size_t& at, PathStyle style) {
+    while (at < path.size() && paths::isSeparator(path[at], style)) ++at;
+    const std::size_t start = at;
+    while (at < path.size() && !paths::isSeparator(path[at], style)) ++at;
+    return path.substr(start, at - start);
+}
+
+// The names of `path` after those of `folder`, when it lies below it. Each file found is
+// tried against every kind of place, so the folders are compared before anything is kept.
 std::optional<std::vector<std::string_view>> namesBelow(std::string_view path,
                                                         std::string_view folder,
                                                         PathStyle style) {
     if (folder.empty()) return std::nullopt;
-    const auto outer = names(folder, style);
-    auto inner = names(path, style);
-    if (inner.size() <= outer.size()) return std::nullopt;
-    for (std::size_t i = 0; i < outer.size(); ++i) {
-        if (!sameName(outer[i], inner[i], style)) return std::nullopt;
+    std::size_t inPath = 0;
+    std::size_t inFolder = 0;
+    for (std::string_view outer; !(outer = nextName(folder, inFolder, style)).empty();) {
+        const std::string_view inner = nextName(path, inPath, style);
+        if (inner.empty() || !sameName(outer, inner, style)) return std::nullopt;
     }
-    inner.erase(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(outer.size()));
+    auto inner = names(path.substr(inPath), style);
+    if (inner.empty()) return std::nullopt;
     return inner;
 }
 
