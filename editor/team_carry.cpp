@@ -10,6 +10,7 @@
 #include "teamfile/exchange/team_json.h"
 #include "teamfile/format/windows1252.h"
 #include "teamfile/text/integer_text.h"
+#include "teamfile/text/letter_case.h"
 #include "teamfile/text/messages.h"
 #include "teamfile/text/user_error.h"
 
@@ -62,10 +63,7 @@ bool looksLikeText(std::string_view start) {
 }
 
 bool namedAsTeamOfItsOwn(const std::string& path) {
-    if (path.size() < kTeamFileExtension.size()) return false;
-    std::string end = path.substr(path.size() - kTeamFileExtension.size());
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == kTeamFileExtension;
+    return teamfile::endsWithAnyCase(path, kTeamFileExtension);
 }
 
 // The teams of another team file, as a scan lists them: nothing else of the editor's

@@ -1,7 +1,6 @@
 #include "teamfile/exchange/team_values.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "teamfile/format/escaped_text.h"
@@ -9,6 +8,7 @@
 #include "teamfile/format/windows1252.h"
 #include "teamfile/operations/save.h"
 #include "teamfile/text/integer_text.h"
+#include "teamfile/text/letter_case.h"
 #include "teamfile/text/messages.h"
 
 namespace teamfile {
@@ -54,13 +54,8 @@ UnknownRank::UnknownRank(const std::string& named, const std::string& name)
     : UserError(named + ": " + messages::notARankName(name)), named_(named), name_(name) {}
 
 std::optional<int> rankNamed(std::string_view name) {
-    const auto sameLetter = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    };
     for (int i = 0; i < kRankCount; ++i) {
-        const std::string_view rank = kRankNames[static_cast<std::size_t>(i)];
-        if (std::equal(rank.begin(), rank.end(), name.begin(), name.end(), sameLetter)) return i;
+        if (sameLettersAnyCase(kRankNames[static_cast<std::size_t>(i)], name)) return i;
     }
     return std::nullopt;
 }

@@ -3,9 +3,10 @@
 #include "teamfile/search/place_label.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <vector>
+
+#include "teamfile/text/letter_case.h"
 
 namespace teamfile {
 
@@ -28,11 +29,7 @@ std::vector<std::string_view> names(std::string_view path, PathStyle style) {
 
 // Windows names match in any letter case; POSIX ones as written.
 bool sameName(std::string_view a, std::string_view b, PathStyle style) {
-    if (style == PathStyle::kPosix) return a == b;
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
+    return style == PathStyle::kPosix ? a == b : sameLettersAnyCase(a, b);
 }
 
 // The next name of `path` from `at` on, empty ones passed over; `at` moves past it. Empty
@@ -47,8 +44,7 @@ std::string_view nextName(std::string_view path, std::size_t& at, PathStyle styl
 // The names of `path` after those of `folder`, when it lies below it. Each file found is
 // tried against every kind of place, so the folders are compared before anything is kept.
 std::optional<std::vector<std::string_view>> namesBelow(std::string_view path,
-                                                        std::string_view folder,
-                                                        PathStyle style) {
+                                                        std::string_view folder, PathStyle style) {
     if (folder.empty()) return std::nullopt;
     std::size_t inPath = 0;
     std::size_t inFolder = 0;
@@ -120,7 +116,8 @@ std::optional<std::string> steamLabel(std::string_view path, PathStyle style,
 
 std::optional<std::string> posixLabel(std::string_view path, const SearchStart& start) {
     const auto home = [&](std::string_view below) {
-        return start.home.empty() ? std::string() : paths::joined(start.home, below, PathStyle::kPosix);
+        return start.home.empty() ? std::string()
+                                  : paths::joined(start.home, below, PathStyle::kPosix);
     };
     if (auto label = prefixLabel(path, home(".wine"), "Wine: ~/.wine")) return label;
     if (start.winePrefix) {
@@ -162,8 +159,8 @@ std::optional<std::string> windowsLabel(std::string_view path, const SearchStart
 
 }  // namespace
 
-std::string placeLabel(std::string_view path, const SearchStart& start,
-                       const SteamAppName& appName, bool perUserCopyInUse) {
+std::string placeLabel(std::string_view path, const SearchStart& start, const SteamAppName& appName,
+                       bool perUserCopyInUse) {
     const bool windows = start.style == PathStyle::kWindows;
     std::optional<std::string> label = windows ? std::nullopt : posixLabel(path, start);
     if (!label) label = steamLabel(path, start.style, appName);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "teamfile/text/letter_case.h"
+
 namespace teamfile {
 
 namespace {
@@ -86,13 +88,6 @@ class Tokens {
     std::size_t at_ = 0;
 };
 
-bool sameLetters(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 bool isNumber(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -126,7 +121,7 @@ void walkPairs(std::string_view text, Take take) {
 std::vector<std::string> steamLibraryFolders(std::string_view vdfText) {
     std::vector<std::string> folders;
     walkPairs(vdfText, [&](int depth, const std::string& key, const std::string& value) {
-        const bool named = sameLetters(key, "path") || (depth == 1 && isNumber(key));
+        const bool named = sameLettersAnyCase(key, "path") || (depth == 1 && isNumber(key));
         if (named && !value.empty()) folders.push_back(value);
         return false;
     });
@@ -137,7 +132,7 @@ std::optional<std::string> steamAppManifestName(std::string_view acfText) {
     std::optional<std::string> name;
     walkPairs(acfText, [&](int depth, const std::string& key, const std::string& value) {
         // Inner blocks (a depot's "name", a user's config) name other things.
-        if (depth == 1 && sameLetters(key, "name") && !value.empty()) name = value;
+        if (depth == 1 && sameLettersAnyCase(key, "name") && !value.empty()) name = value;
         return name.has_value();
     });
     return name;

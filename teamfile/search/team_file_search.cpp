@@ -3,7 +3,6 @@
 #include "teamfile/search/team_file_search.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
 #include <unordered_set>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "teamfile/search/place_label.h"
 #include "teamfile/search/search_system.h"
 #include "teamfile/search/steam_library_folders.h"
+#include "teamfile/text/letter_case.h"
 
 namespace teamfile {
 
@@ -66,16 +66,11 @@ constexpr std::string_view kLibraryFolders = "steamapps/libraryfolders.vdf";
 // Far larger than any real one, which holds a few lines per library.
 constexpr std::size_t kLibraryFoldersMostBytes = 1 << 20;
 
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 // `name` matches `pattern`, '*' standing for any characters, letters in any case.
 bool nameMatches(std::string_view pattern, std::string_view name) {
     const auto star = pattern.find('*');
     if (star == std::string_view::npos) {
-        return std::ranges::equal(pattern, name,
-                                  [](char a, char b) { return lower(a) == lower(b); });
+        return sameLettersAnyCase(pattern, name);
     }
     if (name.size() < star || !nameMatches(pattern.substr(0, star), name.substr(0, star))) {
         return false;
